@@ -1,0 +1,57 @@
+#include "exportsettingsstore.h"
+
+#include <QSettings>
+#include <memory>
+
+namespace {
+
+const QString Group = QStringLiteral("Export");
+
+std::unique_ptr<QSettings> openSettings(const QString &file)
+{
+    if (!file.isEmpty())
+        return std::make_unique<QSettings>(file, QSettings::IniFormat);
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Questara"));
+}
+
+}
+
+ExportSettingsStore::ExportSettingsStore(const QString &settingsFile, const PasswordProtector &protector)
+    : m_settingsFile(settingsFile), m_protector(protector)
+{
+}
+
+bool ExportSettingsStore::parsePutToFTP(const QString &stored)
+{
+    bool ok = false;
+    const int value = stored.trimmed().toInt(&ok);
+    return !ok || value != 0;
+}
+
+ExportSettings ExportSettingsStore::load() const
+{
+    auto settings = openSettings(m_settingsFile);
+    settings->beginGroup(Group);
+    ExportSettings result;
+    result.FTPServer = settings->value(QStringLiteral("FTPServer")).toString();
+    result.FTPLogin = settings->value(QStringLiteral("FTPLogin")).toString();
+    result.FTPPassword = m_protector.unprotect(settings->value(QStringLiteral("FTPPassword")).toString());
+    result.FTPPath = settings->value(QStringLiteral("FTPPath")).toString();
+    const QVariant put = settings->value(QStringLiteral("PutToFTP"));
+    result.PutToFTP = put.isValid() ? parsePutToFTP(put.toString()) : true;
+    settings->endGroup();
+    return result;
+}
+
+void ExportSettingsStore::save(const ExportSettings &s) const
+{
+    auto settings = openSettings(m_settingsFile);
+    settings->beginGroup(Group);
+    settings->setValue(QStringLiteral("FTPServer"), s.FTPServer);
+    settings->setValue(QStringLiteral("FTPLogin"), s.FTPLogin);
+    settings->setValue(QStringLiteral("FTPPassword"), m_protector.protect(s.FTPPassword));
+    settings->setValue(QStringLiteral("FTPPath"), s.FTPPath);
+    settings->setValue(QStringLiteral("PutToFTP"), s.PutToFTP ? QStringLiteral("1") : QStringLiteral("0"));
+    settings->endGroup();
+    settings->sync();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "exportsettings.h"
+#include "platform/passwordprotector.h"
+
+#include <QString>
+
+// The five per-user values under organisation "Questara", group "Export". Reading never fails
+// loudly: a missing or odd value gives its default.
+class ExportSettingsStore
+{
+public:
+    // settingsFile empty: the user's own settings; a path: that file (tests, tools).
+    explicit ExportSettingsStore(const QString &settingsFile = QString(),
+                                 const PasswordProtector &protector = PasswordProtector());
+
+    ExportSettings load() const;
+    void save(const ExportSettings &settings) const;
+
+    // "PutToFTP" is stored as "1"/"0"; any integer but 0 is true, and text that is no number
+    // counts as the default, true.
+    static bool parsePutToFTP(const QString &stored);
+
+private:
+    QString m_settingsFile;
+    PasswordProtector m_protector;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "publish/exportsettings.h"
+#include "publish/exportsettingsstore.h"
+
+#include <QString>
+#include <memory>
+
+class Prompts;
+class TMotivationController;
+
+// What the main window owns apart from its widgets: the folders beside the executable, the
+// export settings in memory, the database connection and the content controller. The window's
+// creation runs the steps below in order; each reports its own failure to the person and lets
+// the start go on.
+class Workspace
+{
+public:
+    Workspace(Prompts &prompts, const QString &folder, const ExportSettingsStore &settingsStore = ExportSettingsStore());
+    ~Workspace();
+
+    // Settings errors are never reported: a bad value gives its default.
+    void LoadSettings();
+    void SaveSettings();
+
+    // Makes the export folder when it is missing; a failure is shown and the start goes on.
+    bool PrepareExportFolder();
+
+    // Opens, creates or migrates the database. False when a new file could not be made: the
+    // error's own text has been shown, and the database-bound preparation is to be skipped.
+    bool OpenOrCreateDatabase();
+
+    // Creates the controller; on failure shows the controller-initialisation error.
+    bool InitControllers();
+
+    TMotivationController *Controller() const { return m_controller.get(); }
+    Prompts &prompts() const { return m_prompts; }
+
+    const QString Folder;
+    const QString DatabasePath;
+    const QString ExportFolder;
+    ExportSettings Settings;
+
+private:
+    Prompts &m_prompts;
+    ExportSettingsStore m_settingsStore;
+    std::unique_ptr<TMotivationController> m_controller;
+    bool m_databaseOpened = false;
+};

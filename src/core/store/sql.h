@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+// Parameters by placeholder name (":1", ":groupID"); a statement may name them in any order.
+using SqlParams = QList<QPair<QString, QVariant>>;
+
+class QSqlError;
+
+namespace Sql {
+
+// The engine's own text of an error, as the author is shown it.
+QString errorText(const QSqlError &error);
+
+// Prepares, binds and runs one statement; throws DatabaseError with the engine's text.
+QSqlQuery run(const QSqlDatabase &db, const QString &statement, const SqlParams &params = {});
+
+// Runs the statement and gives the first column of its first row (null when no row).
+QVariant scalar(const QSqlDatabase &db, const QString &statement, const SqlParams &params = {});
+
+// Runs a script of several statements, one per line, in order.
+void runScript(const QSqlDatabase &db, const QString &script);
+
+// Runs the statement and reports success instead of throwing.
+bool tryRun(const QSqlDatabase &db, const QString &statement, const SqlParams &params = {});
+
+}

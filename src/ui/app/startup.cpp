@@ -1,0 +1,57 @@
+#include "startup.h"
+
+#include "frmmain.h"
+#include "frmsplash.h"
+
+#include "platform/apppaths.h"
+#include "platform/singleinstance.h"
+#include "prompts/prompts.h"
+
+#include <QApplication>
+#include <QThread>
+
+Startup::Startup(Prompts &prompts, const QStringList &arguments, Options options)
+    : m_prompts(prompts), m_arguments(arguments), m_options(std::move(options))
+{
+}
+
+bool Startup::importRequested(const QStringList &arguments)
+{
+    return arguments.size() > 1 && arguments.at(1) == QLatin1String("/import");
+}
+
+std::unique_ptr<TfrmMain> Startup::prepare()
+{
+    QApplication::setApplicationDisplayName(m_options.title);
+
+    if (!SingleInstance::CheckSingleInstance(m_options.title)) {
+        m_prompts.information(m_options.title,
+                              QStringLiteral("Программа уже запущена. Запуск второго экземпляра программы невозможен."));
+        return nullptr;
+    }
+
+    std::unique_ptr<TfrmMain> main;
+    {
+        // Gone at the end of this block, whether or not the main window could be made.
+        TfrmSplash splash;
+        splash.show();
+        splash.raise();
+        QApplication::processEvents();
+        QThread::msleep(static_cast<unsigned long>(qMax(0, m_options.splashPauseMs)));
+
+        const QString folder = m_options.folder.isEmpty() ? AppPaths::executableFolder() : m_options.folder;
+        main = std::make_unique<TfrmMain>(m_prompts, folder, m_options.settingsStore);
+    }
+
+    main->ImportOnShow = importRequested(m_arguments);
+    return main;
+}
+
+int Startup::run()
+{
+    std::unique_ptr<TfrmMain> main = prepare();
+    if (!main)
+        return 0;
+    main->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,388 @@
+#include "scheme/tmotivationcontroller.h"
+#include "scriptedprompts.h"
+#include "shell/workspace.h"
+#include "store/contentdatabase.h"
+#include "store/databaseerror.h"
+#include "testfolder.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+// The schema as the file must hold it, written out independently of the code that makes it:
+// table -> its columns in order.
+const QList<QPair<QString, QString>> ExpectedColumns = {
+    {"motivations", "iMotivationID vcIfChecked vcMotivationName vcMotivationText"},
+    {"targets", "iTargetID iMotivationID vcTargetName vcTargetText"},
+    {"groups", "iGroupID iTargetID iCanExitFlag iCommunity vcGroupName vcGroupCaption vcGroupText"},
+    {"questions", "iQuestionID iGroupID iQListID bList iOrder iCommunity vcQuestionType vcQuestionMale vcQuestionFemale"},
+    {"answers", "iAnswerID iQuestionID iGotoGroupID iScaleID vcID vcMale vcFemale vcGoto iOrder vcIfChecked"},
+    {"scales", "iScaleID iMotivationID vcScaleName vcScaleCaption vcScaleType vcScaleGroup vcHighRangeMin "
+               "vcHighRangeMax vcAvgRangeMin vcAvgRangeMax vcLowRangeMin vcLowRangeMax vcScaleValuesList"},
+    {"interpretations", "iInterpretationID iTargetID vcType vcText vcName vcMarkScale vcVisible vcFunc vcArgs"},
+    {"comparsions", "iComparsionID iTargetID iOrComparsionID iNodeType vcName vcText vcMarkScale vcVisible vcFunc "
+                    "vcArgs vcEvaluate vcYes vcNo"},
+    {"functions", "iFunctionID vcFunctionName vcFunctionCaption vcFunctionHelp"},
+    {"questiontypes", "iQuestionTypeID vcDescr vcType"},
+};
+
+// index name -> "table(column)" with " nocase" for case-insensitive ones.
+const QStringList ExpectedIndexes = {
+    "motivations_idxiMotivationID motivations(iMotivationID)",
+    "motivations_idxvcIfChecked motivations(vcIfChecked) nocase",
+    "motivations_idxvcMotivationName motivations(vcMotivationName) nocase",
+    "motivations_idxvcMotivationText motivations(vcMotivationText) nocase",
+    "targets_idxiTargetID targets(iTargetID)",
+    "targets_idxiMotivationID targets(iMotivationID)",
+    "targets_idxvcTargetName targets(vcTargetName)",
+    "targets_idxvcTargetText targets(vcTargetText)",
+    "groups_idxiGroupID groups(iGroupID)",
+    "groups_idxiTargetID groups(iTargetID)",
+    "groups_idxiCanExitFlag groups(iCanExitFlag)",
+    "groups_idxvcGroupName groups(vcGroupName) nocase",
+    "groups_idxvcGroupText groups(vcGroupText) nocase",
+    "questions_idxiQuestionID questions(iQuestionID)",
+    "questions_idxiGroupID questions(iGroupID)",
+    "questions_idxiQListID questions(iQListID)",
+    "questions_idxiOrder questions(iOrder)",
+    "questions_idxvcQuestionType questions(vcQuestionType)",
+    "questions_idxvcQuestionMale questions(vcQuestionMale)",
+    "questions_idxvcQuestionFemale questions(vcQuestionFemale)",
+    "answers_idxiAnswerID answers(iAnswerID)",
+    "answers_idxiQuestionID answers(iQuestionID)",
+    "answers_idxiGotoGroupID answers(iGotoGroupID)",
+    "answers_idxiScaleID answers(iScaleID)",
+    "answers_idxvcID answers(vcID)",
+    "scales_idxiScaleID scales(iScaleID)",
+    "scales_idxiMotivationID scales(iMotivationID)",
+    "scales_idxvcScaleName scales(vcScaleName)",
+    "scales_idxvcScaleCaption scales(vcScaleCaption)",
+    "scales_idxvcScaleType scales(vcScaleType)",
+    "scales_idxvcScaleGroup scales(vcScaleGroup)",
+    "interpretations_idxiInterpretationID interpretations(iInterpretationID)",
+    "interpretations_idxiTargetID interpretations(iTargetID)",
+    "interpretations_idxvcType interpretations(vcType) nocase",
+    "interpretations_idxvcText interpretations(vcText) nocase",
+    "interpretations_idxvcName interpretations(vcName) nocase",
+    "interpretations_idxvcMarkScale interpretations(vcMarkScale) nocase",
+    "interpretations_idxvcVisible interpretations(vcVisible) nocase",
+    "interpretations_idxvcFunc interpretations(vcFunc) nocase",
+    "interpretations_idxvcArgs interpretations(vcArgs) nocase",
+    "comparsions_idxiComparsionID comparsions(iComparsionID)",
+    "comparsions_idxiTargetID comparsions(iTargetID)",
+    "comparsions_idxiOrComparsionID comparsions(iOrComparsionID)",
+    "comparsions_idxiNodeType comparsions(iNodeType)",
+    "comparsions_idxvcName comparsions(vcName) nocase",
+    "comparsions_idxvcText comparsions(vcText) nocase",
+    "comparsions_idxvcMarkScale comparsions(vcMarkScale) nocase",
+    "comparsions_idxvcVisible comparsions(vcVisible) nocase",
+    "comparsions_idxvcFunc comparsions(vcFunc) nocase",
+    "comparsions_idxvcArgs comparsions(vcArgs) nocase",
+    "comparsions_idxvcEvaluatee comparsions(vcEvaluate) nocase",
+    "comparsions_idxvcYes comparsions(vcYes)",
+    "comparsions_idxvcNo comparsions(vcNo)",
+    "functions_idxiFunctionID functions(iFunctionID)",
+    "functions_idxvcFunctionName functions(vcFunctionName) nocase",
+    "functions_idxvcFunctionCaption functions(vcFunctionCaption) nocase",
+    "functions_idxvcFunctionHelp functions(vcFunctionHelp) nocase",
+    "questiontypes_idxiQuestionTypeID questiontypes(iQuestionTypeID)",
+    "questiontypes_idxvcDescr questiontypes(vcDescr) nocase",
+    "questiontypes_idxvcType questiontypes(vcType) nocase",
+};
+
+QStringList tablesIn(const QString &file)
+{
+    return TestFolder::rows(file, "select name from sqlite_master where type='table' and name <> 'sqlite_sequence' "
+                                  "order by rowid");
+}
+
+QString columnsOf(const QString &file, const QString &table)
+{
+    QStringList names;
+    for (const QString &row : TestFolder::rows(file, QString("select name from pragma_table_info('%1')").arg(table)))
+        names << row;
+    return names.join(' ');
+}
+
+QStringList indexesIn(const QString &file)
+{
+    QStringList result;
+    for (const QString &row : TestFolder::rows(file, "select name, tbl_name, sql from sqlite_master where type='index' "
+                                                     "order by rowid")) {
+        const QStringList parts = row.split('|');
+        const QString sql = parts.at(2);
+        const int open = sql.indexOf('('), close = sql.lastIndexOf(')');
+        QString column = sql.mid(open + 1, close - open - 1).trimmed();
+        const bool nocase = column.contains("COLLATE NOCASE");
+        column = column.section(' ', 0, 0);
+        result << QString("%1 %2(%3)%4").arg(parts.at(0), parts.at(1), column, nocase ? " nocase" : "");
+    }
+    return result;
+}
+
+void openAndMigrate(const QString &file)
+{
+    ContentDatabase::openOrCreate(file);
+    ContentDatabase::close();
+}
+
+// An old file: groups without vcGroupCaption and iCommunity, answers without iOrder, questions
+// without iCommunity; one row in each so the new columns can be seen to come in as NULL.
+void makeLegacyFile(const QString &file, const QString &sysScript)
+{
+    TestFolder::exec(file,
+                     "CREATE TABLE groups (iGroupID INTEGER PRIMARY KEY AUTOINCREMENT, iTargetID INTEGER, "
+                     "iCanExitFlag INTEGER, vcGroupName VARCHAR(200), vcGroupText VARCHAR(200));"
+                     "CREATE TABLE answers (iAnswerID INTEGER PRIMARY KEY AUTOINCREMENT, iQuestionID INTEGER, vcID VARCHAR(100));"
+                     "CREATE TABLE questions (iQuestionID INTEGER PRIMARY KEY AUTOINCREMENT, iGroupID INTEGER, "
+                     "vcQuestionMale VARCHAR(255), vcQuestionFemale VARCHAR(255));"
+                     "insert into groups (iTargetID, vcGroupText) values (1, 'Старая группа');"
+                     "insert into answers (iQuestionID, vcID) values (1, 'a1');"
+                     "insert into questions (iGroupID, vcQuestionMale) values (1, 'Вопрос');"
+                     + sysScript);
+}
+
+}
+
+class TestStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartCreatesTheSchemaWithoutVersion();
+    void secondStartWritesVersionTwo();
+    void migrationOfOldFiles_data();
+    void migrationOfOldFiles();
+    void versionAboveCurrentIsLeftAlone();
+    void failedStepIsNotRetried();
+    void garbageFileFailsTheControllerAndStaysUntouched();
+    void newFileThatCannotBeMadeShowsTheEngineText();
+    void exportFolderThatCannotBeMadeIsReportedAndStartGoesOn();
+    void controllerWithoutConnectionWarns();
+    void controllerOpensChildrenOfOneParent();
+};
+
+void TestStore::firstStartCreatesTheSchemaWithoutVersion()
+{
+    TestFolder folder;
+    QCOMPARE(ContentDatabase::openOrCreate(folder.databasePath()), ContentDatabase::Outcome::Created);
+    ContentDatabase::close();
+
+    QStringList expectedTables;
+    for (const auto &[table, columns] : ExpectedColumns)
+        expectedTables << table;
+    QCOMPARE(tablesIn(folder.databasePath()), expectedTables);
+    for (const auto &[table, columns] : ExpectedColumns)
+        QCOMPARE(columnsOf(folder.databasePath(), table), columns);
+    QCOMPARE(indexesIn(folder.databasePath()), ExpectedIndexes);
+
+    // The integer default of iQListID is declared as quoted text and reads back as -1.
+    TestFolder::exec(folder.databasePath(), "insert into questions (iGroupID) values (7)");
+    QCOMPARE(TestFolder::rows(folder.databasePath(), "select iQListID + 0 from questions"), QStringList{"-1"});
+}
+
+void TestStore::secondStartWritesVersionTwo()
+{
+    TestFolder folder;
+    openAndMigrate(folder.databasePath());
+    QCOMPARE(ContentDatabase::openOrCreate(folder.databasePath()), ContentDatabase::Outcome::Migrated);
+    ContentDatabase::close();
+    QCOMPARE(TestFolder::rows(folder.databasePath(), "select vcParam, vcValue from sys"), QStringList{"dbver|2"});
+    // A third start changes nothing.
+    openAndMigrate(folder.databasePath());
+    QCOMPARE(TestFolder::rows(folder.databasePath(), "select vcParam, vcValue from sys"), QStringList{"dbver|2"});
+    QCOMPARE(indexesIn(folder.databasePath()), ExpectedIndexes);
+}
+
+void TestStore::migrationOfOldFiles_data()
+{
+    QTest::addColumn<QString>("sysScript");
+    QTest::addColumn<QString>("groupColumns");
+    QTest::addColumn<QString>("answerColumns");
+    QTest::addColumn<QString>("questionColumns");
+
+    const QString allGroups = "iGroupID iTargetID iCanExitFlag vcGroupName vcGroupText vcGroupCaption iCommunity";
+    const QString allAnswers = "iAnswerID iQuestionID vcID iOrder";
+    const QString allQuestions = "iQuestionID iGroupID vcQuestionMale vcQuestionFemale iCommunity";
+
+    QTest::newRow("no sys table: both steps") << "" << allGroups << allAnswers << allQuestions;
+    QTest::newRow("version 0: both steps")
+        << "create table sys (vcParam varchar(100), vcValue varchar(100)); insert into sys values ('dbver', '0')"
+        << allGroups << allAnswers << allQuestions;
+    QTest::newRow("version not a number: both steps")
+        << "create table sys (vcParam varchar(100), vcValue varchar(100)); insert into sys values ('dbver', 'abc')"
+        << allGroups << allAnswers << allQuestions;
+    QTest::newRow("sys without dbver row: both steps")
+        << "create table sys (vcParam varchar(100), vcValue varchar(100)); insert into sys values ('other', 'x')"
+        << allGroups << allAnswers << allQuestions;
+    QTest::newRow("version 1: only the groups community")
+        << "create table sys (vcParam varchar(100), vcValue varchar(100)); insert into sys values ('dbver', '1')"
+        << "iGroupID iTargetID iCanExitFlag vcGroupName vcGroupText iCommunity"
+        << "iAnswerID iQuestionID vcID"
+        << "iQuestionID iGroupID vcQuestionMale vcQuestionFemale";
+}
+
+void TestStore::migrationOfOldFiles()
+{
+    QFETCH(QString, sysScript);
+    QFETCH(QString, groupColumns);
+    QFETCH(QString, answerColumns);
+    QFETCH(QString, questionColumns);
+
+    TestFolder folder;
+    const QString file = folder.databasePath();
+    makeLegacyFile(file, sysScript);
+    openAndMigrate(file);
+
+    QCOMPARE(columnsOf(file, "groups"), groupColumns);
+    QCOMPARE(columnsOf(file, "answers"), answerColumns);
+    QCOMPARE(columnsOf(file, "questions"), questionColumns);
+    QCOMPARE(TestFolder::rows(file, "select vcValue from sys where vcParam = 'dbver'"), QStringList{"2"});
+    // Existing rows keep their data and get NULL in the new columns.
+    QCOMPARE(TestFolder::rows(file, "select vcGroupText, iCommunity from groups"), QStringList{"Старая группа|NULL"});
+}
+
+void TestStore::versionAboveCurrentIsLeftAlone()
+{
+    TestFolder folder;
+    makeLegacyFile(folder.databasePath(),
+                   "create table sys (vcParam varchar(100), vcValue varchar(100)); insert into sys values ('dbver', '5')");
+    openAndMigrate(folder.databasePath());
+    QCOMPARE(TestFolder::rows(folder.databasePath(), "select vcValue from sys"), QStringList{"5"});
+    QCOMPARE(columnsOf(folder.databasePath(), "groups"), QString("iGroupID iTargetID iCanExitFlag vcGroupName vcGroupText"));
+}
+
+void TestStore::failedStepIsNotRetried()
+{
+    // No groups table at all: step 1's groups column cannot be added, yet the version moves on,
+    // and a groups table made later is not touched by later starts.
+    TestFolder folder;
+    const QString file = folder.databasePath();
+    TestFolder::exec(file, "CREATE TABLE answers (iAnswerID INTEGER PRIMARY KEY, iQuestionID INTEGER)");
+    openAndMigrate(file);
+    QCOMPARE(TestFolder::rows(file, "select vcValue from sys"), QStringList{"2"});
+    QCOMPARE(columnsOf(file, "answers"), QString("iAnswerID iQuestionID iOrder"));
+
+    TestFolder::exec(file, "CREATE TABLE groups (iGroupID INTEGER PRIMARY KEY)");
+    openAndMigrate(file);
+    QCOMPARE(columnsOf(file, "groups"), QString("iGroupID"));
+}
+
+void TestStore::garbageFileFailsTheControllerAndStaysUntouched()
+{
+    TestFolder folder;
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char((i * 37 + 11) % 256));
+    {
+        QFile f(folder.databasePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(garbage);
+    }
+
+    ScriptedPrompts prompts;
+    {
+        Workspace workspace(prompts, folder.path(), ExportSettingsStore(folder.file("settings.ini")));
+        QVERIFY(workspace.OpenOrCreateDatabase());
+        QVERIFY(!workspace.InitControllers());
+        QVERIFY(workspace.Controller() == nullptr);
+    }
+    QCOMPARE(prompts.asked,
+             QStringList{"error|Ошибка|Ошибка инициализации контроллеров. Возможно, неверная версия базы данных."});
+
+    QFile f(folder.databasePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), garbage);
+}
+
+void TestStore::newFileThatCannotBeMadeShowsTheEngineText()
+{
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    // The folder the file should go in does not exist.
+    Workspace workspace(prompts, folder.file("missing/deeper"), ExportSettingsStore(folder.file("settings.ini")));
+    QVERIFY(!workspace.OpenOrCreateDatabase());
+    QCOMPARE(prompts.asked.size(), 1);
+    QVERIFY2(prompts.asked.first().startsWith("error|Ошибка|"), qPrintable(prompts.asked.first()));
+    QVERIFY(prompts.asked.first().size() > QString("error|Ошибка|").size());
+}
+
+void TestStore::exportFolderThatCannotBeMadeIsReportedAndStartGoesOn()
+{
+    TestFolder folder;
+    QFile blocker(folder.file("export"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    {
+        ScriptedPrompts prompts;
+        Workspace workspace(prompts, folder.path(), ExportSettingsStore(folder.file("settings.ini")));
+        QCOMPARE(workspace.ExportFolder, folder.file("export"));
+        QVERIFY(!workspace.PrepareExportFolder());
+        QCOMPARE(prompts.asked, QStringList{"error|Ошибка|Ошибка создания локальной папки для экспорта."});
+        QVERIFY(workspace.OpenOrCreateDatabase());
+        QVERIFY(workspace.InitControllers());
+    }
+
+    // An existing folder is left as it is, without a word.
+    ScriptedPrompts quiet;
+    TestFolder other;
+    QVERIFY(QDir(other.path()).mkdir("export"));
+    Workspace again(quiet, other.path(), ExportSettingsStore(other.file("settings.ini")));
+    QVERIFY(again.PrepareExportFolder());
+    QVERIFY(quiet.asked.isEmpty());
+}
+
+void TestStore::controllerWithoutConnectionWarns()
+{
+    ScriptedPrompts prompts;
+    TMotivationController controller(QSqlDatabase(), prompts);
+    QVERIFY(controller.isEmpty());
+    QCOMPARE(prompts.asked, QStringList{"warning|Внимание|Попытка создания контроллера мотивации с пустой базой данных!"});
+}
+
+void TestStore::controllerOpensChildrenOfOneParent()
+{
+    TestFolder folder;
+    ContentDatabase::openOrCreate(folder.databasePath());
+    TestFolder::exec(folder.databasePath(),
+                     "insert into motivations (vcMotivationText) values ('M1');"
+                     "insert into motivations (vcMotivationText) values ('M2');"
+                     "insert into targets (iMotivationID, vcTargetText) values (2, 'T-a');"
+                     "insert into targets (iMotivationID, vcTargetText) values (1, 'T-b');"
+                     "insert into targets (iMotivationID, vcTargetText) values (2, 'T-c');"
+                     "insert into questions (iGroupID, iOrder, vcQuestionMale) values (5, 2, 'second');"
+                     "insert into questions (iGroupID, iOrder, vcQuestionMale) values (5, 1, 'first');"
+                     "insert into questions (iGroupID, iOrder, vcQuestionMale) values (6, 0, 'other')");
+    {
+        ScriptedPrompts prompts;
+        TMotivationController controller(ContentDatabase::connection(), prompts);
+        QVERIFY(!controller.isEmpty());
+        QCOMPARE(controller.qMotivations.value("vcMotivationText").toString(), QString("M1"));
+
+        auto texts = [](QSqlQuery &q, const char *column) {
+            QStringList out;
+            if (q.isValid()) {
+                do
+                    out << q.value(column).toString();
+                while (q.next());
+            }
+            return out;
+        };
+        controller.OpenChildren(2, 2);
+        QCOMPARE(texts(controller.qTargets, "vcTargetText"), (QStringList{"T-a", "T-c"}));
+        controller.OpenChildren(4, 5);
+        QCOMPARE(texts(controller.qQuestions, "vcQuestionMale"), (QStringList{"first", "second"}));
+        controller.OpenChildren(3, 99);
+        QVERIFY(!controller.qGroups.isValid());
+        controller.OpenLevel(4);
+        QVERIFY(controller.qQuestions.next());
+        QCOMPARE(controller.qQuestions.value("vcQuestionMale").toString(), QString("other"));
+        QVERIFY(prompts.asked.isEmpty());
+    }
+    ContentDatabase::close();
+}
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"
