@@ -1,4 +1,281 @@
+#include "app/frmmain.h"
+#include "app/frmsettings.h"
+#include "app/frmsplash.h"
+#include "app/startup.h"
+
+#include "platform/singleinstance.h"
+#include "scriptedprompts.h"
+#include "testfolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QToolBar>
+#include <QToolBox>
+#include <QTreeView>
 #include <QtTest>
-class Stub : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(Stub)
+
+namespace {
+
+// Runs `act` on the settings dialog as soon as it is shown modally.
+void whenSettingsDialogShows(std::function<void(TfrmSettings *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto *dialog = qobject_cast<TfrmSettings *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        act(dialog);
+    });
+}
+
+}
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void startsInSchemeModeWithHiddenButtons();
+    void toolbarButtonsInOrder();
+    void settingsDialogSavesOnlyOnSave();
+    void closingSavesSettings();
+    void garbageDatabaseShowsControllerErrorAndWindowCloses();
+    void importFlagIsTakenByTheFirstShow();
+    void importSwitchRule_data();
+    void importSwitchRule();
+    void secondCopyIsRefused();
+    void startupMakesTheWindowAndDropsTheSplash();
+    void splashDrawsTheResourcePicture();
+
+private:
+    ExportSettingsStore store() const
+    {
+        return ExportSettingsStore(m_folder->file(QStringLiteral("settings.ini")),
+                                   PasswordProtector(m_folder->file(QStringLiteral("secret.key"))));
+    }
+    std::unique_ptr<TfrmMain> makeWindow(ScriptedPrompts &prompts)
+    {
+        return std::make_unique<TfrmMain>(prompts, m_folder->path(), store());
+    }
+
+    std::unique_ptr<TestFolder> m_folder;
+};
+
+void TestMainWindow::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+}
+
+void TestMainWindow::startsInSchemeModeWithHiddenButtons()
+{
+    ScriptedPrompts prompts;
+    auto w = makeWindow(prompts);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+
+    QVERIFY(prompts.asked.isEmpty());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Квизмара"));
+    QCOMPARE(w->size(), QSize(968, 679));
+    QVERIFY(QFile::exists(m_folder->databasePath()));
+    QVERIFY(QDir(m_folder->file(QStringLiteral("export"))).exists());
+    QVERIFY(w->Controller());
+
+    for (const char *name : {"btnImport", "btnBack", "btnNext"}) {
+        auto *action = w->findChild<QAction *>(name);
+        QVERIFY2(action && !action->isVisible(), name);
+        auto *button = w->findChild<QWidget *>(name);
+        QVERIFY2(button && !button->isVisible(), name);
+    }
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("AdvToolBarButton6"))->isVisible());
+
+    auto *nav = w->findChild<QToolBox *>(QStringLiteral("AdvNavBar1"));
+    QCOMPARE(nav->count(), 3);
+    QCOMPARE(nav->itemText(0), QStringLiteral("Словари"));
+    QCOMPARE(nav->itemText(1), QStringLiteral("Содержание"));
+    QCOMPARE(nav->itemText(2), QStringLiteral("Схема"));
+    QCOMPARE(nav->currentIndex(), 2);
+    QVERIFY(w->vst->isVisible());
+    QVERIFY(w->AdvNavBarPanel2->isAncestorOf(w->vst));
+
+    QVERIFY(w->pnlScheme->isVisible());
+    for (QWidget *page : {w->pnlContent_motivation, w->pnlContent_target, w->pnlContent_group, w->pnlFuncEditor,
+                          w->pnlQuestionTypes}) {
+        QVERIFY2(!page->isVisible(), qPrintable(page->objectName()));
+        QCOMPARE(page->parentWidget(), w->pnlClient);
+    }
+}
+
+void TestMainWindow::toolbarButtonsInOrder()
+{
+    ScriptedPrompts prompts;
+    auto w = makeWindow(prompts);
+    QStringList captions;
+    for (QAction *a : w->AdvMainToolBar->actions())
+        captions << a->objectName() + QLatin1Char('=') + a->text();
+    QCOMPARE(captions, (QStringList{"btnBack=Назад", "btnNext=Вперед", "btnFind=Поиск", "AdvToolBarButton3=Добавить",
+                                    "AdvToolBarButton2=Вложить", "AdvToolBarButton1=Удалить",
+                                    "AdvToolBarButton9=Переименовать", "AdvToolBarButton4=Общности",
+                                    "btnImport=Импорт", "btnDocument=Документ", "AdvToolBarButton6=Экспорт",
+                                    "btnSetup=Настройки", "AdvToolBarButton8=Выход"}));
+}
+
+void TestMainWindow::settingsDialogSavesOnlyOnSave()
+{
+    ScriptedPrompts prompts;
+    auto w = makeWindow(prompts);
+    w->workspace().Settings.PutToFTP = false;
+
+    whenSettingsDialogShows([](TfrmSettings *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Настройки"));
+        QCOMPARE(d->findChild<QLineEdit *>("edtFTPPassword")->echoMode(), QLineEdit::Password);
+        d->findChild<QLineEdit *>("edtFTPServer")->setText(QStringLiteral("changed"));
+        d->findChild<QPushButton *>("btnCancel")->click();
+    });
+    w->btnSetupClick();
+    QCOMPARE(w->workspace().Settings.FTPServer, QString());
+    QVERIFY(!QFile::exists(m_folder->file(QStringLiteral("settings.ini"))));
+
+    whenSettingsDialogShows([](TfrmSettings *d) {
+        d->findChild<QLineEdit *>("edtFTPServer")->setText(QStringLiteral("ftp.host:21"));
+        d->findChild<QLineEdit *>("edtFTPPath")->setText(QStringLiteral("/www/test"));
+        d->findChild<QLineEdit *>("edtFTPLogin")->setText(QStringLiteral("login"));
+        d->findChild<QLineEdit *>("edtFTPPassword")->setText(QStringLiteral("pw-123"));
+        d->findChild<QPushButton *>("btnOk")->click();
+    });
+    w->btnSetupClick();
+    const ExportSettings saved = store().load();
+    QCOMPARE(saved.FTPServer, QStringLiteral("ftp.host:21"));
+    QCOMPARE(saved.FTPPath, QStringLiteral("/www/test"));
+    QCOMPARE(saved.FTPLogin, QStringLiteral("login"));
+    QCOMPARE(saved.FTPPassword, QStringLiteral("pw-123"));
+    QCOMPARE(saved.PutToFTP, false);  // kept as it was, not part of this dialog
+    QCOMPARE(w->workspace().Settings, saved);
+}
+
+void TestMainWindow::closingSavesSettings()
+{
+    ScriptedPrompts prompts;
+    {
+        auto w = makeWindow(prompts);
+        w->workspace().Settings.PutToFTP = false;
+        w->show();
+        w->AdvToolBarButton8->trigger();  // "Выход"
+        QVERIFY(!w->isVisible());
+    }
+    QSettings raw(m_folder->file(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    QCOMPARE(raw.value(QStringLiteral("Export/PutToFTP")).toString(), QStringLiteral("0"));
+    auto next = makeWindow(prompts);
+    QCOMPARE(next->workspace().Settings.PutToFTP, false);
+}
+
+void TestMainWindow::garbageDatabaseShowsControllerErrorAndWindowCloses()
+{
+    {
+        QFile f(m_folder->databasePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3000, 'x'));
+    }
+    ScriptedPrompts prompts;
+    auto w = makeWindow(prompts);
+    QCOMPARE(prompts.asked,
+             QStringList{"error|Ошибка|Ошибка инициализации контроллеров. Возможно, неверная версия базы данных."});
+    QVERIFY(!w->Controller());
+    w->show();
+    QVERIFY(w->close());
+    QFile f(m_folder->databasePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray(3000, 'x'));
+}
+
+void TestMainWindow::importFlagIsTakenByTheFirstShow()
+{
+    ScriptedPrompts prompts;
+    auto w = makeWindow(prompts);
+    w->ImportOnShow = true;
+    w->show();
+    QVERIFY(!w->ImportOnShow);
+}
+
+void TestMainWindow::importSwitchRule_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("switch") << QStringList{"kvizmara", "/import"} << true;
+    QTest::newRow("no argument") << QStringList{"kvizmara"} << false;
+    QTest::newRow("capitals") << QStringList{"kvizmara", "/IMPORT"} << false;
+    QTest::newRow("trailing blank") << QStringList{"kvizmara", "/import "} << false;
+    QTest::newRow("second argument") << QStringList{"kvizmara", "x", "/import"} << false;
+    QTest::newRow("followed by more") << QStringList{"kvizmara", "/import", "file.xml"} << true;
+}
+
+void TestMainWindow::importSwitchRule()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, expected);
+    QCOMPARE(Startup::importRequested(arguments), expected);
+}
+
+void TestMainWindow::secondCopyIsRefused()
+{
+    const QString title = QStringLiteral("Квизмара-test-") + QString::number(QCoreApplication::applicationPid());
+    QVERIFY(SingleInstance::CheckSingleInstance(title));  // the "running copy"
+
+    ScriptedPrompts prompts;
+    Startup::Options options;
+    options.title = title;
+    options.folder = m_folder->path();
+    options.splashPauseMs = 0;
+    options.settingsStore = store();
+    Startup startup(prompts, {"kvizmara", "/import"}, options);
+    QVERIFY(!startup.prepare());
+    QCOMPARE(prompts.asked,
+             QStringList{"information|" + title + "|Программа уже запущена. Запуск второго экземпляра программы невозможен."});
+    QVERIFY(!QFile::exists(m_folder->databasePath()));
+    QCOMPARE(startup.run(), 0);
+}
+
+void TestMainWindow::startupMakesTheWindowAndDropsTheSplash()
+{
+    ScriptedPrompts prompts;
+    Startup::Options options;
+    options.title = QStringLiteral("Квизмара-start-") + QString::number(QCoreApplication::applicationPid());
+    options.folder = m_folder->path();
+    options.splashPauseMs = 0;
+    options.settingsStore = store();
+    Startup startup(prompts, {"kvizmara", "/import"}, options);
+    auto main = startup.prepare();
+    QVERIFY(main);
+    QVERIFY(main->ImportOnShow);
+    QVERIFY(!qApp->findChild<TfrmSplash *>());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<TfrmSplash *>(w));
+    QVERIFY(QFile::exists(m_folder->databasePath()));
+}
+
+void TestMainWindow::splashDrawsTheResourcePicture()
+{
+    QImage canvas(520, 320, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    QVERIFY(DrawResourceJpeg(QStringLiteral("SPLASH_JPG"), &canvas, 10, 10));
+    // Drawn at (10, 10) with its own 500 x 299 size: the margins stay black, the inside is not.
+    QCOMPARE(canvas.pixel(5, 5), QColor(Qt::black).rgb());
+    QCOMPARE(canvas.pixel(515, 315), QColor(Qt::black).rgb());
+    QVERIFY(canvas.pixel(20, 20) != QColor(Qt::black).rgb());
+    QVERIFY(!DrawResourceJpeg(QStringLiteral("NO_SUCH_JPG"), &canvas, 0, 0));
+}
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    QApplication app(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_mainwindow.moc"
