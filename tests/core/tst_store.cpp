@@ -6,6 +6,7 @@
 #include "testfolder.h"
 
 #include <QFile>
+#include <QSqlTableModel>
 #include <QtTest>
 
 namespace {
@@ -159,6 +160,7 @@ private slots:
     void garbageFileFailsTheControllerAndStaysUntouched();
     void newFileThatCannotBeMadeShowsTheEngineText();
     void exportFolderThatCannotBeMadeIsReportedAndStartGoesOn();
+    void pendingDictionaryEditsArePosted();
     void controllerWithoutConnectionWarns();
     void controllerOpensChildrenOfOneParent();
 };
@@ -332,6 +334,34 @@ void TestStore::exportFolderThatCannotBeMadeIsReportedAndStartGoesOn()
     Workspace again(quiet, other.path(), ExportSettingsStore(other.file("settings.ini")));
     QVERIFY(again.PrepareExportFolder());
     QVERIFY(quiet.asked.isEmpty());
+}
+
+void TestStore::pendingDictionaryEditsArePosted()
+{
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    {
+        Workspace workspace(prompts, folder.path(), ExportSettingsStore(folder.file("settings.ini")));
+        QVERIFY(workspace.OpenOrCreateDatabase());
+        QVERIFY(workspace.InitControllers());
+        workspace.BindDictionaryTables();
+        QSqlTableModel *functions = workspace.tblFuncEditor();
+        QVERIFY(functions->select());
+        QVERIFY(functions->insertRow(0));
+        functions->setData(functions->index(0, functions->fieldIndex("vcFunctionName")), "Sum");
+        functions->setData(functions->index(0, functions->fieldIndex("vcFunctionCaption")), "Сумма");
+        QSqlTableModel *types = workspace.tblQuestionTypes();
+        QVERIFY(types->select());
+        QVERIFY(types->insertRow(0));
+        types->setData(types->index(0, types->fieldIndex("vcType")), "single");
+        // Nothing reached the file while the rows are still being edited.
+        QCOMPARE(TestFolder::rows(folder.databasePath(), "select count(*) from functions"), QStringList{"0"});
+        workspace.PostDictionaryEdits();
+    }
+    QCOMPARE(TestFolder::rows(folder.databasePath(), "select vcFunctionName, vcFunctionCaption from functions"),
+             QStringList{"Sum|Сумма"});
+    QCOMPARE(TestFolder::rows(folder.databasePath(), "select vcType from questiontypes"), QStringList{"single"});
+    QVERIFY(prompts.asked.isEmpty());
 }
 
 void TestStore::controllerWithoutConnectionWarns()

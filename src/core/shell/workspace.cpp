@@ -6,6 +6,7 @@
 #include "store/databaseerror.h"
 
 #include <QDir>
+#include <QSqlTableModel>
 
 Workspace::Workspace(Prompts &prompts, const QString &folder, const ExportSettingsStore &settingsStore)
     : Folder(QDir::cleanPath(folder)),
@@ -18,8 +19,10 @@ Workspace::Workspace(Prompts &prompts, const QString &folder, const ExportSettin
 
 Workspace::~Workspace()
 {
-    // The controller's queries must go before the connection they run on.
+    // The controller's queries and the tables must go before the connection they run on.
     m_controller.reset();
+    m_tblFuncEditor.reset();
+    m_tblQuestionTypes.reset();
     if (m_databaseOpened)
         ContentDatabase::close();
 }
@@ -65,5 +68,27 @@ bool Workspace::InitControllers()
         m_prompts.error(QStringLiteral("Ошибка"),
                         QStringLiteral("Ошибка инициализации контроллеров. Возможно, неверная версия базы данных."));
         return false;
+    }
+}
+
+void Workspace::BindDictionaryTables()
+{
+    const QSqlDatabase db = ContentDatabase::connection();
+    auto bind = [&db](const QString &table) {
+        auto model = std::make_unique<QSqlTableModel>(nullptr, db);
+        // Like a grid bound to a table: an edited row is stored when the cursor leaves it.
+        model->setEditStrategy(QSqlTableModel::OnRowChange);
+        model->setTable(table);
+        return model;
+    };
+    m_tblFuncEditor = bind(QStringLiteral("functions"));
+    m_tblQuestionTypes = bind(QStringLiteral("questiontypes"));
+}
+
+void Workspace::PostDictionaryEdits()
+{
+    for (QSqlTableModel *table : {m_tblFuncEditor.get(), m_tblQuestionTypes.get()}) {
+        if (table && table->isDirty())
+            table->submitAll();
     }
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class Prompts;
+class QSqlTableModel;
 class TMotivationController;
 
 // What the main window owns apart from its widgets: the folders beside the executable, the
@@ -33,7 +34,15 @@ public:
     // Creates the controller; on failure shows the controller-initialisation error.
     bool InitControllers();
 
+    // Binds the two dictionary tables to the connection, left unread until the dictionaries
+    // are first shown.
+    void BindDictionaryTables();
+    // Writes what the author typed into a dictionary grid and has not yet stored.
+    void PostDictionaryEdits();
+
     TMotivationController *Controller() const { return m_controller.get(); }
+    QSqlTableModel *tblFuncEditor() const { return m_tblFuncEditor.get(); }
+    QSqlTableModel *tblQuestionTypes() const { return m_tblQuestionTypes.get(); }
     Prompts &prompts() const { return m_prompts; }
 
     const QString Folder;
@@ -45,5 +54,7 @@ private:
     Prompts &m_prompts;
     ExportSettingsStore m_settingsStore;
     std::unique_ptr<TMotivationController> m_controller;
+    std::unique_ptr<QSqlTableModel> m_tblFuncEditor;
+    std::unique_ptr<QSqlTableModel> m_tblQuestionTypes;
     bool m_databaseOpened = false;
 };

@@ -64,6 +64,8 @@ void TfrmMain::buildLayout()
     AdvMainToolBar->setObjectName(QStringLiteral("AdvMainToolBar"));
     AdvMainToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     AdvMainToolBar->setIconSize(QSize(16, 16));
+    // Thirteen captions have to fit the window's 968 pixels, "Выход" included.
+    AdvMainToolBar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; } QToolButton { padding: 1px; margin: 0px; }"));
     topRow->addWidget(AdvMainToolBar);
     column->addWidget(Panel1);
 
@@ -194,6 +196,7 @@ void TfrmMain::FormCreate()
     if (!m_workspace.OpenOrCreateDatabase())
         return;
     m_workspace.InitControllers();
+    m_workspace.BindDictionaryTables();
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -215,6 +218,7 @@ void TfrmMain::FormShow()
 void TfrmMain::FormDestroy()
 {
     SaveSettings();
+    m_workspace.PostDictionaryEdits();
 }
 
 void TfrmMain::LoadSettings()
