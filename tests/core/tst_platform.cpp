@@ -26,7 +26,7 @@ QString startProbe(QProcess &probe, const QString &name)
 
 QByteArray splashBytes()
 {
-    QFile f(QStringLiteral(KV_TEST_DATA "/../../resources/splash.jpg"));
+    QFile f(QStringLiteral(KV_SOURCE_DIR "/resources/splash.jpg"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -104,6 +104,7 @@ void TestPlatform::refusesBrokenJpeg_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     const QByteArray real = splashBytes();
+    QVERIFY(real.size() > 1000);
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("not a jpeg") << QByteArray("GIF89a this is something else entirely");
     QTest::newRow("header only") << real.left(200);

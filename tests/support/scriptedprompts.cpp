@@ -44,3 +44,23 @@ QStringList ScriptedPrompts::ofKind(const QString &kind) const
     }
     return result;
 }
+
+void ScriptedPrompts::setBusy(bool busy)
+{
+    busyDepth += busy ? 1 : -1;
+    if (busy)
+        ++busyTimes;
+}
+
+// Placeholders until the picker controllers land.
+bool ScriptedPrompts::runSearch(TSearchController &)
+{
+    asked << QStringLiteral("search||");
+    return false;
+}
+
+bool ScriptedPrompts::runCommSearch(TCommSearchController &)
+{
+    asked << QStringLiteral("commsearch||");
+    return false;
+}

@@ -67,14 +67,17 @@ ContentDatabase::Outcome ContentDatabase::openOrCreate(const QString &filePath)
     if (isNew) {
         if (!db.open())
             throw DatabaseError(db.lastError().text());
+        attachMemory(db);
         createSchema(db);
         return Outcome::Created;
     }
 
     // An existing file that cannot be opened passes the migration silently; the first real
     // query (the controller's) reports it.
-    if (db.open())
+    if (db.open()) {
+        attachMemory(db);
         migrate(db);
+    }
     return Outcome::Migrated;
 }
 
@@ -92,6 +95,11 @@ void ContentDatabase::close()
         db.close();
     }
     QSqlDatabase::removeDatabase(QLatin1String(ConnectionName));
+}
+
+void ContentDatabase::attachMemory(const QSqlDatabase &db)
+{
+    Sql::tryRun(db, QStringLiteral("ATTACH DATABASE ':memory:' AS MEMORY"));
 }
 
 void ContentDatabase::createSchema(const QSqlDatabase &db)

@@ -23,6 +23,10 @@ public:
     // Closes and removes the connection "Database".
     static void close();
 
+    // The scratch database "MEMORY" beside the file, on the same connection; it lives as long as
+    // the connection.
+    static void attachMemory(const QSqlDatabase &db);
+
     // Creates the ten content tables with their indexes on an open, empty database.
     static void createSchema(const QSqlDatabase &db);
 

@@ -1,5 +1,8 @@
 #include "uiprompts.h"
 
+#include "search/fmcommsearch.h"
+#include "search/fmsearch.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -48,4 +51,22 @@ std::optional<QString> UiPrompts::inputText(const QString &caption, const QStrin
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+bool UiPrompts::runSearch(TSearchController &controller)
+{
+    return runSearchWindow(controller, owner());
+}
+
+bool UiPrompts::runCommSearch(TCommSearchController &controller)
+{
+    return runCommSearchWindow(controller, owner());
+}
+
+void UiPrompts::setBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }

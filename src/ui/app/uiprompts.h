@@ -11,4 +11,7 @@ public:
     void warning(const QString &caption, const QString &text) override;
     void information(const QString &caption, const QString &text) override;
     std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &initial) override;
+    bool runSearch(TSearchController &controller) override;
+    bool runCommSearch(TCommSearchController &controller) override;
+    void setBusy(bool busy) override;
 };

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <memory>
+#include <vector>
+
+// The org chart's nodes: a tree whose every node carries only its identity text (see
+// NodeIdentity), a width and whether it is expanded. Views draw it; the scheme operations
+// rebuild it from the database after every change, which leaves every node collapsed.
+class ChartModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    enum Roles {
+        IdentityRole = Qt::UserRole + 1, // QString, also Qt::DisplayRole
+        WidthRole,                       // int, 100 for motivations, 130 for targets and groups
+        ExpandedRole,                    // bool, settable
+        KindRole,                        // int, parsed from the identity
+        KeyRole,                         // int, parsed from the identity
+    };
+
+    explicit ChartModel(QObject *parent = nullptr);
+    ~ChartModel() override;
+
+    void clear();
+    // Appends a child under parent (invalid: a root) and gives its index.
+    QModelIndex addNode(const QModelIndex &parent, int kind, int key, const QString &text, int width);
+    void setIdentity(const QModelIndex &index, const QString &identity);
+    void setExpanded(const QModelIndex &index, bool expanded);
+    bool isExpanded(const QModelIndex &index) const;
+
+    // Every node whose identity carries this kind and key, compared as decimal texts without
+    // regard to case, in depth-first order.
+    QModelIndexList findNodes(const QString &kind, const QString &key) const;
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    // Emitted when a node's expanded flag changes, whoever changed it.
+    void expandedChanged(const QModelIndex &index, bool expanded);
+
+private:
+    struct Node;
+    Node *nodeAt(const QModelIndex &index) const;
+    void collect(const Node *node, const QString &kind, const QString &key, QModelIndexList &out) const;
+    QModelIndex indexOf(const Node *node) const;
+
+    std::unique_ptr<Node> m_root;
+};
