@@ -1,0 +1,2 @@
+// Placeholder: the search filter benchmark arrives with the picker.
+int main() { return 0; }
