@@ -8,18 +8,8 @@ struct ChartModel::Node
     int width = 130;
     bool expanded = false;
     Node *parent = nullptr;
+    int row = 0; // children are only ever appended or all cleared, so this never goes stale
     std::vector<std::unique_ptr<Node>> children;
-
-    int row() const
-    {
-        if (!parent)
-            return 0;
-        for (size_t i = 0; i < parent->children.size(); ++i) {
-            if (parent->children[i].get() == this)
-                return int(i);
-        }
-        return 0;
-    }
 };
 
 ChartModel::ChartModel(QObject *parent)
@@ -45,6 +35,7 @@ QModelIndex ChartModel::addNode(const QModelIndex &parentIndex, int kind, int ke
     node->identity = NodeIdentity::make(kind, key, text);
     node->width = width;
     node->parent = parent;
+    node->row = row;
     parent->children.push_back(std::move(node));
     endInsertRows();
     return index(row, 0, parentIndex);
@@ -87,7 +78,7 @@ QModelIndex ChartModel::indexOf(const Node *node) const
 {
     if (!node || node == m_root.get())
         return QModelIndex();
-    return createIndex(node->row(), 0, const_cast<Node *>(node));
+    return createIndex(node->row, 0, const_cast<Node *>(node));
 }
 
 ChartModel::Node *ChartModel::nodeAt(const QModelIndex &index) const

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "prompts.h"
+#include "store/databaseerror.h"
+
+// Runs one command at its edge: a database error stops it and is shown in the standard error box
+// with the engine's own text, and never travels further (least of all into the event loop).
+// True when the command ran to its end.
+template <typename Command>
+bool runCommand(Prompts &prompts, Command &&command)
+{
+    try {
+        command();
+        return true;
+    } catch (const DatabaseError &error) {
+        prompts.commandError(error.text());
+        return false;
+    }
+}

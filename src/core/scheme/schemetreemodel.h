@@ -1,0 +1,64 @@
+#pragma once
+
+#include "schemenodedata.h"
+
+#include <QAbstractItemModel>
+#include <memory>
+
+// The scheme of the test as a tree: motivations, their targets, the targets' groups and the
+// questions and lists directly in each group. The views show it; the scheme operations keep it
+// in step with the database node by node.
+class SchemeTreeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    enum Roles {
+        KindRole = Qt::UserRole + 1,
+        IdRole,
+        OrderRole,
+        ExpandedRole,    // bool, kept by the view that expands and collapses
+        ImageIndexRole,  // int: 0 collapsed motivation, 1 expanded motivation, 4 target, -1 none
+    };
+
+    explicit SchemeTreeModel(QObject *parent = nullptr);
+    ~SchemeTreeModel() override;
+
+    void clear();
+    // Appends a child of parent (invalid: a top-level node) with Order 0.
+    QModelIndex AddTreeNode(const QModelIndex &parent, int kind, int id, const QString &caption);
+    // Removes the node with its children; nothing for an invalid index.
+    void RemoveTreeNode(const QModelIndex &index);
+
+    SchemeNodeData nodeData(const QModelIndex &index) const;
+    void setCaption(const QModelIndex &index, const QString &caption);
+    void setOrder(const QModelIndex &index, int order);
+    void setExpanded(const QModelIndex &index, bool expanded);
+
+    // The tree's sort rule: question nodes by Order, ascending; every other pair is equal, so
+    // the sort is stable and leaves other nodes where they are.
+    void sortQuestions();
+
+    // The first node of this kind and key in depth-first order.
+    QModelIndex findFirst(int kind, int id) const;
+    // Every node whose kind and key, as decimal texts, equal these without regard to case.
+    QModelIndexList findNodes(const QString &kind, const QString &key) const;
+
+    // 0 for top-level nodes.
+    static int level(const QModelIndex &index);
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    struct Node;
+    Node *nodeAt(const QModelIndex &index) const;
+    QModelIndex indexOf(const Node *node) const;
+    template <typename Visit> bool walk(const Node *node, Visit &&visit) const;
+
+    std::unique_ptr<Node> m_root;
+};

@@ -1,0 +1,476 @@
+#include "prompts/commandguard.h"
+#include "scheme/nodeidentity.h"
+#include "scheme/tmotivationcontroller.h"
+#include "scriptedprompts.h"
+#include "store/contentdatabase.h"
+#include "store/sql.h"
+#include "testfolder.h"
+
+#include <QtTest>
+
+namespace {
+
+// A small test: two motivations, each with targets, groups, questions (one a list with a member)
+// and answers, plus scales, interpretations and comparisons that no cascade may touch.
+const char *FixtureScript =
+    "insert into motivations (iMotivationID, vcMotivationText, vcMotivationName) values (1, 'M1', 'm-one');"
+    "insert into motivations (iMotivationID, vcMotivationText, vcMotivationName) values (2, 'M2', 'm-two');"
+    "insert into targets (iTargetID, iMotivationID, vcTargetText, vcTargetName) values (10, 1, 'T10', 't-ten');"
+    "insert into targets (iTargetID, iMotivationID, vcTargetText, vcTargetName) values (11, 1, 'T11', 't-eleven');"
+    "insert into targets (iTargetID, iMotivationID, vcTargetText, vcTargetName) values (20, 2, 'T20', 't-twenty');"
+    "insert into groups (iGroupID, iTargetID, vcGroupText, vcGroupCaption) values (100, 10, 'G100', '2000');"
+    "insert into groups (iGroupID, iTargetID, vcGroupText, vcGroupCaption) values (101, 10, '', '2001');"
+    "insert into groups (iGroupID, iTargetID, vcGroupText, vcGroupCaption) values (110, 11, 'G110', '2002');"
+    "insert into groups (iGroupID, iTargetID, vcGroupText, vcGroupCaption) values (200, 20, 'G200', '2003');"
+    "insert into questions (iQuestionID, iGroupID, iOrder, vcQuestionMale, vcQuestionFemale) values (1000, 100, 2, 'Q second', '');"
+    "insert into questions (iQuestionID, iGroupID, iOrder, vcQuestionMale, vcQuestionFemale) values (1001, 100, 1, '  ', 'Q female');"
+    "insert into questions (iQuestionID, iGroupID, iOrder, bList, vcQuestionMale) values (1002, 100, 3, 1, 'List');"
+    "insert into questions (iQuestionID, iGroupID, iQListID, bList, vcQuestionMale) values (1003, -1, 1002, 1, 'Member');"
+    "insert into questions (iQuestionID, iGroupID, iOrder, vcQuestionMale, vcQuestionFemale) values (1004, 101, 1, ' ', ' ');"
+    "insert into questions (iQuestionID, iGroupID, iOrder, vcQuestionMale) values (1100, 110, 1, 'Q110');"
+    "insert into questions (iQuestionID, iGroupID, iOrder, vcQuestionMale) values (2000, 200, 1, 'Q200');"
+    "insert into answers (iAnswerID, iQuestionID, vcMale) values (1, 1000, 'a');"
+    "insert into answers (iAnswerID, iQuestionID, vcMale) values (2, 1001, 'b');"
+    "insert into answers (iAnswerID, iQuestionID, vcMale) values (3, 1002, 'list answer');"
+    "insert into answers (iAnswerID, iQuestionID, vcMale) values (4, 1003, 'member answer');"
+    "insert into answers (iAnswerID, iQuestionID, vcMale) values (5, 1100, 'c');"
+    "insert into answers (iAnswerID, iQuestionID, vcMale) values (6, 2000, 'd');"
+    "insert into scales (iScaleID, iMotivationID, vcScaleName) values (1, 1, 'S');"
+    "insert into interpretations (iInterpretationID, iTargetID, vcName) values (1, 10, 'I');"
+    "insert into comparsions (iComparsionID, iTargetID, vcName) values (1, 10, 'C')";
+
+QString keys(const QString &file, const QString &table, const QString &key)
+{
+    return TestFolder::rows(file, QString("select %1 from %2 order by %1").arg(key, table)).join(',');
+}
+
+// The tree as text: one line per node, indented by level, "kind:id:caption[:order]".
+QStringList dump(const SchemeTreeModel &model, const QModelIndex &parent = {}, int depth = 0)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        const QModelIndex i = model.index(r, 0, parent);
+        const SchemeNodeData d = model.nodeData(i);
+        QString line = QString(depth * 2, ' ') + QString("%1:%2:%3").arg(d.Kind).arg(d.ID).arg(d.Caption);
+        if (d.Kind == 4)
+            line += QString(":%1").arg(d.Order);
+        out << line;
+        out << dump(model, i, depth + 1);
+    }
+    return out;
+}
+
+QStringList chartDump(const ChartModel &model, const QModelIndex &parent = {}, int depth = 0)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        const QModelIndex i = model.index(r, 0, parent);
+        out << QString(depth * 2, ' ') + i.data(ChartModel::IdentityRole).toString().replace("\r\n", "|")
+                   + QString(" w%1").arg(i.data(ChartModel::WidthRole).toInt());
+        out << chartDump(model, i, depth + 1);
+    }
+    return out;
+}
+
+}
+
+class TestScheme : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void loadsTreeWithCaptionsAndQuestionOrder();
+    void rebuildsChartWithIdentitiesAndWidths();
+    void parsesIdentities_data();
+    void parsesIdentities();
+    void shortensCaptionsAt44_data();
+    void shortensCaptionsAt44();
+    void nextGroupCode_data();
+    void nextGroupCode();
+    void groupsAddedInTurnGetConsecutiveCodes();
+    void addNode_data();
+    void addNode();
+    void blankOrCancelledNamesAddNothing_data();
+    void blankOrCancelledNamesAddNothing();
+    void renamesOnlyGroups();
+    void deleteCascades_data();
+    void deleteCascades();
+    void deleteAnsweredNoKeepsEverything();
+    void failedCascadeLeavesNothingHalfDeleted();
+    void oddCaptionsSurviveTheChart();
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<TMotivationController> m_c;
+    QString db() const { return m_folder->databasePath(); }
+    void loadFixture()
+    {
+        TestFolder::exec(db(), FixtureScript);
+        m_c->LoadSchemeTree();
+        m_c->RebuildChart();
+    }
+    QModelIndex node(int kind, int id) const { return m_c->SchemeTree.findFirst(kind, id); }
+};
+
+void TestScheme::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    ContentDatabase::openOrCreate(db());
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_c = std::make_unique<TMotivationController>(ContentDatabase::connection(), *m_prompts);
+}
+
+void TestScheme::cleanup()
+{
+    m_c.reset();
+    ContentDatabase::close();
+}
+
+void TestScheme::loadsTreeWithCaptionsAndQuestionOrder()
+{
+    loadFixture();
+    // Groups show their code when untitled; questions the female text when the male one is
+    // blank, "[без названия]" when both are; list rows appear, list members do not.
+    QCOMPARE(dump(m_c->SchemeTree), (QStringList{
+        "1:1:M1",
+        "  2:10:T10",
+        "    3:100:G100",
+        "      4:1001:Q female:1",
+        "      4:1000:Q second:2",
+        "      4:1002:List:3",
+        "    3:101:2001",
+        "      4:1004:[без названия]:1",
+        "  2:11:T11",
+        "    3:110:G110",
+        "      4:1100:Q110:1",
+        "1:2:M2",
+        "  2:20:T20",
+        "    3:200:G200",
+        "      4:2000:Q200:1",
+    }));
+}
+
+void TestScheme::rebuildsChartWithIdentitiesAndWidths()
+{
+    loadFixture();
+    QCOMPARE(chartDump(m_c->Chart), (QStringList{
+        "nt=1id=1text=M1|m-one w100",
+        "  nt=2id=10text=T10|t-ten w130",
+        "    nt=3id=100text=2000|G100 w130",
+        "    nt=3id=101text=2001| w130",
+        "  nt=2id=11text=T11|t-eleven w130",
+        "    nt=3id=110text=2002|G110 w130",
+        "nt=1id=2text=M2|m-two w100",
+        "  nt=2id=20text=T20|t-twenty w130",
+        "    nt=3id=200text=2003|G200 w130",
+    }));
+    // A rebuild starts collapsed and unselected.
+    m_c->Chart.setExpanded(m_c->Chart.index(0, 0), true);
+    m_c->ChartSelection.setCurrentIndex(m_c->Chart.index(0, 0), QItemSelectionModel::ClearAndSelect);
+    m_c->RebuildChart();
+    QVERIFY(!m_c->Chart.isExpanded(m_c->Chart.index(0, 0)));
+    QVERIFY(!m_c->ChartSelection.currentIndex().isValid());
+}
+
+void TestScheme::parsesIdentities_data()
+{
+    QTest::addColumn<QString>("identity");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("plain") << "nt=3id=42text=2000\r\nGroup" << "2000\r\nGroup" << "3" << "42";
+    QTest::newRow("text= inside caption") << "nt=1id=7text=a text=b" << "a text=b" << "1" << "7";
+    QTest::newRow("id= inside caption") << "nt=2id=15text=id=99 nt=4" << "id=99 nt=4" << "2" << "15";
+    QTest::newRow("empty text") << "nt=2id=5text=" << "" << "2" << "5";
+    QTest::newRow("quotes and breaks") << "nt=3id=8text=\"q\"\r\n'x'" << "\"q\"\r\n'x'" << "3" << "8";
+}
+
+void TestScheme::parsesIdentities()
+{
+    QFETCH(QString, identity);
+    QFETCH(QString, text);
+    QFETCH(QString, kind);
+    QFETCH(QString, key);
+    QCOMPARE(NodeIdentity::ParseNodeIdentity(NodeIdentity::Text, identity), text);
+    QCOMPARE(NodeIdentity::ParseNodeIdentity(NodeIdentity::Kind, identity), kind);
+    QCOMPARE(NodeIdentity::ParseNodeIdentity(NodeIdentity::Key, identity), key);
+}
+
+void TestScheme::shortensCaptionsAt44_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("expectedTail");
+    QTest::newRow("44 whole") << 44 << "x";
+    QTest::newRow("45 cut") << 45 << "ж...";
+}
+
+void TestScheme::shortensCaptionsAt44()
+{
+    QFETCH(int, length);
+    QFETCH(QString, expectedTail);
+    loadFixture();
+    const QString caption = QString(length - 1, QChar(u'ж')) + "x";
+    TestFolder::exec(db(), QString("update motivations set vcMotivationText = '%1' where iMotivationID = 2").arg(caption));
+    m_c->LoadSchemeTree();
+    m_c->focusNode(node(1, 2));
+    m_prompts->confirmations.enqueue(false);
+    m_c->DeleteSchemeNode();
+    const QString shown = length <= 44 ? caption : caption.left(44) + "...";
+    QVERIFY(shown.endsWith(expectedTail));
+    QCOMPARE(m_prompts->asked,
+             QStringList{"confirm|Подтверждение|Вы действительно хотите удалить мотивацию \"" + shown + "\"?"});
+}
+
+void TestScheme::nextGroupCode_data()
+{
+    QTest::addColumn<QStringList>("codes");   // in creation order
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty table") << QStringList{} << "2000";
+    QTest::newRow("in sequence") << QStringList{"2000", "2001", "2002", "2003", "2004", "2005"} << "2006";
+    QTest::newRow("newest not a number") << QStringList{"2000", "2001", "abc"} << "2002";
+    QTest::newRow("newest blank") << QStringList{"2000", ""} << "2001";
+    QTest::newRow("gap after newest") << QStringList{"2000", "2005", "2002"} << "2003";
+    QTest::newRow("newest taken above") << QStringList{"2003", "2004", "2002"} << "2005";
+    QTest::newRow("newest low") << QStringList{"7"} << "8";
+}
+
+void TestScheme::nextGroupCode()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(QString, expected);
+    for (const QString &code : codes)
+        Sql::run(ContentDatabase::connection(), "insert into groups (iTargetID, vcGroupCaption) values (1, :1)",
+                 {{":1", code}});
+    QCOMPARE(m_c->NextGroupCode(), expected);
+}
+
+void TestScheme::groupsAddedInTurnGetConsecutiveCodes()
+{
+    loadFixture();
+    m_c->focusNode(node(2, 20));
+    m_prompts->inputs << QString("new one") << QString("new two");
+    m_c->AddSchemeNode(true);
+    m_c->focusNode(node(2, 20));
+    m_c->AddSchemeNode(true);
+    QCOMPARE(TestFolder::rows(db(), "select vcGroupText, vcGroupCaption from groups where iGroupID > 200 order by iGroupID"),
+             (QStringList{"new one|2004", "new two|2005"}));
+}
+
+void TestScheme::addNode_data()
+{
+    QTest::addColumn<int>("focusKind");   // 0: nothing focused
+    QTest::addColumn<int>("focusId");
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<QString>("newRow");  // "table|columns" of the row added, "" for none
+    QTest::addColumn<QStringList>("parentPath"); // captions from the top to the new node's parent
+
+    QTest::newRow("nothing focused: motivation") << 0 << 0 << false
+        << "motivations|  Новая  " << QStringList{};
+    QTest::newRow("motivation focused: motivation at the end") << 1 << 1 << false
+        << "motivations|  Новая  " << QStringList{};
+    QTest::newRow("target parallel") << 2 << 10 << false << "targets|1|  Новая  " << QStringList{"M1"};
+    QTest::newRow("group parallel") << 3 << 110 << false << "groups|11|  Новая  " << QStringList{"M1", "T11"};
+    QTest::newRow("question parallel") << 4 << 1000 << false
+        << "questions|100|  Новая  " << QStringList{"M1", "T10", "G100"};
+    QTest::newRow("nested under motivation") << 1 << 2 << true << "targets|2|  Новая  " << QStringList{"M2"};
+    QTest::newRow("nested under target") << 2 << 20 << true << "groups|20|  Новая  " << QStringList{"M2", "T20"};
+    QTest::newRow("nested under group: nothing") << 3 << 100 << true << "" << QStringList{};
+    QTest::newRow("nested under question: nothing") << 4 << 1000 << true << "" << QStringList{};
+    QTest::newRow("nested with nothing focused: nothing") << 0 << 0 << true << "" << QStringList{};
+}
+
+void TestScheme::addNode()
+{
+    QFETCH(int, focusKind);
+    QFETCH(int, focusId);
+    QFETCH(bool, nested);
+    QFETCH(QString, newRow);
+    QFETCH(QStringList, parentPath);
+
+    loadFixture();
+    if (focusKind)
+        m_c->focusNode(node(focusKind, focusId));
+    m_prompts->inputs << QString("  Новая  ");
+    const QStringList before = dump(m_c->SchemeTree);
+    m_c->AddSchemeNode(nested);
+
+    if (newRow.isEmpty()) {
+        QVERIFY(m_prompts->asked.isEmpty());  // no box at all
+        QCOMPARE(dump(m_c->SchemeTree), before);
+        return;
+    }
+    QCOMPARE(m_prompts->asked, QStringList{"input|Добавление нового узла|Введите название узла|"});
+
+    const QString table = newRow.section('|', 0, 0);
+    const QString expected = newRow.section('|', 1);
+    const QMap<QString, QString> select = {
+        {"motivations", "select vcMotivationText from motivations order by iMotivationID desc limit 1"},
+        {"targets", "select iMotivationID, vcTargetText from targets order by iTargetID desc limit 1"},
+        {"groups", "select iTargetID, vcGroupText from groups order by iGroupID desc limit 1"},
+        {"questions", "select iGroupID, vcQuestionMale from questions order by iQuestionID desc limit 1"},
+    };
+    QCOMPARE(TestFolder::rows(db(), select[table]), QStringList{expected});
+
+    // The new node is focused and selected, untrimmed, at the end of its parent's children.
+    const QModelIndex added = m_c->focusedNode();
+    QVERIFY(m_c->SchemeSelection.isSelected(added));
+    QCOMPARE(m_c->SchemeTree.nodeData(added).Caption, QString("  Новая  "));
+    QCOMPARE(added.row(), m_c->SchemeTree.rowCount(added.parent()) - 1);
+    QStringList path;
+    for (QModelIndex p = added.parent(); p.isValid(); p = p.parent())
+        path.prepend(m_c->SchemeTree.nodeData(p).Caption);
+    QCOMPARE(path, parentPath);
+    // The chart was rebuilt from the database: a new motivation, target or group is in it.
+    const SchemeNodeData d = m_c->SchemeTree.nodeData(added);
+    QCOMPARE(m_c->Chart.findNodes(QString::number(d.Kind), QString::number(d.ID)).size(), d.Kind < 4 ? 1 : 0);
+}
+
+void TestScheme::blankOrCancelledNamesAddNothing_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("cancel") << true << "";
+    QTest::newRow("empty") << false << "";
+    QTest::newRow("blanks") << false << "   \t ";
+}
+
+void TestScheme::blankOrCancelledNamesAddNothing()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QString, text);
+    loadFixture();
+    m_c->focusNode(node(2, 10));
+    m_prompts->inputs << (cancel ? std::nullopt : std::optional<QString>(text));
+    const QStringList before = dump(m_c->SchemeTree);
+    m_c->AddSchemeNode(true);
+    QCOMPARE(dump(m_c->SchemeTree), before);
+    QCOMPARE(keys(db(), "groups", "iGroupID"), QString("100,101,110,200"));
+
+    m_c->focusNode(node(3, 100));
+    m_prompts->inputs << (cancel ? std::nullopt : std::optional<QString>(text));
+    m_c->RenameGroupNode();
+    QCOMPARE(TestFolder::rows(db(), "select vcGroupText from groups where iGroupID = 100"), QStringList{"G100"});
+}
+
+void TestScheme::renamesOnlyGroups()
+{
+    loadFixture();
+    for (auto [kind, id] : {std::pair{1, 1}, {2, 10}, {4, 1000}}) {
+        m_c->focusNode(node(kind, id));
+        m_c->RenameGroupNode();
+    }
+    QVERIFY(m_prompts->asked.isEmpty());
+
+    m_c->focusNode(node(3, 100));
+    m_prompts->inputs << QString(" Переименована ");
+    m_c->RenameGroupNode();
+    QCOMPARE(m_prompts->asked, QStringList{"input|Переименование узла|Введите название узла|G100"});
+    QCOMPARE(TestFolder::rows(db(), "select vcGroupText from groups where iGroupID = 100"),
+             QStringList{" Переименована "});
+    QCOMPARE(m_c->SchemeTree.nodeData(node(3, 100)).Caption, QString(" Переименована "));
+    QCOMPARE(m_c->Chart.findNodes("3", "100").first().data(ChartModel::IdentityRole).toString(),
+             QString("nt=3id=100text=2000\r\n Переименована "));
+}
+
+void TestScheme::deleteCascades_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("remaining"); // motivations, targets, groups, questions, answers
+
+    QTest::newRow("motivation") << 1 << 1 << "Вы действительно хотите удалить мотивацию \"M1\"?"
+        << QStringList{"2", "20", "200", "1003,2000", "4,6"};
+    QTest::newRow("target") << 2 << 10 << "Вы действительно хотите удалить цель \"T10\"?"
+        << QStringList{"1,2", "11,20", "110,200", "1003,1100,2000", "4,5,6"};
+    QTest::newRow("group") << 3 << 100 << "Вы действительно хотите удалить группу \"G100\"?"
+        << QStringList{"1,2", "10,11,20", "101,110,200", "1003,1004,1100,2000", "4,5,6"};
+    QTest::newRow("question") << 4 << 1000 << "Вы действительно хотите удалить вопрос \"Q second\"?"
+        << QStringList{"1,2", "10,11,20", "100,101,110,200", "1001,1002,1003,1004,1100,2000", "2,3,4,5,6"};
+    // A list removed from the scheme keeps its members; they belong to nothing afterwards.
+    QTest::newRow("question list") << 4 << 1002 << "Вы действительно хотите удалить вопрос \"List\"?"
+        << QStringList{"1,2", "10,11,20", "100,101,110,200", "1000,1001,1003,1004,1100,2000", "1,2,4,5,6"};
+}
+
+void TestScheme::deleteCascades()
+{
+    QFETCH(int, kind);
+    QFETCH(int, id);
+    QFETCH(QString, question);
+    QFETCH(QStringList, remaining);
+
+    loadFixture();
+    m_c->focusNode(node(kind, id));
+    m_c->DeleteSchemeNode();
+
+    QCOMPARE(m_prompts->asked, QStringList{"confirm|Подтверждение|" + question});
+    QCOMPARE(m_prompts->busyTimes, 1);
+    QCOMPARE(m_prompts->busyDepth, 0);
+    const QStringList actual = {keys(db(), "motivations", "iMotivationID"), keys(db(), "targets", "iTargetID"),
+                                keys(db(), "groups", "iGroupID"), keys(db(), "questions", "iQuestionID"),
+                                keys(db(), "answers", "iAnswerID")};
+    QCOMPARE(actual, remaining);
+    // Scales, interpretations and comparisons are never part of a cascade.
+    QCOMPARE(keys(db(), "scales", "iScaleID") + keys(db(), "interpretations", "iInterpretationID")
+                 + keys(db(), "comparsions", "iComparsionID"),
+             QString("111"));
+    QVERIFY(!node(kind, id).isValid());
+    QVERIFY(m_c->Chart.findNodes(QString::number(kind), QString::number(id)).isEmpty());
+}
+
+void TestScheme::deleteAnsweredNoKeepsEverything()
+{
+    loadFixture();
+    m_c->focusNode(node(1, 1));
+    m_prompts->confirmations << false;
+    m_c->DeleteSchemeNode();
+    QCOMPARE(keys(db(), "answers", "iAnswerID"), QString("1,2,3,4,5,6"));
+    QVERIFY(node(1, 1).isValid());
+
+    // Nothing focused: no question at all.
+    m_c->SchemeSelection.clearCurrentIndex();
+    m_c->DeleteSchemeNode();
+    QCOMPARE(m_prompts->asked.size(), 1);
+}
+
+void TestScheme::failedCascadeLeavesNothingHalfDeleted()
+{
+    loadFixture();
+    // The third statement of a motivation's cascade (groups) fails after answers and questions went.
+    Sql::run(ContentDatabase::connection(),
+             "create trigger refuse before delete on groups begin select raise(abort, 'groups are locked'); end");
+    m_c->focusNode(node(1, 1));
+    const bool ran = runCommand(*m_prompts, [&] { m_c->DeleteSchemeNode(); });
+    QVERIFY(!ran);
+    QCOMPARE(m_prompts->asked.last(), QString("error|Ошибка|groups are locked"));
+    QCOMPARE(m_prompts->busyDepth, 0);
+    QCOMPARE(keys(db(), "answers", "iAnswerID"), QString("1,2,3,4,5,6"));
+    QCOMPARE(keys(db(), "questions", "iQuestionID"), QString("1000,1001,1002,1003,1004,1100,2000"));
+    QVERIFY(node(1, 1).isValid());
+    QCOMPARE(m_c->Chart.rowCount(), 2);
+}
+
+void TestScheme::oddCaptionsSurviveTheChart()
+{
+    const QStringList captions = {"text=id=nt=9", "\"quoted\" 'single'", "line\r\nbreak\nlf", QString(10000, 'W')};
+    for (const QString &caption : captions)
+        Sql::run(ContentDatabase::connection(), "insert into motivations (vcMotivationText, vcMotivationName) values (:1, :1)",
+                 {{":1", caption}});
+    m_c->LoadSchemeTree();
+    m_c->RebuildChart();
+    for (int i = 0; i < captions.size(); ++i) {
+        const QModelIndex chartNode = m_c->Chart.index(i, 0);
+        QCOMPARE(chartNode.data(ChartModel::KindRole).toInt(), 1);
+        QCOMPARE(chartNode.data(ChartModel::KeyRole).toInt(), i + 1);
+        QCOMPARE(NodeIdentity::ParseNodeIdentity(NodeIdentity::Text, chartNode.data().toString()),
+                 captions[i] + "\r\n" + captions[i]);
+        QCOMPARE(m_c->SchemeTree.nodeData(m_c->SchemeTree.index(i, 0)).Caption, captions[i]);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestScheme)
+#include "tst_scheme.moc"
