@@ -1,0 +1,98 @@
+#include "motivationproperties.h"
+
+#include "nodeidentity.h"
+#include "tmotivationcontroller.h"
+
+#include "store/sql.h"
+
+namespace MotivationPropertiesFlow {
+
+namespace {
+
+// The statements of one table; the update of targets has no condition, and names its key :4.
+struct Table
+{
+    int kind;
+    QString select;
+    QString captionColumn;
+    QString nameColumn;
+    QString nameCheck;
+    QString update;
+    bool hasCondition;
+};
+
+const Table &motivations()
+{
+    static const Table t{1,
+                         QStringLiteral("select * from motivations where iMotivationID = :1"),
+                         QStringLiteral("vcMotivationText"),
+                         QStringLiteral("vcMotivationName"),
+                         QStringLiteral("select iMotivationID from motivations where vcMotivationName = :1"),
+                         QStringLiteral("update motivations set vcMotivationName = :1, vcMotivationText = :2, "
+                                        "vcIfchecked = :3 where iMotivationID = :4"),
+                         true};
+    return t;
+}
+
+const Table &targets()
+{
+    static const Table t{2,
+                         QStringLiteral("select * from targets where iTargetID = :1"),
+                         QStringLiteral("vcTargetText"),
+                         QStringLiteral("vcTargetName"),
+                         QStringLiteral("select iTargetID from targets where vcTargetName = :1"),
+                         QStringLiteral("update targets set vcTargetName = :1, vcTargetText = :2 where iTargetID = :4"),
+                         false};
+    return t;
+}
+
+void edit(const Table &table, TMotivationController &controller, int key, const PropertiesEditor &editor)
+{
+    const QSqlDatabase &db = controller.Database;
+    MotivationProperties values;
+    {
+        QSqlQuery row = Sql::run(db, table.select, {{QStringLiteral(":1"), key}});
+        if (row.next()) {
+            values.caption = row.value(table.captionColumn).toString();
+            values.name = row.value(table.nameColumn).toString();
+            if (table.hasCondition)
+                values.ifChecked = row.value(QStringLiteral("vcIfChecked")).toString();
+        }
+    }
+    const QString loadedName = values.name;
+    if (!editor(values))
+        return;
+
+    // Names identify items in the exported test: the first row holding the name wins.
+    const QVariant owner = Sql::scalar(db, table.nameCheck, {{QStringLiteral(":1"), values.name}});
+    if (owner.isValid() && owner.toInt() != key)
+        values.name = loadedName;
+
+    SqlParams params = {{QStringLiteral(":1"), values.name}, {QStringLiteral(":2"), values.caption},
+                        {QStringLiteral(":4"), key}};
+    if (table.hasCondition)
+        params.append({QStringLiteral(":3"), values.ifChecked});
+    Sql::run(db, table.update, params);
+
+    const QModelIndex focused = controller.focusedNode();
+    if (focused.isValid())
+        controller.SchemeTree.setCaption(focused, values.caption);
+    const QModelIndex chartNode = controller.ChartSelection.currentIndex();
+    if (chartNode.isValid())
+        controller.Chart.setIdentity(chartNode,
+                                     NodeIdentity::make(table.kind, key, values.caption + QStringLiteral("\r\n") + values.name));
+}
+
+}
+
+void EditMotivationProperties(TMotivationController &controller, int key, const PropertiesEditor &editor)
+{
+    edit(motivations(), controller, key, editor);
+}
+
+void EditTargetProperties(TMotivationController &controller, int key, const PropertiesEditor &editor)
+{
+    edit(targets(), controller, key, editor);
+}
+
+}

@@ -1,0 +1,209 @@
+#include "schemefixture.h"
+#include "scheme/grouppage.h"
+#include "scheme/motivationproperties.h"
+#include "scheme/tmotivationcontroller.h"
+#include "scriptedprompts.h"
+#include "store/contentdatabase.h"
+#include "store/sql.h"
+#include "testfolder.h"
+
+#include <QtTest>
+
+class TestSchemePages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void propertiesNameCheck_data();
+    void propertiesNameCheck();
+    void propertiesConfirmedUnchangedKeepTheCondition();
+    void propertiesCancelledChangeNothing();
+
+    void groupPageLoads_data();
+    void groupPageLoads();
+    void groupPageSavesAllThreeValues();
+    void groupPageSavesTheGroupItShows();
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<TMotivationController> m_c;
+    QString db() const { return m_folder->databasePath(); }
+    QModelIndex node(int kind, int id) const { return m_c->SchemeTree.findFirst(kind, id); }
+    // Focuses the node in the tree and selects its chart node, as a click in the chart does.
+    void focusBoth(int kind, int id)
+    {
+        m_c->focusNode(node(kind, id));
+        const QModelIndexList chart = m_c->Chart.findNodes(QString::number(kind), QString::number(id));
+        if (!chart.isEmpty())
+            m_c->ChartSelection.setCurrentIndex(chart.first(), QItemSelectionModel::ClearAndSelect);
+    }
+};
+
+void TestSchemePages::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    ContentDatabase::openOrCreate(db());
+    TestFolder::exec(db(), SchemeFixture::Script);
+    TestFolder::exec(db(), "update motivations set vcIfChecked = 'cond(1)' where iMotivationID = 1;"
+                           "update groups set iCommunity = 7 where iGroupID = 110;"
+                           "update groups set iCommunity = 3, iCanExitFlag = 1, vcGroupName = 'Инструкция' where iGroupID = 200;"
+                           "update groups set iCommunity = 0, iCanExitFlag = 2 where iGroupID = 100");
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_c = std::make_unique<TMotivationController>(ContentDatabase::connection(), *m_prompts);
+    m_c->LoadSchemeTree();
+    m_c->RebuildChart();
+}
+
+void TestSchemePages::cleanup()
+{
+    m_c.reset();
+    ContentDatabase::close();
+}
+
+void TestSchemePages::propertiesNameCheck_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QString>("storedRow");   // caption|name as stored afterwards
+    QTest::newRow("motivation new name") << 1 << 1 << "m-new" << "Заголовок|m-new";
+    QTest::newRow("motivation takes another's name") << 1 << 1 << "m-two" << "Заголовок|m-one";
+    QTest::newRow("motivation name differs in case") << 1 << 1 << "M-TWO" << "Заголовок|M-TWO";
+    QTest::newRow("target takes a name of another motivation's target") << 2 << 10 << "t-twenty" << "Заголовок|t-ten";
+    QTest::newRow("target keeps its own name") << 2 << 10 << "t-ten" << "Заголовок|t-ten";
+    QTest::newRow("empty name accepted") << 2 << 11 << "" << "Заголовок|";
+}
+
+void TestSchemePages::propertiesNameCheck()
+{
+    QFETCH(int, kind);
+    QFETCH(int, key);
+    QFETCH(QString, newName);
+    QFETCH(QString, storedRow);
+
+    focusBoth(kind, key);
+    QString shownCaption;
+    auto editor = [&](MotivationProperties &v) {
+        shownCaption = v.caption;
+        v.caption = "Заголовок";
+        v.name = newName;
+        return true;
+    };
+    if (kind == 1)
+        MotivationPropertiesFlow::EditMotivationProperties(*m_c, key, editor);
+    else
+        MotivationPropertiesFlow::EditTargetProperties(*m_c, key, editor);
+
+    QCOMPARE(shownCaption, kind == 1 ? QString("M1") : QString("T%1").arg(key));
+    const QString select = kind == 1
+        ? QString("select vcMotivationText, vcMotivationName from motivations where iMotivationID = %1").arg(key)
+        : QString("select vcTargetText, vcTargetName from targets where iTargetID = %1").arg(key);
+    QCOMPARE(TestFolder::rows(db(), select), QStringList{storedRow});
+
+    // The tree shows the caption, the chart the caption over the stored name.
+    QCOMPARE(m_c->focusedData().Caption, QString("Заголовок"));
+    QCOMPARE(m_c->ChartSelection.currentIndex().data(ChartModel::IdentityRole).toString(),
+             QString("nt=%1id=%2text=Заголовок\r\n%3").arg(kind).arg(key).arg(storedRow.section('|', 1)));
+    QVERIFY(m_prompts->asked.isEmpty());
+}
+
+void TestSchemePages::propertiesConfirmedUnchangedKeepTheCondition()
+{
+    focusBoth(1, 1);
+    MotivationProperties seen;
+    MotivationPropertiesFlow::EditMotivationProperties(*m_c, 1, [&](MotivationProperties &v) {
+        seen = v;
+        return true;
+    });
+    QCOMPARE(seen.ifChecked, QString("cond(1)"));
+    QCOMPARE(TestFolder::rows(db(), "select vcMotivationText, vcMotivationName, vcIfChecked from motivations "
+                                    "where iMotivationID = 1"),
+             QStringList{"M1|m-one|cond(1)"});
+}
+
+void TestSchemePages::propertiesCancelledChangeNothing()
+{
+    focusBoth(2, 20);
+    MotivationPropertiesFlow::EditTargetProperties(*m_c, 20, [](MotivationProperties &v) {
+        v.caption = "changed";
+        v.name = "changed";
+        return false;
+    });
+    QCOMPARE(TestFolder::rows(db(), "select vcTargetText, vcTargetName from targets where iTargetID = 20"),
+             QStringList{"T20|t-twenty"});
+    QCOMPARE(m_c->focusedData().Caption, QString("T20"));
+}
+
+void TestSchemePages::groupPageLoads_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("instruction");
+    QTest::addColumn<bool>("canExit");
+    QTest::addColumn<QString>("community");
+    QTest::addColumn<int>("motivation");
+
+    QTest::newRow("community 0, exit flag 2") << 100 << "G100" << "2000" << "" << false << "[нет]" << 1;
+    QTest::newRow("no title, NULL flag and community") << 101 << "" << "2001" << "" << false << "[нет]" << 1;
+    QTest::newRow("community 7") << 110 << "G110" << "2002" << "" << false << "7" << 1;
+    QTest::newRow("community 3, may exit") << 200 << "G200" << "2003" << "Инструкция" << true << "3" << 2;
+}
+
+void TestSchemePages::groupPageLoads()
+{
+    QFETCH(int, group);
+    QFETCH(QString, title);
+    QFETCH(QString, code);
+    QFETCH(QString, instruction);
+    QFETCH(bool, canExit);
+    QFETCH(QString, community);
+    QFETCH(int, motivation);
+
+    const GroupPageState state = GroupPage::Load(*m_c, node(3, group));
+    QCOMPARE(state.title, title);
+    QCOMPARE(state.code, code);
+    QCOMPARE(state.instruction, instruction);
+    QCOMPARE(state.canExit, canExit);
+    QCOMPARE(state.communities, (QStringList{"[нет]", "3", "7"}));
+    QCOMPARE(state.communities.at(state.communityIndex), community);
+    QCOMPARE(m_c->CurrentGroupID, group);
+    QCOMPARE(m_c->CurrentMotivationID, motivation);
+}
+
+void TestSchemePages::groupPageSavesAllThreeValues()
+{
+    TestFolder::exec(db(), "update groups set iCommunity = null");
+    m_c->focusNode(node(3, 101));
+    const GroupPageState state = GroupPage::Load(*m_c, node(3, 101));
+    QCOMPARE(state.communities, QStringList{"[нет]"});
+
+    GroupPage::Save(*m_c, state.title, "новая инструкция", state.canExit);
+    // The NULL flag is stored as 0, and the untitled group keeps showing its code.
+    QCOMPARE(TestFolder::rows(db(), "select vcGroupText, vcGroupName, iCanExitFlag from groups where iGroupID = 101"),
+             QStringList{"|новая инструкция|0"});
+    QCOMPARE(m_c->SchemeTree.nodeData(node(3, 101)).Caption, QString("2001"));
+
+    GroupPage::Save(*m_c, "  Титул ", "новая инструкция", true);
+    QCOMPARE(TestFolder::rows(db(), "select vcGroupText, iCanExitFlag from groups where iGroupID = 101"),
+             QStringList{"  Титул |1"});
+    QCOMPARE(m_c->SchemeTree.nodeData(node(3, 101)).Caption, QString("  Титул "));
+}
+
+void TestSchemePages::groupPageSavesTheGroupItShows()
+{
+    GroupPage::Load(*m_c, node(3, 110));
+    // The tree has already moved to a question when the editor loses the focus.
+    m_c->focusNode(node(4, 1000));
+    GroupPage::Save(*m_c, "G110 renamed", "", false);
+    QCOMPARE(TestFolder::rows(db(), "select vcGroupText from groups where iGroupID = 110"), QStringList{"G110 renamed"});
+    QCOMPARE(TestFolder::rows(db(), "select count(*) from groups where vcGroupText = 'G110 renamed'"), QStringList{"1"});
+    QCOMPARE(m_c->SchemeTree.nodeData(node(4, 1000)).Caption, QString("Q second"));
+}
+
+QTEST_GUILESS_MAIN(TestSchemePages)
+#include "tst_schemepages.moc"
