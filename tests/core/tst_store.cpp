@@ -406,8 +406,9 @@ void TestStore::controllerOpensChildrenOfOneParent()
         QCOMPARE(texts(controller.qQuestions, "vcQuestionMale"), (QStringList{"first", "second"}));
         controller.OpenChildren(3, 99);
         QVERIFY(!controller.qGroups.isValid());
+        // Opening a level puts it on its first row, like opening its children does.
         controller.OpenLevel(4);
-        QVERIFY(controller.qQuestions.next());
+        QVERIFY(controller.qQuestions.isValid());
         QCOMPARE(controller.qQuestions.value("vcQuestionMale").toString(), QString("other"));
         QVERIFY(prompts.asked.isEmpty());
     }

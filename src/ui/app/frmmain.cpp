@@ -1,17 +1,28 @@
 #include "frmmain.h"
 
 #include "dialogstyle.h"
+#include "dictionarypage.h"
 #include "frmsettings.h"
+#include "questiontypedelegate.h"
+
+#include "scheme/grouppropertiespanel.h"
+#include "scheme/orgchartview.h"
+#include "scheme/schemetreedelegate.h"
 
 #include "prompts/prompts.h"
+#include "scheme/tmotivationcontroller.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
@@ -19,8 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-enum NavPanel { PanelDictionaries = 0, PanelContent = 1, PanelScheme = 2 };
 
 QVBoxLayout *bareColumn(QWidget *owner)
 {
@@ -86,6 +95,7 @@ void TfrmMain::buildLayout()
     buildToolbar();
     buildNavigationBar();
     buildPages();
+    buildMenus();
 }
 
 QAction *TfrmMain::addToolButton(const QString &name, const QString &caption, int icon)
@@ -113,6 +123,11 @@ void TfrmMain::buildToolbar()
     btnSetup = addToolButton(QStringLiteral("btnSetup"), QStringLiteral("Настройки"), QStyle::SP_ComputerIcon);
     AdvToolBarButton8 = addToolButton(QStringLiteral("AdvToolBarButton8"), QStringLiteral("Выход"), QStyle::SP_DialogCloseButton);
 
+    connect(btnFind, &QAction::triggered, this, [this] { N23Click(); });
+    connect(AdvToolBarButton3, &QAction::triggered, this, [this] { AddNodeCommand(false, true); });
+    connect(AdvToolBarButton2, &QAction::triggered, this, [this] { AddNodeCommand(true, true); });
+    connect(AdvToolBarButton1, &QAction::triggered, this, [this] { DeleteNodeCommand(true); });
+    connect(AdvToolBarButton9, &QAction::triggered, this, [this] { PropertiesCommand(); });
     connect(btnSetup, &QAction::triggered, this, [this] { btnSetupClick(); });
     connect(btnImport, &QAction::triggered, this, [this] { btnImportClick(); });
     connect(AdvToolBarButton8, &QAction::triggered, this, &QWidget::close);
@@ -144,12 +159,30 @@ void TfrmMain::buildNavigationBar()
     vst->setHeaderHidden(true);
     vst->setSelectionMode(QAbstractItemView::SingleSelection);
     vst->setSelectionBehavior(QAbstractItemView::SelectRows);
+    vst->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vst->setContextMenuPolicy(Qt::CustomContextMenu);
+    vst->setItemDelegate(new SchemeTreeDelegate(vst));
     bareColumn(AdvNavBarPanel2)->addWidget(vst);
 
     AdvNavBar1->addItem(AdvNavBarPanel3, QStringLiteral("Словари"));
     AdvNavBar1->addItem(AdvNavBarPanel1, QStringLiteral("Содержание"));
     AdvNavBar1->addItem(AdvNavBarPanel2, QStringLiteral("Схема"));
     AdvNavBar1->setCurrentIndex(PanelScheme);
+
+    connect(AdvNavBar1, &QToolBox::currentChanged, this, [this](int panel) {
+        const int old = m_activePanel;
+        m_activePanel = panel;
+        if (old != panel)
+            AdvNavBar1PanelActivate(old, panel);
+    });
+    connect(lbDicts, &QListWidget::itemClicked, this, [this] {
+        if (m_activePanel == PanelDictionaries)
+            ShowDictionaryPage();
+    });
+    connect(lbDicts, &QListWidget::currentRowChanged, this, [this] {
+        if (m_activePanel == PanelDictionaries)
+            ShowDictionaryPage();
+    });
 }
 
 QWidget *TfrmMain::makePage(const QString &name)
@@ -164,11 +197,53 @@ void TfrmMain::buildPages()
 {
     auto *column = bareColumn(pnlClient);
     pnlScheme = makePage(QStringLiteral("pnlScheme"));
+    dxChart = new OrgChartView(pnlScheme);
+    dxChart->setObjectName(QStringLiteral("dxChart"));
+    pnlScheme->layout()->addWidget(dxChart);
+
+    // The scales and target pages are frames here; their grids fill in with their own commands.
     pnlContent_motivation = makePage(QStringLiteral("pnlContent_motivation"));
+    auto *scalesBar = new QToolBar(pnlContent_motivation);
+    scalesBar->setObjectName(QStringLiteral("AdvToolBar1"));
+    for (const char *caption : {"Добавить", "Править", "Удалить", "Поиск"})
+        scalesBar->addAction(QString::fromUtf8(caption));
+    pnlContent_motivation->layout()->addWidget(scalesBar);
+    grScales = new QTableView(pnlContent_motivation);
+    grScales->setObjectName(QStringLiteral("grScales"));
+    pnlContent_motivation->layout()->addWidget(grScales);
+
     pnlContent_target = makePage(QStringLiteral("pnlContent_target"));
+    PageControl2 = new QTabWidget(pnlContent_target);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    PageControl2->addTab(new QWidget(PageControl2), QStringLiteral("Интерпретация"));
+    PageControl2->addTab(new QWidget(PageControl2), QStringLiteral("Сравнение"));
+    PageControl2->setCurrentIndex(0);
+    pnlContent_target->layout()->addWidget(PageControl2);
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this] { PageControl2Change(); });
+
     pnlContent_group = makePage(QStringLiteral("pnlContent_group"));
+    Panel3 = new GroupPropertiesPanel(pnlContent_group);
+    pnlContent_group->layout()->addWidget(Panel3);
+    qobject_cast<QVBoxLayout *>(pnlContent_group->layout())->addStretch(1);
+    connect(Panel3, &GroupPropertiesPanel::saveRequested, this, [this] { saveGroupPage(); });
+
     pnlFuncEditor = makePage(QStringLiteral("pnlFuncEditor"));
+    funcEditorPage = new DictionaryPage(
+        pnlFuncEditor,
+        {QStringLiteral("AdvToolBar3"), QStringLiteral("AdvToolBarButton15"), QStringLiteral("AdvToolBarButton20"),
+         QStringLiteral("dbgFuncEditor")},
+        {{QStringLiteral("vcFunctionName"), QStringLiteral("Функция"), 191},
+         {QStringLiteral("vcFunctionCaption"), QStringLiteral("Краткое описание"), 237},
+         {QStringLiteral("vcFunctionHelp"), QStringLiteral("Справка"), 215}});
+
     pnlQuestionTypes = makePage(QStringLiteral("pnlQuestionTypes"));
+    questionTypesPage = new DictionaryPage(
+        pnlQuestionTypes,
+        {QStringLiteral("AdvToolBar5"), QStringLiteral("AdvToolBarButton21"), QStringLiteral("AdvToolBarButton22"),
+         QStringLiteral("dbgQuestionTypes")},
+        {{QStringLiteral("vcType"), QStringLiteral("Тип вопроса"), 191},
+         {QStringLiteral("vcDescr"), QStringLiteral("Описание"), 452}});
+
     for (QWidget *page : {pnlScheme, pnlContent_motivation, pnlContent_target, pnlContent_group, pnlFuncEditor,
                           pnlQuestionTypes})
         column->addWidget(page, 1);
@@ -176,7 +251,60 @@ void TfrmMain::buildPages()
     StatusBar1 = new QStatusBar(pnlClient);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    StatusPanel0 = new QLabel(StatusBar1);
+    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel0->setMinimumWidth(50);
+    StatusBar1->addWidget(StatusPanel0);
     column->addWidget(StatusBar1);
+}
+
+void TfrmMain::buildMenus()
+{
+    ppEditTree = new QMenu(this);
+    ppEditTree->setObjectName(QStringLiteral("ppEditTree"));
+    N21 = ppEditTree->addAction(QStringLiteral("Свойства"), this, [this] { PropertiesCommand(); });
+    N21->setObjectName(QStringLiteral("N21"));
+    ppEditTree->addSeparator();
+    N1 = ppEditTree->addAction(QStringLiteral("Добавить параллельный шаг"), this, [this] { AddNodeCommand(false, false); });
+    N1->setObjectName(QStringLiteral("N1"));
+    N2 = ppEditTree->addAction(QStringLiteral("Добавить вложенный шаг"), this, [this] { AddNodeCommand(true, false); });
+    N2->setObjectName(QStringLiteral("N2"));
+    ppEditTree->addSeparator();
+    N3 = ppEditTree->addAction(QStringLiteral("Удалить"), this, [this] { DeleteNodeCommand(false); });
+    N3->setObjectName(QStringLiteral("N3"));
+
+    ppBtnFind = new QMenu(this);
+    ppBtnFind->setObjectName(QStringLiteral("ppBtnFind"));
+    N23 = ppBtnFind->addAction(QStringLiteral("Поиск группы"), this, [this] { N23Click(); });
+    N23->setObjectName(QStringLiteral("N23"));
+    ppBtnFind->addAction(QStringLiteral("Поиск вопроса"));
+    btnFind->setMenu(ppBtnFind);
+    if (auto *button = qobject_cast<QToolButton *>(AdvMainToolBar->widgetForAction(btnFind)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+
+    // Hot keys that act anywhere in the window.
+    hotKeyFindGroup = new QAction(QStringLiteral("Поиск группы"), this);
+    hotKeyFindGroup->setObjectName(QStringLiteral("hotKeyFindGroup"));
+    hotKeyFindGroup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    hotKeyFindGroup->setShortcutContext(Qt::WindowShortcut);
+    connect(hotKeyFindGroup, &QAction::triggered, this, [this] { N23Click(); });
+    hotKeyFindScale = new QAction(QStringLiteral("поиск шкалы"), this);
+    hotKeyFindScale->setObjectName(QStringLiteral("hotKeyFindScale"));
+    hotKeyFindScale->setShortcut(QKeySequence(Qt::Key_F3));
+    hotKeyFindScale->setShortcutContext(Qt::WindowShortcut);
+    connect(hotKeyFindScale, &QAction::triggered, this, [this] { ScalesSearchHotKey(); });
+    addAction(hotKeyFindGroup);
+    addAction(hotKeyFindScale);
+
+    connect(vst, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        // The right button selects first, so the menu acts on the node under the pointer.
+        const QModelIndex under = vst->indexAt(pos);
+        if (under.isValid() && Controller())
+            Controller()->focusNode(under);
+        showEditMenu(vst->viewport()->mapToGlobal(pos));
+    });
+    connect(dxChart, &OrgChartView::contextMenuRequested, this, [this](const QPoint &pos) { showEditMenu(pos); });
+    connect(dxChart, &OrgChartView::nodeDoubleClicked, this, [this] { dxChartDblClick(); });
 }
 
 void TfrmMain::FormCreate()
@@ -188,21 +316,38 @@ void TfrmMain::FormCreate()
     LoadSettings();
     m_workspace.PrepareExportFolder();
 
-    // Only the scheme page shows at start.
     for (QWidget *page : {pnlContent_motivation, pnlContent_target, pnlContent_group, pnlFuncEditor, pnlQuestionTypes})
         page->setVisible(false);
 
     // A new file that could not be made leaves nothing to load; the window stays usable and closable.
     if (!m_workspace.OpenOrCreateDatabase())
         return;
-    m_workspace.InitControllers();
+    if (!m_workspace.InitControllers())
+        return;
     m_workspace.BindDictionaryTables();
+    funcEditorPage->setTable(m_workspace.tblFuncEditor());
+    questionTypesPage->setTable(m_workspace.tblQuestionTypes());
+    questionTypesPage->setCodeDelegate(new QuestionTypeDelegate, QStringLiteral("vcType"));
+    buildSchemeViews();
+
+    command([this] {
+        Controller()->LoadSchemeTree();
+        Controller()->RebuildChart();
+        Controller()->ReloadScales();
+        Controller()->SchemeTree.sortQuestions();
+    });
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     FormShow();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
 }
 
 void TfrmMain::FormShow()
@@ -218,6 +363,8 @@ void TfrmMain::FormShow()
 void TfrmMain::FormDestroy()
 {
     SaveSettings();
+    funcEditorPage->commitOpenEditor();
+    questionTypesPage->commitOpenEditor();
     m_workspace.PostDictionaryEdits();
 }
 

@@ -4,23 +4,34 @@
 #include "shell/workspace.h"
 
 #include <QMainWindow>
+#include <QModelIndex>
 #include <memory>
 
+class DictionaryPage;
+class GroupPropertiesPanel;
+class OrgChartView;
 class Prompts;
 class QAction;
+class QLabel;
 class QListWidget;
+class QMenu;
 class QSplitter;
 class QStatusBar;
+class QTabWidget;
+class QTableView;
 class QToolBar;
 class QToolBox;
 class QTreeView;
 
 // The editor's one main window: toolbar on top, the navigation bar on the left, and the client
-// area on the right where exactly one page is visible at a time.
+// area on the right where one page is visible at a time. It shows the controller's models and
+// forwards commands; the behaviour behind them lives in core.
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
 public:
+    enum NavPanel { PanelDictionaries = 0, PanelContent = 1, PanelScheme = 2 };
+
     // folder: where the database, the export folder and the rest live (the executable's folder
     // in the program, a scratch folder in tests).
     TfrmMain(Prompts &prompts, const QString &folder, const ExportSettingsStore &settingsStore = ExportSettingsStore(),
@@ -39,20 +50,42 @@ public:
     void LoadSettings();
     void SaveSettings();
 
-    // Toolbar commands.
-    void btnSetupClick();
+    // Modes and pages.
+    void AdvNavBar1PanelActivate(int oldPanel, int newPanel);
+    void ShowDictionaryPage();
+    void ShowContentPage(const QModelIndex &node, bool force);
+    void SyncChartSelection(const QModelIndex &node);
+    void PageControl2Change();
+    void FormResize();
 
-    // The import command; runs from the first show when ImportOnShow was set.
+    // Commands.
+    void btnSetupClick();
     void btnImportClick();
+    void N23Click();
+    void AddNodeCommand(bool nested, bool fromToolbar);
+    void DeleteNodeCommand(bool fromToolbar);
+    void PropertiesCommand();
+    void ScalesSearchHotKey();
+
+    // The tree's Tag: -1 while the question tree focuses a scheme node, so that the tree's own
+    // change handler leaves the content page alone.
+    int vstTag = 0;
+
+signals:
+    // The scales page's "Поиск", asked for by F3.
+    void scalesSearchRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildLayout();
     void buildToolbar();
     void buildNavigationBar();
     void buildPages();
+    void buildSchemeViews();
+    void buildMenus();
     QAction *addToolButton(const QString &name, const QString &caption, int icon);
     QWidget *makePage(const QString &name);
 
@@ -60,7 +93,17 @@ private:
     void FormShow();
     void FormDestroy();
 
+    void vstChange(const QModelIndex &node);
+    void dxChartDblClick();
+    void showGroupPage(const QModelIndex &node);
+    void showQuestionPage(const QModelIndex &node);
+    void saveGroupPage();
+    void showEditMenu(const QPoint &globalPos);
+    template <typename Command> void command(Command &&run);
+    bool schemeModeCommandAllowed(bool fromToolbar) const;
+
     Workspace m_workspace;
+    int m_activePanel = PanelScheme;
 
 public:
     // Controls by their names.
@@ -76,13 +119,30 @@ public:
     QSplitter *Splitter1 = nullptr;
     QWidget *pnlClient = nullptr;
     QStatusBar *StatusBar1 = nullptr;
+    QLabel *StatusPanel0 = nullptr;
 
     QWidget *pnlScheme = nullptr;
+    OrgChartView *dxChart = nullptr;
     QWidget *pnlContent_motivation = nullptr;
+    QTableView *grScales = nullptr;
     QWidget *pnlContent_target = nullptr;
+    QTabWidget *PageControl2 = nullptr;
     QWidget *pnlContent_group = nullptr;
+    GroupPropertiesPanel *Panel3 = nullptr;
     QWidget *pnlFuncEditor = nullptr;
     QWidget *pnlQuestionTypes = nullptr;
+    DictionaryPage *funcEditorPage = nullptr;
+    DictionaryPage *questionTypesPage = nullptr;
+
+    QMenu *ppEditTree = nullptr;
+    QAction *N21 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *N3 = nullptr;
+    QMenu *ppBtnFind = nullptr;
+    QAction *N23 = nullptr;
+    QAction *hotKeyFindGroup = nullptr;
+    QAction *hotKeyFindScale = nullptr;
 
     QAction *btnBack = nullptr;
     QAction *btnNext = nullptr;
@@ -98,3 +158,12 @@ public:
     QAction *btnSetup = nullptr;
     QAction *AdvToolBarButton8 = nullptr;
 };
+
+#include "prompts/commandguard.h"
+
+// A command's edge: a database error is shown with its own text and goes no further.
+template <typename Command>
+void TfrmMain::command(Command &&run)
+{
+    runCommand(m_workspace.prompts(), std::forward<Command>(run));
+}

@@ -1,0 +1,67 @@
+#include "schemesync.h"
+
+#include "nodeidentity.h"
+#include "tmotivationcontroller.h"
+
+namespace SchemeSync {
+
+namespace {
+
+QString kindOf(const QModelIndex &chartNode)
+{
+    return NodeIdentity::ParseNodeIdentity(NodeIdentity::Kind, chartNode.data(ChartModel::IdentityRole).toString());
+}
+
+QString keyOf(const QModelIndex &chartNode)
+{
+    return NodeIdentity::ParseNodeIdentity(NodeIdentity::Key, chartNode.data(ChartModel::IdentityRole).toString());
+}
+
+}
+
+void SyncChartSelection(TMotivationController &controller, const QModelIndex &treeNode, bool chartVisible)
+{
+    if (!treeNode.isValid() || !chartVisible || SchemeTreeModel::level(treeNode) >= 4)
+        return;
+    const SchemeNodeData node = controller.SchemeTree.nodeData(treeNode);
+    const QModelIndexList matches =
+        controller.Chart.findNodes(QString::number(node.Kind), QString::number(node.ID));
+    if (matches.isEmpty())
+        return;
+    const QModelIndex found = matches.first();
+    controller.ChartSelection.setCurrentIndex(found, QItemSelectionModel::ClearAndSelect);
+    for (QModelIndex up = found.parent(); up.isValid(); up = up.parent())
+        controller.Chart.setExpanded(up, true);
+}
+
+void FocusTreeFromChart(TMotivationController &controller, const QModelIndex &chartNode)
+{
+    if (!chartNode.isValid())
+        return;
+    for (const QModelIndex &treeNode : TreeNodesOf(controller, chartNode))
+        controller.focusNode(treeNode);
+}
+
+void MirrorTreeExpansion(TMotivationController &controller, const QModelIndex &treeNode, bool expanded)
+{
+    controller.SchemeTree.setExpanded(treeNode, expanded);
+    const SchemeNodeData node = controller.SchemeTree.nodeData(treeNode);
+    for (const QModelIndex &chartNode :
+         controller.Chart.findNodes(QString::number(node.Kind), QString::number(node.ID)))
+        controller.Chart.setExpanded(chartNode, expanded);
+}
+
+QModelIndexList TreeNodesOf(TMotivationController &controller, const QModelIndex &chartNode)
+{
+    return controller.SchemeTree.findNodes(kindOf(chartNode), keyOf(chartNode));
+}
+
+bool IsGroupChartNode(const QModelIndex &chartNode)
+{
+    int level = -1;
+    for (QModelIndex i = chartNode; i.isValid(); i = i.parent())
+        ++level;
+    return level == 2;
+}
+
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct GroupPageState;
+
+// The group's properties at the top of the group page. Whenever one of its three editors loses
+// the focus it asks for a save, changed or not.
+class GroupPropertiesPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit GroupPropertiesPanel(QWidget *parent = nullptr);
+
+    void showState(const GroupPageState &state);
+
+    QString title() const;
+    QString instruction() const;
+    bool canExit() const;
+
+    QLabel *Label1;
+    QLineEdit *edtGroupCaption;
+    QLineEdit *edtGroupInstruction;
+    QCheckBox *cbGroupCanExit;
+    QLabel *Label3;
+    QComboBox *cbGroupCommunity;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+
+signals:
+    // BitBtn2's action: store the panel.
+    void saveRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
