@@ -1,5 +1,8 @@
 #include "scriptedprompts.h"
 
+#include "search/tcommsearchcontroller.h"
+#include "search/tsearchcontroller.h"
+
 namespace {
 QString line(const char *kind, const QString &caption, const QString &text)
 {
@@ -52,15 +55,41 @@ void ScriptedPrompts::setBusy(bool busy)
         ++busyTimes;
 }
 
-// Placeholders until the picker controllers land.
-bool ScriptedPrompts::runSearch(TSearchController &)
+namespace {
+
+// Shows the controller's items as the window would with an empty edit, records how many there
+// are, and picks the first one whose text is the scripted choice.
+template <typename Controller>
+bool pickScripted(Controller &controller, const char *kind, QQueue<std::optional<QString>> &choices,
+                  QStringList &asked)
 {
-    asked << QStringLiteral("search||");
+    controller.Fill();
+    const QList<SearchItem> visible = controller.VisibleItems(QString());
+    asked << line(kind, QString::number(visible.size()), QString());
+    const std::optional<QString> choice = choices.isEmpty() ? std::nullopt : choices.dequeue();
+    if (!choice) {
+        controller.Cancelled();
+        return false;
+    }
+    for (const SearchItem &item : visible) {
+        if (item.text == *choice) {
+            controller.SetResult(item.key, item.tag, item.text);
+            return true;
+        }
+    }
+    asked << line("search-missing", *choice, QString());
+    controller.Cancelled();
     return false;
 }
 
-bool ScriptedPrompts::runCommSearch(TCommSearchController &)
+}
+
+bool ScriptedPrompts::runSearch(TSearchController &controller)
 {
-    asked << QStringLiteral("commsearch||");
-    return false;
+    return pickScripted(controller, "search", searchChoices, asked);
+}
+
+bool ScriptedPrompts::runCommSearch(TCommSearchController &controller)
+{
+    return pickScripted(controller, "commsearch", searchChoices, asked);
 }

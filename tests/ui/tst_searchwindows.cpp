@@ -1,5 +1,344 @@
+#include "search/commsearchdelegate.h"
+#include "search/fmcommsearch.h"
+#include "search/fmsearch.h"
+#include "search/searchitemmodel.h"
+#include "search/tcommsearchcontroller.h"
+#include "search/tsearchcontroller.h"
+#include "store/contentdatabase.h"
+#include "store/sql.h"
+#include "testfolder.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTreeView>
 #include <QtTest>
-// Placeholder: the real cases arrive with the feature.
-class Placeholder : public QObject { Q_OBJECT private slots: void nothingYet() {} };
-QTEST_MAIN(Placeholder)
+
+namespace {
+
+// Records what the window did with the controller; can refuse choices like a stricter picker.
+class RecordingController : public TSearchController
+{
+public:
+    void SetResult(int key, int tag, const QString &text) override
+    {
+        ++results;
+        TSearchController::SetResult(key, tag, text);
+    }
+    void Cancelled() override { ++cancellations; }
+    void CheckResult(QString &message) override { message = refusal; }
+
+    int results = 0;
+    int cancellations = 0;
+    QString refusal;
+};
+
+template <typename T>
+T *child(QWidget &window, const char *name)
+{
+    T *widget = window.findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no child %s", name);
+    return widget;
+}
+
+QStringList shownRows(QWidget &window)
+{
+    const QAbstractItemModel *model = child<QTreeView>(window, "vst")->model();
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows << model->index(row, 0).data().toString();
+    return rows;
+}
+
+// Types text the way a keyboard would, one key event per character (Cyrillic included).
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
+}
+
+class TestSearchWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void opensOnEveryItemWithOkDisabled();
+    void editFiltersListAndCount_data();
+    void editFiltersListAndCount();
+    void arrowKeysMoveBetweenEditAndList();
+    void closing_data();
+    void closing();
+    void refusedChoiceKeepsWindowOpen();
+    void runSearchWindowGivesChoice();
+
+    void questionPickerMarksAndKeepsEqualTexts();
+
+private:
+    TestFolder m_folder;
+    std::unique_ptr<QSqlQuery> m_scales;
+    std::unique_ptr<RecordingController> m_controller;
+};
+
+void TestSearchWindows::initTestCase()
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Квизмара"));
+    ContentDatabase::openOrCreate(m_folder.databasePath());
+    QSqlDatabase db = ContentDatabase::connection();
+    QVERIFY(db.transaction());
+    Sql::runScript(db, QStringLiteral(
+        "insert into scales (iScaleID, vcScaleName) values (10, 'Тревожность')\n"
+        "insert into scales (iScaleID, vcScaleName) values (20, 'Лидерство')\n"
+        "insert into scales (iScaleID, vcScaleName) values (30, 'тревожность ')\n"
+        "insert into scales (iScaleID, vcScaleName) values (40, 'Воля')\n"
+        "insert into questions (iQuestionID, iQListID, bList, iCommunity, vcQuestionType, vcQuestionMale, "
+        "vcQuestionFemale) values (1, -1, 0, 0, 't', 'Вопрос о работе', '')\n"
+        "insert into questions (iQuestionID, iQListID, bList, iCommunity, vcQuestionType, vcQuestionMale, "
+        "vcQuestionFemale) values (2, -1, 0, 3, 't', 'Вопрос о доме', '')\n"
+        "insert into questions (iQuestionID, iQListID, bList, iCommunity, vcQuestionType, vcQuestionMale, "
+        "vcQuestionFemale) values (3, -1, 0, 0, 't', 'Вопрос о доме', '')"));
+    QVERIFY(db.commit());
+}
+
+void TestSearchWindows::cleanupTestCase()
+{
+    ContentDatabase::close();
+}
+
+void TestSearchWindows::init()
+{
+    m_scales = std::make_unique<QSqlQuery>(
+        Sql::run(ContentDatabase::connection(), QStringLiteral("select * from scales order by iScaleID")));
+    m_controller = std::make_unique<RecordingController>();
+    m_controller->DataSet = m_scales.get();
+    m_controller->KeyFieldName = QStringLiteral("iScaleID");
+    m_controller->DisplayFieldName = QStringLiteral("vcScaleName");
+}
+
+void TestSearchWindows::cleanup()
+{
+    m_controller.reset();
+    m_scales.reset();
+}
+
+void TestSearchWindows::opensOnEveryItemWithOkDisabled()
+{
+    TfmSearch window(*m_controller);
+    window.show();
+
+    QCOMPARE(window.windowTitle(), QStringLiteral("Быстрый переход"));
+    QVERIFY(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    QCOMPARE(window.focusWidget(), child<QLineEdit>(window, "edSearch"));
+    QCOMPARE(shownRows(window), (QStringList{"Тревожность", "Лидерство", "Воля"}));
+    QCOMPARE(child<QLabel>(window, "Label2")->text(), QStringLiteral("Найдено элементов: 3"));
+    QVERIFY(!child<QPushButton>(window, "btnOk")->isEnabled());
+    QCOMPARE(child<QPushButton>(window, "btnCancel")->text(), QStringLiteral("Отмена"));
+}
+
+void TestSearchWindows::editFiltersListAndCount_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("nothing matches") << "Дельта" << QStringList{};
+    QTest::newRow("either case, equal texts once") << "тРЕВ" << QStringList{"Тревожность"};
+    QTest::newRow("surrounding spaces ignored") << " вол " << QStringList{"Воля"};
+}
+
+void TestSearchWindows::editFiltersListAndCount()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, rows);
+    TfmSearch window(*m_controller);
+    window.show();
+    auto *edit = child<QLineEdit>(window, "edSearch");
+
+    type(edit, typed);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(shownRows(window), rows);
+    QCOMPARE(child<QLabel>(window, "Label2")->text(), QStringLiteral("Найдено элементов: ") + QString::number(rows.size()));
+    QVERIFY(!child<QPushButton>(window, "btnOk")->isEnabled());
+}
+
+void TestSearchWindows::arrowKeysMoveBetweenEditAndList()
+{
+    TfmSearch window(*m_controller);
+    window.show();
+    auto *edit = child<QLineEdit>(window, "edSearch");
+    auto *list = child<QTreeView>(window, "vst");
+    auto *ok = child<QPushButton>(window, "btnOk");
+
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCOMPARE(window.focusWidget(), list);
+    QCOMPARE(list->currentIndex().row(), 0);
+    QVERIFY(list->selectionModel()->isRowSelected(0, QModelIndex()));
+    QVERIFY(ok->isEnabled());
+
+    // Down inside the list moves on; Up from the second row stays in the list.
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentIndex().row(), 1);
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(window.focusWidget(), list);
+    QCOMPARE(list->currentIndex().row(), 0);
+
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(window.focusWidget(), edit);
+
+    // A new filter leaves nothing focused; with nothing listed, Down stays in the edit.
+    edit->setText(QStringLiteral("Дельта"));
+    QVERIFY(!ok->isEnabled());
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCOMPARE(window.focusWidget(), edit);
+    QVERIFY(!list->currentIndex().isValid());
+    QVERIFY(!ok->isEnabled());
+}
+
+void TestSearchWindows::closing_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("open");       // still showing afterwards
+    QTest::addColumn<int>("result");      // of the dialog, when closed
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("cancellations");
+
+    QTest::newRow("Enter with no item focused does nothing") << "enter" << true << 0 << 0 << 0;
+    QTest::newRow("OK click with no item focused does nothing") << "ok" << true << 0 << 0 << 0;
+    QTest::newRow("Enter on the focused item") << "down enter" << false << int(QDialog::Accepted) << 10 << 0;
+    QTest::newRow("OK on the focused item") << "down down ok" << false << int(QDialog::Accepted) << 20 << 0;
+    QTest::newRow("double click on an item") << "doubleclick" << false << int(QDialog::Accepted) << 40 << 0;
+    QTest::newRow("Esc") << "down escape" << false << int(QDialog::Rejected) << 0 << 1;
+    QTest::newRow("Cancel button") << "down cancel" << false << int(QDialog::Rejected) << 0 << 1;
+}
+
+void TestSearchWindows::closing()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, open);
+    QFETCH(int, result);
+    QFETCH(int, key);
+    QFETCH(int, cancellations);
+    TfmSearch window(*m_controller);
+    window.show();
+    auto *list = child<QTreeView>(window, "vst");
+
+    for (const QString &step : action.split(QLatin1Char(' '))) {
+        QWidget *focused = window.focusWidget();
+        if (step == QLatin1String("down"))
+            QTest::keyClick(focused, Qt::Key_Down);
+        else if (step == QLatin1String("enter"))
+            QTest::keyClick(focused, Qt::Key_Return);
+        else if (step == QLatin1String("escape"))
+            QTest::keyClick(focused, Qt::Key_Escape);
+        else if (step == QLatin1String("ok"))
+            child<QPushButton>(window, "btnOk")->click();
+        else if (step == QLatin1String("cancel"))
+            child<QPushButton>(window, "btnCancel")->click();
+        else if (step == QLatin1String("doubleclick")) {
+            const QRect rect = list->visualRect(list->model()->index(2, 0));
+            // A real double click: the first click, then the second press with its double-click event.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        }
+    }
+
+    QCOMPARE(window.isVisible(), open);
+    if (!open)
+        QCOMPARE(window.result(), result);
+    QCOMPARE(m_controller->results, key ? 1 : 0);
+    QCOMPARE(m_controller->ResultKey, key);
+    QCOMPARE(m_controller->cancellations, cancellations);
+}
+
+void TestSearchWindows::refusedChoiceKeepsWindowOpen()
+{
+    m_controller->refusal = QStringLiteral("Эту шкалу выбрать нельзя");
+    TfmSearch window(*m_controller);
+    window.show();
+    QTest::keyClick(child<QLineEdit>(window, "edSearch"), Qt::Key_Down);
+
+    QString caption, text;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            text = box->text();
+            box->accept();
+        }
+    });
+    QTest::keyClick(child<QTreeView>(window, "vst"), Qt::Key_Return);
+
+    QCOMPARE(caption, QStringLiteral("Квизмара"));
+    QCOMPARE(text, QStringLiteral("Эту шкалу выбрать нельзя"));
+    QVERIFY(window.isVisible());
+    QCOMPARE(m_controller->results, 0);
+    QCOMPARE(m_controller->cancellations, 0);
+}
+
+void TestSearchWindows::runSearchWindowGivesChoice()
+{
+    QTimer::singleShot(0, [] {
+        auto *window = qobject_cast<TfmSearch *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        window->findChild<QLineEdit *>(QStringLiteral("edSearch"))->setText(QStringLiteral("лид"));
+        QTest::keyClick(window->findChild<QLineEdit *>(QStringLiteral("edSearch")), Qt::Key_Down);
+        QTest::keyClick(window->findChild<QTreeView *>(QStringLiteral("vst")), Qt::Key_Return);
+    });
+    QVERIFY(runSearchWindow(*m_controller, nullptr));
+    QCOMPARE(m_controller->ResultKey, 20);
+    QCOMPARE(m_controller->ResultText, QStringLiteral("Лидерство"));
+    QCOMPARE(m_scales->at(), int(QSql::BeforeFirstRow));
+}
+
+void TestSearchWindows::questionPickerMarksAndKeepsEqualTexts()
+{
+    QSqlQuery candidates = Sql::run(
+        ContentDatabase::connection(),
+        QStringLiteral("select iQListID, bList, iQuestionID, iCommunity, vcQuestionMale||''||vcQuestionFemale as "
+                       "vcData from questions where ((vcQuestionType is not null) and (vcQuestionType <> '')) and "
+                       "(iQuestionID <> :1) order by iQuestionID"),
+        {{":1", 0}});
+    TCommSearchController controller;
+    controller.DataSet = &candidates;
+    controller.KeyFieldName = QStringLiteral("iQuestionID");
+    controller.DisplayFieldName = QStringLiteral("vcData");
+    controller.CommunityToMark = 3;
+    TfmCommSearch window(controller);
+    window.show();
+    auto *list = child<QTreeView>(window, "vst");
+
+    QCOMPARE(shownRows(window), (QStringList{"Вопрос о доме", "Вопрос о работе", "Вопрос о доме"}));
+    QCOMPARE(child<QLabel>(window, "Label2")->text(), QStringLiteral("Найдено элементов: 3"));
+
+    const auto background = [&](int row) {
+        QStyleOptionViewItem option;
+        option.widget = list;
+        option.state = QStyle::State_Enabled;
+        return window.delegate()->rowBackground(option, list->model()->index(row, 0));
+    };
+    QCOMPARE(background(0), QColor(206, 255, 206));
+    QCOMPARE(background(1), QColor(Qt::white));
+    QCOMPARE(background(2), QColor(Qt::white));
+
+    // The focused row is painted as the style paints focus, green or not.
+    QTest::keyClick(child<QLineEdit>(window, "edSearch"), Qt::Key_Down);
+    QVERIFY(!background(0).isValid());
+
+    child<QLineEdit>(window, "edSearch")->setText(QStringLiteral(" ДОМЕ"));
+    QCOMPARE(shownRows(window), (QStringList{"Вопрос о доме", "Вопрос о доме"}));
+    QCOMPARE(child<QLabel>(window, "Label2")->text(), QStringLiteral("Найдено элементов: 2"));
+    QCOMPARE(list->model()->index(0, 0).data(SearchItemModel::KeyRole).toInt(), 2);
+    QCOMPARE(background(0), QColor(206, 255, 206));
+}
+
+QTEST_MAIN(TestSearchWindows)
 #include "tst_searchwindows.moc"

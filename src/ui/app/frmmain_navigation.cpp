@@ -72,6 +72,7 @@ void TfrmMain::AdvNavBar1PanelActivate(int, int newPanel)
     switch (newPanel) {
     case PanelContent:
         AdvNavBarPanel1->layout()->addWidget(vst);
+        vst->setVisible(true); // a moved widget would otherwise show only after the event loop turns
         pnlScheme->setVisible(false);
         pnlFuncEditor->setVisible(false);
         ShowContentPage(Controller() ? Controller()->focusedNode() : QModelIndex(), true);
@@ -81,6 +82,7 @@ void TfrmMain::AdvNavBar1PanelActivate(int, int newPanel)
         pnlFuncEditor->setVisible(false);
         pnlQuestionTypes->setVisible(false);
         AdvNavBarPanel2->layout()->addWidget(vst);
+        vst->setVisible(true);
         for (QWidget *page : {pnlContent_motivation, pnlContent_target, pnlContent_group})
             page->setVisible(false);
         // A chart that cannot be rebuilt is still shown, as it stands.

@@ -1,7 +1,17 @@
 #include "fmcommsearch.h"
 
-// Placeholder until the question picker lands.
-bool runCommSearchWindow(TCommSearchController &, QWidget *)
+#include "commsearchdelegate.h"
+
+#include <QTreeView>
+
+TfmCommSearch::TfmCommSearch(TCommSearchController &controller, QWidget *parent)
+    : PickerWindow(controller, QStringLiteral("fmCommSearch"), parent), m_delegate(new CommSearchDelegate(this))
 {
-    return false;
+    list()->setItemDelegate(m_delegate);
+}
+
+bool runCommSearchWindow(TCommSearchController &controller, QWidget *parent)
+{
+    TfmCommSearch window(controller, parent);
+    return window.exec() == QDialog::Accepted;
 }

@@ -1,7 +1,24 @@
 #pragma once
 
+#include "pickerwindow.h"
+#include "search/tcommsearchcontroller.h"
+
+class CommSearchDelegate;
 class QWidget;
-class TCommSearchController;
+
+// The question picker: lists the candidate questions, those of the marked community first and
+// on light green; the edit hides the questions that do not match.
+class TfmCommSearch : public PickerWindow<TCommSearchController>
+{
+    Q_OBJECT
+public:
+    explicit TfmCommSearch(TCommSearchController &controller, QWidget *parent = nullptr);
+
+    CommSearchDelegate *delegate() const { return m_delegate; }
+
+private:
+    CommSearchDelegate *m_delegate;
+};
 
 // Shows the question picker modally over the controller's items.
 bool runCommSearchWindow(TCommSearchController &controller, QWidget *parent);

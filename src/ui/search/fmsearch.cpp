@@ -1,7 +1,12 @@
 #include "fmsearch.h"
 
-// Placeholder until the picker window lands.
-bool runSearchWindow(TSearchController &, QWidget *)
+TfmSearch::TfmSearch(TSearchController &controller, QWidget *parent)
+    : PickerWindow(controller, QStringLiteral("fmSearch"), parent)
 {
-    return false;
+}
+
+bool runSearchWindow(TSearchController &controller, QWidget *parent)
+{
+    TfmSearch window(controller, parent);
+    return window.exec() == QDialog::Accepted;
 }

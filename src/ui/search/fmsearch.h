@@ -1,7 +1,17 @@
 #pragma once
 
+#include "pickerwindow.h"
+#include "search/tsearchcontroller.h"
+
 class QWidget;
-class TSearchController;
+
+// The general picker: lists the controller's items, each text once.
+class TfmSearch : public PickerWindow<TSearchController>
+{
+    Q_OBJECT
+public:
+    explicit TfmSearch(TSearchController &controller, QWidget *parent = nullptr);
+};
 
 // Shows the picker window "Быстрый переход" modally over the controller's items.
 bool runSearchWindow(TSearchController &controller, QWidget *parent);

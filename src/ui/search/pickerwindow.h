@@ -1,0 +1,32 @@
+#pragma once
+
+#include "searchwindow.h"
+
+// Hands the shared window's questions to a picker controller; both controllers answer them with
+// operations of the same names.
+template <typename Controller>
+class PickerWindow : public SearchWindow
+{
+protected:
+    PickerWindow(Controller &controller, const QString &formName, QWidget *parent)
+        : SearchWindow(formName, parent), m_controller(controller)
+    {
+    }
+
+    void fillItems() override { m_controller.Fill(); }
+    QList<SearchItem> visibleItems(const QString &editText) const override
+    {
+        return m_controller.VisibleItems(editText);
+    }
+    QString checkResult() override
+    {
+        QString message;
+        m_controller.CheckResult(message);
+        return message;
+    }
+    void setResult(const SearchItem &item) override { m_controller.SetResult(item.key, item.tag, item.text); }
+    void cancelled() override { m_controller.Cancelled(); }
+
+private:
+    Controller &m_controller;
+};
