@@ -140,7 +140,8 @@ void TMotivationController::OpenChildren(int level, int parentKey)
 void TMotivationController::openQuery(QSqlQuery &query, const QString &statement, bool withParent, int parentKey)
 {
     query.finish();
-    if (!query.prepare(statement))
+    // Walking the scheme reopens the same statement once per parent: keep it prepared.
+    if (query.lastQuery() != statement && !query.prepare(statement))
         throw DatabaseError(Sql::errorText(query.lastError()));
     if (withParent)
         query.bindValue(QStringLiteral(":1"), parentKey);
