@@ -59,8 +59,7 @@ namespace {
 
 // Shows the controller's items as the window would with an empty edit, records how many there
 // are, and picks the first one whose text is the scripted choice.
-template <typename Controller>
-bool pickScripted(Controller &controller, const char *kind, QQueue<std::optional<QString>> &choices,
+bool pickScripted(PickerController &controller, const char *kind, QQueue<std::optional<QString>> &choices,
                   QStringList &asked)
 {
     controller.Fill();

@@ -20,11 +20,6 @@ QList<SearchItem> filterCommItems(const QList<SearchItem> &items, const QString 
     return visible;
 }
 
-void TCommSearchController::Fill()
-{
-    LoadItems();
-}
-
 void TCommSearchController::LoadItems()
 {
     m_items.clear();
@@ -59,22 +54,6 @@ void TCommSearchController::LoadItems()
         m_items.append(item);
     } while (DataSet->next());
     std::stable_partition(m_items.begin(), m_items.end(), [](const SearchItem &item) { return item.marked; });
-}
-
-void TCommSearchController::SetResult(int key, int tag, const QString &text)
-{
-    Q_UNUSED(tag);
-    ResultKey = key;
-    ResultText = text;
-}
-
-void TCommSearchController::Cancelled()
-{
-}
-
-void TCommSearchController::CheckResult(QString &message)
-{
-    message.clear();
 }
 
 bool TCommSearchController::Execute(Prompts &prompts)

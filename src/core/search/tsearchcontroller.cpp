@@ -87,11 +87,6 @@ QList<SearchItem> filterItems(const QList<SearchItem> &items, const QString &edi
     return visible;
 }
 
-void TSearchController::Fill()
-{
-    LoadItems();
-}
-
 void TSearchController::LoadItems()
 {
     m_items.clear();
@@ -109,22 +104,6 @@ void TSearchController::LoadItems()
         item.text = textColumn < 0 ? QString() : DataSet->value(textColumn).toString();
         m_items.append(item);
     } while (DataSet->next());
-}
-
-void TSearchController::SetResult(int key, int tag, const QString &text)
-{
-    Q_UNUSED(tag);
-    ResultKey = key;
-    ResultText = text;
-}
-
-void TSearchController::Cancelled()
-{
-}
-
-void TSearchController::CheckResult(QString &message)
-{
-    message.clear();
 }
 
 bool TSearchController::Execute(Prompts &prompts)

@@ -8,7 +8,7 @@ class QWidget;
 
 // The question picker: lists the candidate questions, those of the marked community first and
 // on light green; the edit hides the questions that do not match.
-class TfmCommSearch : public PickerWindow<TCommSearchController>
+class TfmCommSearch : public PickerWindow
 {
     Q_OBJECT
 public:

@@ -6,7 +6,7 @@
 class QWidget;
 
 // The general picker: lists the controller's items, each text once.
-class TfmSearch : public PickerWindow<TSearchController>
+class TfmSearch : public PickerWindow
 {
     Q_OBJECT
 public:

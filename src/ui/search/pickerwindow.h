@@ -2,13 +2,13 @@
 
 #include "searchwindow.h"
 
-// Hands the shared window's questions to a picker controller; both controllers answer them with
-// operations of the same names.
-template <typename Controller>
+#include "search/pickercontroller.h"
+
+// Hands the shared window's questions to a picker controller.
 class PickerWindow : public SearchWindow
 {
 protected:
-    PickerWindow(Controller &controller, const QString &formName, QWidget *parent)
+    PickerWindow(PickerController &controller, const QString &formName, QWidget *parent)
         : SearchWindow(formName, parent), m_controller(controller)
     {
     }
@@ -28,5 +28,5 @@ protected:
     void cancelled() override { m_controller.Cancelled(); }
 
 private:
-    Controller &m_controller;
+    PickerController &m_controller;
 };

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "searchitem.h"
+
+#include <QList>
+#include <QString>
+
+class Prompts;
+class QSqlQuery;
+
+// What both pickers share: a caller's data set with its key and display fields, the items read
+// from it, and the choice handed back. Lives for one pick.
+//
+// Use: open a query, set DataSet, KeyFieldName and DisplayFieldName, call Execute; on true the
+// choice is in ResultKey and ResultText. The query stays the caller's, and stays where it stood.
+class PickerController
+{
+public:
+    PickerController() = default;
+    virtual ~PickerController() = default;
+
+    PickerController(const PickerController &) = delete;
+    PickerController &operator=(const PickerController &) = delete;
+
+    // Reads the data set into the items (the window calls it when it shows).
+    virtual void Fill();
+    virtual void LoadItems() = 0;
+    // The person confirmed this item and CheckResult accepted it; the tag is not kept.
+    virtual void SetResult(int key, int tag, const QString &text);
+    // The window closed without a choice.
+    virtual void Cancelled();
+    // Asked before SetResult; a non-empty message refuses the choice and is shown to the person.
+    virtual void CheckResult(QString &message);
+    // Shows the picker modally; true when an item was chosen.
+    virtual bool Execute(Prompts &prompts) = 0;
+
+    // Every item read, whatever the edit holds, and those the edit leaves visible.
+    const QList<SearchItem> &Items() const { return m_items; }
+    virtual QList<SearchItem> VisibleItems(const QString &editText) const = 0;
+
+    QSqlQuery *DataSet = nullptr;      // the caller's, open when Execute runs
+    QString KeyFieldName;              // read as an integer
+    QString DisplayFieldName;          // read as text
+    int ResultKey = 0;
+    QString ResultText;
+
+protected:
+    QList<SearchItem> m_items;
+};
