@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlTableModel>
 #include <QTableView>
@@ -40,6 +42,8 @@ private slots:
     void chartClickFocusesTheTreeNode();
     void chartDoubleClickOnGroupOpensItsPage_data();
     void chartDoubleClickOnGroupOpensItsPage();
+    void rightClickOnChartSelectsAndOpensTheMenu();
+    void propertiesDialogEditsAMotivation();
     void expandingMirrorsBetweenTreeAndChart();
     void schemeCommandsOnlyInSchemeMode();
     void propertiesRenamesGroupInContentMode();
@@ -216,6 +220,55 @@ void TestNavigation::chartDoubleClickOnGroupOpensItsPage()
         QCOMPARE(visiblePages(), QStringList{"pnlContent_group"});
         QCOMPARE(m_w->Panel3->edtGroupCaption->text(), QString("G200"));
     }
+}
+
+void TestNavigation::rightClickOnChartSelectsAndOpensTheMenu()
+{
+    focus(3, 200);  // opens the path in the chart
+    focus(1, 1);
+    const QModelIndex group = chartNode(3, 200);
+    m_w->dxChart->layoutNow();
+    const QPoint at = m_w->dxChart->viewPointOf(group);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_w->dxChart->viewport()->mapToGlobal(at));
+    QTest::mousePress(m_w->dxChart->viewport(), Qt::RightButton, {}, at);
+    QApplication::sendEvent(m_w->dxChart->viewport(), &event);
+    QTest::mouseRelease(m_w->dxChart->viewport(), Qt::RightButton, {}, at);
+    QCOMPARE(c().ChartSelection.currentIndex(), group);
+    QCOMPARE(c().focusedNode(), node(3, 200));
+    QTRY_VERIFY(m_w->ppEditTree->isVisible());
+    QVERIFY(m_w->N21->isVisible());
+    m_w->ppEditTree->hide();
+
+    // A question in the tree: "Свойства" is hidden in the menu.
+    c().focusNode(node(4, 2000));
+    m_w->vst->scrollTo(node(4, 2000));
+    const QPoint onQuestion = m_w->vst->visualRect(node(4, 2000)).center();
+    Q_EMIT m_w->vst->customContextMenuRequested(onQuestion);
+    QTRY_VERIFY(m_w->ppEditTree->isVisible());
+    QVERIFY(!m_w->N21->isVisible());
+    m_w->ppEditTree->hide();
+}
+
+void TestNavigation::propertiesDialogEditsAMotivation()
+{
+    focus(1, 2);
+    QTimer::singleShot(0, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QString("Свойства мотивации"));
+        QCOMPARE(dialog->findChild<QLineEdit *>("edtMotivationCaption")->text(), QString("M2"));
+        QVERIFY(!dialog->findChild<QLineEdit *>("edtMotivationIfChecked")->isVisible());
+        dialog->findChild<QLineEdit *>("edtMotivationCaption")->setText("Вторая");
+        dialog->findChild<QLineEdit *>("edtMotivationName")->setText("second");
+        dialog->findChild<QPushButton *>("BitBtn3")->click();
+    });
+    m_w->AdvToolBarButton9->trigger();
+    QCOMPARE(TestFolder::rows(m_folder->databasePath(),
+                              "select vcMotivationText, vcMotivationName from motivations where iMotivationID = 2"),
+             QStringList{"Вторая|second"});
+    QCOMPARE(c().SchemeTree.nodeData(node(1, 2)).Caption, QString("Вторая"));
+    QCOMPARE(c().ChartSelection.currentIndex().data(ChartModel::IdentityRole).toString(),
+             QString("nt=1id=2text=Вторая\r\nsecond"));
 }
 
 void TestNavigation::expandingMirrorsBetweenTreeAndChart()
