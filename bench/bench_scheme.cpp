@@ -6,7 +6,7 @@
 #include "scheme/tmotivationcontroller.h"
 #include "store/contentdatabase.h"
 
-#include "prompts/prompts.h"
+#include "prompts/consoleprompts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,19 +17,6 @@
 #include <limits>
 
 namespace {
-
-class SilentPrompts : public Prompts
-{
-public:
-    bool confirm(const QString &, const QString &) override { return true; }
-    void error(const QString &, const QString &) override {}
-    void warning(const QString &, const QString &) override {}
-    void information(const QString &, const QString &) override {}
-    std::optional<QString> inputText(const QString &, const QString &, const QString &) override { return {}; }
-    bool runSearch(TSearchController &) override { return false; }
-    bool runCommSearch(TCommSearchController &) override { return false; }
-    void setBusy(bool) override {}
-};
 
 struct Timing
 {
@@ -45,7 +32,7 @@ Timing measure(int motivations, int rounds)
     FixtureGenerator::fill(ContentDatabase::connection(), {motivations, 4, 25, 10, 5});
     Timing best;
     {
-        SilentPrompts prompts;
+        ConsolePrompts prompts(false, nullptr);
         TMotivationController controller(ContentDatabase::connection(), prompts);
         for (int i = 0; i < rounds; ++i) {
             QElapsedTimer timer;

@@ -92,3 +92,52 @@ bool ScriptedPrompts::runCommSearch(TCommSearchController &controller)
 {
     return pickScripted(controller, "commsearch", searchChoices, asked);
 }
+
+void ScriptedPrompts::ProgressStart(const QString &caption, int maximum)
+{
+    progress << QStringLiteral("start|%1|%2").arg(caption).arg(maximum);
+}
+
+void ScriptedPrompts::ProgressStep()
+{
+    ++progressSteps;
+}
+
+void ScriptedPrompts::ProgressDone()
+{
+    progress << QStringLiteral("done");
+}
+
+void ScriptedPrompts::ShowWaitMessage(bool show, const QString &message)
+{
+    asked << line("wait", show ? QStringLiteral("show") : QStringLiteral("hide"), message);
+}
+
+void ScriptedPrompts::ShowErrorLog(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    errorLog = lines;
+    asked << line("errorlog", QString::number(lines.size()), lines.join(QLatin1Char('\n')));
+}
+
+void ScriptedPrompts::setMainWindowEnabled(bool enabled)
+{
+    mainWindowEnabled = enabled;
+}
+
+QString ScriptedPrompts::openFileName(const QString &filter)
+{
+    asked << line("openfile", filter, QString());
+    return openFiles.isEmpty() ? QString() : openFiles.dequeue();
+}
+
+bool ScriptedPrompts::ExecuteExportDialog(bool &putToFtp)
+{
+    asked << line("exportdialog", putToFtp ? QStringLiteral("1") : QStringLiteral("0"), QString());
+    if (exportDialogs.isEmpty())
+        return false;
+    const auto [confirmed, box] = exportDialogs.dequeue();
+    putToFtp = box;
+    return confirmed;
+}

@@ -18,13 +18,31 @@ public:
     bool runSearch(TSearchController &controller) override;
     bool runCommSearch(TCommSearchController &controller) override;
     void setBusy(bool busy) override;
+    void ProgressStart(const QString &caption, int maximum) override;
+    void ProgressStep() override;
+    void ProgressDone() override;
+    void ShowWaitMessage(bool show, const QString &message) override;
+    void ShowErrorLog(const QStringList &lines) override;
+    void setMainWindowEnabled(bool enabled) override;
+    QString openFileName(const QString &filter) override;
+    bool ExecuteExportDialog(bool &putToFtp) override;
 
     QQueue<bool> confirmations;
     QQueue<std::optional<QString>> inputs;
     // For the pickers: the text of the item to choose, or nothing to cancel. An unscripted
     // picker cancels.
     QQueue<std::optional<QString>> searchChoices;
+    // Open-file dialogs: the path to give, or an empty text to cancel. Unscripted: cancel.
+    QQueue<QString> openFiles;
+    // The export dialog: (confirmed, check box state at close). Unscripted: cancel, box unchanged.
+    QQueue<QPair<bool, bool>> exportDialogs;
+
     QStringList asked;
+    // Progress: "start|caption|max", steps are counted, not listed; "done".
+    QStringList progress;
+    int progressSteps = 0;
+    QStringList errorLog;      // the lines of the last error list shown
+    bool mainWindowEnabled = true;
     int busyDepth = 0;     // the hourglass is on while above 0
     int busyTimes = 0;     // how often it was put on
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class TSearchController;
@@ -29,6 +30,28 @@ public:
     // an item (the controller then holds it), false on cancel.
     virtual bool runSearch(TSearchController &controller) = 0;
     virtual bool runCommSearch(TCommSearchController &controller) = 0;
+
+    // The progress window of countable work: caption and maximum, one step at a time (each step
+    // lets pending window events run), then done.
+    virtual void ProgressStart(const QString &caption, int maximum) = 0;
+    virtual void ProgressStep() = 0;
+    virtual void ProgressDone() = 0;
+
+    // The wait window of work that cannot be counted; it shows only after half a second.
+    virtual void ShowWaitMessage(bool show, const QString &message = QString()) = 0;
+
+    // The errors an operation collected, in a modal list; nothing for an empty list.
+    virtual void ShowErrorLog(const QStringList &lines) = 0;
+
+    // The main window refuses input while a long operation lets events run.
+    virtual void setMainWindowEnabled(bool enabled) = 0;
+
+    // An open-file dialog; empty when cancelled. filter as "Файлы XML|*.xml".
+    virtual QString openFileName(const QString &filter) = 0;
+
+    // The export dialog: its check box starts from putToFtp and gives it back however the
+    // dialog closes; true only for "Экспорт".
+    virtual bool ExecuteExportDialog(bool &putToFtp) = 0;
 
     // The hourglass while a command works; see BusyCursor.
     virtual void setBusy(bool busy) = 0;

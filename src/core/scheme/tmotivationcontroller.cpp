@@ -108,6 +108,7 @@ TMotivationController::TMotivationController(const QSqlDatabase &database, Promp
     qTargets = QSqlQuery(Database);
     qGroups = QSqlQuery(Database);
     qQuestions = QSqlQuery(Database);
+    qInterpretations = QSqlQuery(Database);
     openQuery(qMotivations, levelStatement(1), false, 0);
     qMotivations.first();
 }
@@ -154,6 +155,12 @@ void TMotivationController::ReloadScales()
     qScales.setQuery(QStringLiteral("select * from scales"), Database);
     if (qScales.lastError().isValid())
         throw DatabaseError(Sql::errorText(qScales.lastError()));
+}
+
+void TMotivationController::LoadInterpretations(int targetKey)
+{
+    openQuery(qInterpretations, QStringLiteral("select * from interpretations where iTargetID = :1"), true, targetKey);
+    qInterpretations.first();
 }
 
 QString TMotivationController::groupCaption(const QString &title, const QString &code)

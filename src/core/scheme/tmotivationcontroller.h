@@ -33,6 +33,9 @@ public:
     QSqlQuery &levelQuery(int level);
 
     void ReloadScales();
+    // The interpretations of one target, in creation order, into qInterpretations (positioned on
+    // its first row).
+    void LoadInterpretations(int targetKey);
 
     // Scheme tree and chart.
     void LoadSchemeTree();
@@ -65,6 +68,7 @@ public:
     QSqlQuery qGroups;
     QSqlQuery qQuestions;
     QSqlQueryModel qScales;
+    QSqlQuery qInterpretations;
 
     SchemeTreeModel SchemeTree;
     QItemSelectionModel SchemeSelection{&SchemeTree};

@@ -1,9 +1,14 @@
 #include "uiprompts.h"
 
+#include "app/frmerrorlog.h"
+#include "app/frmwaitwind.h"
+#include "app/progressform.h"
+#include "publish/frmdoexport.h"
 #include "search/fmcommsearch.h"
 #include "search/fmsearch.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -69,4 +74,48 @@ void UiPrompts::setBusy(bool busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+void UiPrompts::ProgressStart(const QString &caption, int maximum)
+{
+    frmWaitU::ProgressStart(caption, maximum);
+}
+
+void UiPrompts::ProgressStep()
+{
+    frmWaitU::ProgressStep();
+}
+
+void UiPrompts::ProgressDone()
+{
+    frmWaitU::ProgressDone();
+}
+
+void UiPrompts::ShowWaitMessage(bool show, const QString &message)
+{
+    progressUnit::ShowWaitMessage(show, message, m_mainWindow);
+}
+
+void UiPrompts::ShowErrorLog(const QStringList &lines)
+{
+    frmErrorLogU::ShowErrorLog(lines, owner());
+}
+
+void UiPrompts::setMainWindowEnabled(bool enabled)
+{
+    if (m_mainWindow)
+        m_mainWindow->setEnabled(enabled);
+}
+
+QString UiPrompts::openFileName(const QString &filter)
+{
+    // "Name|*.ext" as the dialogs of this program write it; Qt wants "Name (*.ext)".
+    const QString qtFilter = filter.section(QLatin1Char('|'), 0, 0) + QStringLiteral(" (")
+                             + filter.section(QLatin1Char('|'), 1, 1) + QLatin1Char(')');
+    return QFileDialog::getOpenFileName(owner(), QString(), QString(), qtFilter);
+}
+
+bool UiPrompts::ExecuteExportDialog(bool &putToFtp)
+{
+    return ::ExecuteExportDialog(putToFtp, owner());
 }

@@ -2,6 +2,8 @@
 
 #include "prompts/prompts.h"
 
+class QWidget;
+
 // Prompts shown as modal message and input boxes over the active window.
 class UiPrompts : public Prompts
 {
@@ -14,4 +16,18 @@ public:
     bool runSearch(TSearchController &controller) override;
     bool runCommSearch(TCommSearchController &controller) override;
     void setBusy(bool busy) override;
+    void ProgressStart(const QString &caption, int maximum) override;
+    void ProgressStep() override;
+    void ProgressDone() override;
+    void ShowWaitMessage(bool show, const QString &message) override;
+    void ShowErrorLog(const QStringList &lines) override;
+    void setMainWindowEnabled(bool enabled) override;
+    QString openFileName(const QString &filter) override;
+    bool ExecuteExportDialog(bool &putToFtp) override;
+
+    // The window that long operations disable; the wait window belongs to it.
+    void setMainWindow(QWidget *window) { m_mainWindow = window; }
+
+private:
+    QWidget *m_mainWindow = nullptr;
 };

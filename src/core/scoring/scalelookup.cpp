@@ -1,0 +1,19 @@
+#include "scalelookup.h"
+
+#include "store/sql.h"
+
+namespace ScaleLookup {
+
+QString ScaleNameByKey(const QSqlDatabase &db, int key)
+{
+    return Sql::scalar(db, QStringLiteral("select vcScaleName from scales where iScaleID = :1"), {{QStringLiteral(":1"), key}})
+        .toString();
+}
+
+int ScaleKeyByName(const QSqlDatabase &db, const QString &name)
+{
+    return Sql::scalar(db, QStringLiteral("select iScaleID from scales where vcScaleName = :1"), {{QStringLiteral(":1"), name}})
+        .toInt();
+}
+
+}

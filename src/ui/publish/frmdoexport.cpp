@@ -1,0 +1,7 @@
+#include "frmdoexport.h"
+
+// Placeholder until the export dialog lands.
+bool ExecuteExportDialog(bool &, QWidget *)
+{
+    return false;
+}
