@@ -3,7 +3,7 @@
 #include "prompts.h"
 #include "store/databaseerror.h"
 
-// Runs one command at its edge: a database error stops it and is shown in the standard error box
+// Runs one command at its edge: a failed operation stops it and is shown in the standard error box
 // with the engine's own text, and never travels further (least of all into the event loop).
 // True when the command ran to its end.
 template <typename Command>
@@ -12,7 +12,7 @@ bool runCommand(Prompts &prompts, Command &&command)
     try {
         command();
         return true;
-    } catch (const DatabaseError &error) {
+    } catch (const OperationError &error) {
         prompts.commandError(error.text());
         return false;
     }

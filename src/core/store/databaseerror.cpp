@@ -1,6 +1,6 @@
 #include "databaseerror.h"
 
-DatabaseError::DatabaseError(const QString &text)
+OperationError::OperationError(const QString &text)
     : std::runtime_error(text.toStdString()), m_text(text)
 {
 }

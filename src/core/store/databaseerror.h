@@ -3,14 +3,21 @@
 #include <QString>
 #include <stdexcept>
 
-// A failed statement, carrying the engine's own text so that the command's edge can show it
-// to the author unchanged.
-class DatabaseError : public std::runtime_error
+// A failed operation whose own text the author is shown at the command's edge (a statement the
+// engine refused, a document that cannot be read or written).
+class OperationError : public std::runtime_error
 {
 public:
-    explicit DatabaseError(const QString &text);
+    explicit OperationError(const QString &text);
     QString text() const { return m_text; }
 
 private:
     QString m_text;
+};
+
+// A failed statement, carrying the engine's own text.
+class DatabaseError : public OperationError
+{
+public:
+    using OperationError::OperationError;
 };

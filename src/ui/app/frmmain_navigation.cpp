@@ -89,7 +89,7 @@ void TfrmMain::AdvNavBar1PanelActivate(int, int newPanel)
         if (Controller()) {
             try {
                 Controller()->RebuildChart();
-            } catch (const DatabaseError &) {
+            } catch (const OperationError &) {
             }
         }
         pnlScheme->setVisible(true);
