@@ -85,6 +85,13 @@ void Workspace::BindDictionaryTables()
     m_tblQuestionTypes = bind(QStringLiteral("questiontypes"));
 }
 
+void Workspace::ReleaseDictionaryTables()
+{
+    PostDictionaryEdits();
+    m_tblFuncEditor.reset();
+    m_tblQuestionTypes.reset();
+}
+
 void Workspace::PostDictionaryEdits()
 {
     for (QSqlTableModel *table : {m_tblFuncEditor.get(), m_tblQuestionTypes.get()}) {

@@ -37,6 +37,8 @@ public:
     // Binds the two dictionary tables to the connection, left unread until the dictionaries
     // are first shown.
     void BindDictionaryTables();
+    // Lets go of the two tables (before the content tables are rebuilt).
+    void ReleaseDictionaryTables();
     // Writes what the author typed into a dictionary grid and has not yet stored.
     void PostDictionaryEdits();
 

@@ -9,10 +9,14 @@
 #include "scheme/orgchartview.h"
 #include "scheme/schemetreedelegate.h"
 
+#include "interchange/testxmlimport.h"
 #include "prompts/prompts.h"
+#include "publish/exportcommand.h"
 #include "scheme/tmotivationcontroller.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QSqlTableModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -130,6 +134,7 @@ void TfrmMain::buildToolbar()
     connect(AdvToolBarButton9, &QAction::triggered, this, [this] { PropertiesCommand(); });
     connect(btnSetup, &QAction::triggered, this, [this] { btnSetupClick(); });
     connect(btnImport, &QAction::triggered, this, [this] { btnImportClick(); });
+    connect(AdvToolBarButton6, &QAction::triggered, this, [this] { AdvToolBarButton6Click(); });
     connect(AdvToolBarButton8, &QAction::triggered, this, &QWidget::close);
 }
 
@@ -390,5 +395,36 @@ void TfrmMain::btnSetupClick()
 
 void TfrmMain::btnImportClick()
 {
-    // The import itself arrives with the interchange work; until then the command does nothing.
+    TMotivationController *c = Controller();
+    const QString path = m_workspace.prompts().openFileName(QStringLiteral("Файлы XML|*.xml"));
+    if (c && !path.isEmpty()) {
+        // The grids' open statements would keep the tables from being rebuilt.
+        funcEditorPage->setTable(nullptr);
+        questionTypesPage->setTable(nullptr);
+        m_workspace.ReleaseDictionaryTables();
+        TestXmlImport::ImportTestXml(*c, m_workspace.prompts(), path);
+        m_workspace.BindDictionaryTables();
+        funcEditorPage->setTable(m_workspace.tblFuncEditor());
+        questionTypesPage->setTable(m_workspace.tblQuestionTypes());
+        command([&] { c->ReloadScales(); });
+        if (pnlFuncEditor->isVisible() || pnlQuestionTypes->isVisible())
+            command([&] {
+                m_workspace.tblFuncEditor()->select();
+                m_workspace.tblQuestionTypes()->select();
+            });
+    }
+    QCoreApplication::processEvents();
+}
+
+void TfrmMain::AdvToolBarButton6Click(bool reportMode)
+{
+    TMotivationController *c = Controller();
+    if (!c)
+        return;
+    command([&] {
+        ExportCommand(*c, m_workspace.prompts(), m_workspace.ExportFolder, m_workspace.Settings)
+            .run(reportMode ? ExportCommand::Mode::Report : ExportCommand::Mode::Export);
+    });
+    raise();
+    activateWindow();
 }

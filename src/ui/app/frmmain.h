@@ -61,6 +61,8 @@ public:
     // Commands.
     void btnSetupClick();
     void btnImportClick();
+    // The export; report mode when the report asks for the document.
+    void AdvToolBarButton6Click(bool reportMode = false);
     void N23Click();
     void AddNodeCommand(bool nested, bool fromToolbar);
     void DeleteNodeCommand(bool fromToolbar);

@@ -2,6 +2,8 @@
 
 #include "frmmain.h"
 #include "frmsplash.h"
+#include "frmwaitwind.h"
+#include "uiprompts.h"
 
 #include "platform/apppaths.h"
 #include "platform/singleinstance.h"
@@ -44,6 +46,9 @@ std::unique_ptr<TfrmMain> Startup::prepare()
     }
 
     main->ImportOnShow = importRequested(m_arguments);
+    if (auto *windows = dynamic_cast<UiPrompts *>(&m_prompts))
+        windows->setMainWindow(main.get());
+    frmWaitU::CreateProgressWindow();
     return main;
 }
 

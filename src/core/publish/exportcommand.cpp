@@ -1,0 +1,68 @@
+#include "exportcommand.h"
+
+#include "exportsettings.h"
+#include "exportstamp.h"
+
+#include "interchange/testxmlwriter.h"
+#include "prompts/prompts.h"
+#include "scheme/tmotivationcontroller.h"
+#include "store/databaseerror.h"
+
+#include <QDir>
+
+namespace {
+
+// Gives the window back to the person however the export ends.
+class WindowGuard
+{
+public:
+    explicit WindowGuard(Prompts &prompts) : m_prompts(prompts) { m_prompts.setMainWindowEnabled(false); }
+    ~WindowGuard()
+    {
+        m_prompts.ShowWaitMessage(false);
+        m_prompts.ProgressDone();
+        m_prompts.setMainWindowEnabled(true);
+    }
+    WindowGuard(const WindowGuard &) = delete;
+    WindowGuard &operator=(const WindowGuard &) = delete;
+
+private:
+    Prompts &m_prompts;
+};
+
+}
+
+ExportCommand::ExportCommand(TMotivationController &controller, Prompts &prompts, const QString &exportFolder,
+                             ExportSettings &settings, Clock clock)
+    : m_controller(controller), m_prompts(prompts), m_exportFolder(exportFolder), m_settings(settings),
+      m_clock(std::move(clock))
+{
+}
+
+QString ExportCommand::run(Mode mode)
+{
+    if (!QDir(m_exportFolder).exists() && !QDir().mkpath(m_exportFolder))
+        throw OperationError(QStringLiteral("Не удалось создать папку \"%1\"").arg(m_exportFolder));
+
+    // The check box is the person's word on publishing whichever button closed the dialog.
+    if (mode == Mode::Export && !m_prompts.ExecuteExportDialog(m_settings.PutToFTP))
+        return QString();
+
+    const QString path = QDir(m_exportFolder).filePath(ExportStamp::fileName(m_clock()));
+    return writeTo(path) ? path : QString();
+}
+
+bool ExportCommand::writeTo(const QString &path)
+{
+    m_controller.OpenLevel(1);
+    if (!m_controller.qMotivations.isValid()) {
+        m_prompts.information(QStringLiteral("Квизмара"), QStringLiteral("Нет данных для экспорта!"));
+        return false;
+    }
+    const int work = TestXmlWriter::EstimateWork(m_controller);
+
+    WindowGuard guard(m_prompts);
+    m_prompts.ProgressStart(QStringLiteral("Экспорт данных"), work);
+    TestXmlWriter::WriteTestXml(m_controller, m_prompts, path);
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class Prompts;
+class TMotivationController;
+struct ExportSettings;
+
+// The export command: the whole test written to a dated document in the export folder. In
+// export mode the person first confirms the export dialog, whose check box sets whether the
+// export also publishes; in report mode the document is written without asking.
+class ExportCommand
+{
+public:
+    enum class Mode { Export, Report };
+    using Clock = std::function<QDateTime()>;
+
+    ExportCommand(TMotivationController &controller, Prompts &prompts, const QString &exportFolder,
+                  ExportSettings &settings, Clock clock = &QDateTime::currentDateTime);
+
+    // The path of the document written; empty when the person cancelled or there was nothing to
+    // export (they have been told). Throws OperationError when the export failed; the main window
+    // is enabled and the progress window closed again in every case.
+    QString run(Mode mode);
+
+    // Writes the document to path with the progress window, the main window disabled meanwhile.
+    // False when there is nothing to export (the person has been told). Throws OperationError.
+    bool writeTo(const QString &path);
+
+private:
+    TMotivationController &m_controller;
+    Prompts &m_prompts;
+    QString m_exportFolder;
+    ExportSettings &m_settings;
+    Clock m_clock;
+};
