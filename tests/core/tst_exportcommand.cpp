@@ -1,0 +1,187 @@
+#include "publish/exportcommand.h"
+#include "publish/exportsettings.h"
+#include "publish/exportstamp.h"
+
+#include "schemefixture.h"
+#include "scheme/tmotivationcontroller.h"
+#include "scriptedprompts.h"
+#include "store/contentdatabase.h"
+#include "store/databaseerror.h"
+#include "testfolder.h"
+
+#include <QtTest>
+
+// The export command around the document writer: the dialog and its check box, the dated name,
+// the refusal of an empty test, and the window given back whatever happens.
+class TestExportCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void stampNames_data();
+    void stampNames();
+    void stampNamesThatAreNoDate_data();
+    void stampNamesThatAreNoDate();
+
+    void dialogDecidesAndItsBoxIsKept_data();
+    void dialogDecidesAndItsBoxIsKept();
+    void emptyTestIsRefused();
+    void reportModeAsksNothing();
+    void failureGivesTheWindowBack();
+    void missingExportFolderIsMade();
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<TMotivationController> m_c;
+    ExportSettings m_settings;
+    static QDateTime fixedTime() { return QDateTime(QDate(2027, 3, 5), QTime(9, 7)); }
+    // Changes the database with no statement of the controller open on it.
+    void change(const QString &script)
+    {
+        m_c.reset();
+        TestFolder::exec(m_folder->databasePath(), script);
+        m_c = std::make_unique<TMotivationController>(ContentDatabase::connection(), *m_prompts);
+    }
+    ExportCommand command()
+    {
+        return ExportCommand(*m_c, *m_prompts, m_folder->file("export"), m_settings, &fixedTime);
+    }
+};
+
+void TestExportCommand::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    ContentDatabase::openOrCreate(m_folder->databasePath());
+    TestFolder::exec(m_folder->databasePath(), SchemeFixture::Script);
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_c = std::make_unique<TMotivationController>(ContentDatabase::connection(), *m_prompts);
+    m_settings = ExportSettings();
+}
+
+void TestExportCommand::cleanup()
+{
+    m_c.reset();
+    ContentDatabase::close();
+}
+
+void TestExportCommand::stampNames_data()
+{
+    QTest::addColumn<QDateTime>("when");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("morning") << QDateTime(QDate(2027, 3, 5), QTime(9, 7)) << "05032027_0907.xml";
+    QTest::newRow("last minute of the year") << QDateTime(QDate(2026, 12, 31), QTime(23, 59)) << "31122026_2359.xml";
+    QTest::newRow("midnight") << QDateTime(QDate(2027, 1, 1), QTime(0, 0)) << "01012027_0000.xml";
+}
+
+void TestExportCommand::stampNames()
+{
+    QFETCH(QDateTime, when);
+    QFETCH(QString, name);
+    QCOMPARE(ExportStamp::fileName(when), name);
+    QCOMPARE(ExportStamp::ExportStampToDateTime(name), when);
+}
+
+void TestExportCommand::stampNamesThatAreNoDate_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("throws");  // false: the "no stamp" value
+    QTest::newRow("other length") << "report.xml" << false;
+    QTest::newRow("stamp without extension") << "05032027_0907" << false;
+    QTest::newRow("letters in a field") << "0503202x_0907.xml" << true;
+    QTest::newRow("no such day") << "31022027_0907.xml" << true;
+    QTest::newRow("no such hour") << "05032027_2507.xml" << true;
+}
+
+void TestExportCommand::stampNamesThatAreNoDate()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, throws);
+    if (throws)
+        QVERIFY_THROWS_EXCEPTION(OperationError, ExportStamp::ExportStampToDateTime(name));
+    else
+        QVERIFY(!ExportStamp::ExportStampToDateTime(name).isValid());
+}
+
+void TestExportCommand::dialogDecidesAndItsBoxIsKept_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<bool>("box");
+    QTest::newRow("export, box cleared") << true << false;
+    QTest::newRow("cancel, box cleared") << false << false;
+    QTest::newRow("cancel, box set") << false << true;
+}
+
+void TestExportCommand::dialogDecidesAndItsBoxIsKept()
+{
+    QFETCH(bool, confirmed);
+    QFETCH(bool, box);
+    m_settings.PutToFTP = !box;
+    m_prompts->exportDialogs << qMakePair(confirmed, box);
+    QString path;
+    try {
+        path = command().run(ExportCommand::Mode::Export);
+    } catch (const OperationError &) {
+        // The writer's own failures are its tests' business; here only the command counts.
+    }
+    QCOMPARE(m_settings.PutToFTP, box);
+    QCOMPARE(m_prompts->ofKind("exportdialog"), QStringList{QString("exportdialog|%1|").arg(box ? 0 : 1)});
+    if (!confirmed) {
+        QVERIFY(path.isEmpty());
+        QVERIFY(m_prompts->progress.isEmpty());
+    } else {
+        // 2 motivations, 3 targets, 4 groups: 2 + 2·M + 2·M·T + 2·M·T·G.
+        QCOMPARE(m_prompts->progress.value(0), QString("start|Экспорт данных|%1").arg(2 + 4 + 12 + 48));
+    }
+    QVERIFY(m_prompts->mainWindowEnabled);
+}
+
+void TestExportCommand::emptyTestIsRefused()
+{
+    change("delete from motivations");
+    QVERIFY(command().run(ExportCommand::Mode::Report).isEmpty());
+    QCOMPARE(m_prompts->asked, QStringList{"information|Квизмара|Нет данных для экспорта!"});
+    QVERIFY(m_prompts->progress.isEmpty());
+    QVERIFY(QDir(m_folder->file("export")).isEmpty());
+}
+
+void TestExportCommand::reportModeAsksNothing()
+{
+    try {
+        command().run(ExportCommand::Mode::Report);
+    } catch (const OperationError &) {
+    }
+    QVERIFY(m_prompts->ofKind("exportdialog").isEmpty());
+    QVERIFY(!m_prompts->progress.isEmpty());
+}
+
+void TestExportCommand::failureGivesTheWindowBack()
+{
+    // A failing statement while the document is written (the groups table is gone).
+    change("drop table groups");
+    QVERIFY_THROWS_EXCEPTION(OperationError, command().run(ExportCommand::Mode::Report));
+    QVERIFY(m_prompts->mainWindowEnabled);
+    QCOMPARE(m_prompts->progress.last(), QString("done"));
+    QVERIFY(!QFile::exists(m_folder->file("export/05032027_0907.xml")));
+}
+
+void TestExportCommand::missingExportFolderIsMade()
+{
+    QVERIFY(!QDir(m_folder->file("export")).exists());
+    QString path;
+    try {
+        path = command().run(ExportCommand::Mode::Report);
+    } catch (const OperationError &) {
+    }
+    QVERIFY(QDir(m_folder->file("export")).exists());
+    if (!path.isEmpty()) {
+        QCOMPARE(path, m_folder->file("export/05032027_0907.xml"));
+        QVERIFY(QFile::exists(path));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestExportCommand)
+#include "tst_exportcommand.moc"

@@ -1,0 +1,147 @@
+#include "schemefixture.h"
+#include "store/contentdatabase.h"
+#include "testfolder.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+// kvizmara-cli as a script would run it: exit codes, messages on standard error, and a database
+// that a failed import leaves exactly as it was.
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void usage_data();
+    void usage();
+    void exportNeedsAnExistingDatabaseWithContent();
+    void exportThenImportRoundTrips();
+    void importRefusedOrFailedKeepsTheDatabase_data();
+    void importRefusedOrFailedKeepsTheDatabase();
+
+private:
+    struct Run
+    {
+        int code;
+        QString out;
+        QString err;
+    };
+    Run cli(const QStringList &args);
+    QString dump(const QString &db);
+
+    std::unique_ptr<TestFolder> m_folder;
+};
+
+void TestCli::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    ContentDatabase::openOrCreate(m_folder->databasePath());
+    ContentDatabase::close();
+    TestFolder::exec(m_folder->databasePath(), SchemeFixture::Script);
+}
+
+TestCli::Run TestCli::cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(KV_BIN_DIR "/kvizmara-cli"), args);
+    if (!p.waitForFinished(60000))
+        return {-1, {}, QStringLiteral("timed out")};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+QString TestCli::dump(const QString &db)
+{
+    QStringList all;
+    for (const char *table : {"motivations", "targets", "groups", "questions", "answers", "scales", "interpretations",
+                              "comparsions", "functions", "questiontypes"})
+        all << TestFolder::rows(db, QString("select * from %1 order by 1").arg(table));
+    return all.join('\n');
+}
+
+void TestCli::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::newRow("help") << QStringList{"--help"} << 0;
+    QTest::newRow("nothing") << QStringList{} << 2;
+    QTest::newRow("unknown command") << QStringList{"publish"} << 2;
+    QTest::newRow("unknown option") << QStringList{"export", "--fast"} << 2;
+    QTest::newRow("import without file") << QStringList{"import", "--yes"} << 2;
+    QTest::newRow("option without value") << QStringList{"export", "--db"} << 2;
+    QTest::newRow("export with a file") << QStringList{"export", "x.xml"} << 2;
+}
+
+void TestCli::usage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    const Run run = cli(args);
+    QCOMPARE(run.code, code);
+    if (code == 0)
+        QVERIFY(run.out.contains("kvizmara-cli import [--db FILE] [--yes] FILE"));
+    else
+        QVERIFY(run.err.contains("Usage:"));
+}
+
+void TestCli::exportNeedsAnExistingDatabaseWithContent()
+{
+    const Run missing = cli({"export", "--db", m_folder->file("none.abs"), "--out", m_folder->file("a.xml")});
+    QCOMPARE(missing.code, 1);
+    QVERIFY(!missing.err.isEmpty());
+    QVERIFY(!QFile::exists(m_folder->file("none.abs")));
+
+    TestFolder::exec(m_folder->databasePath(), "delete from motivations");
+    const Run empty = cli({"export", "--db", m_folder->databasePath(), "--out", m_folder->file("a.xml")});
+    QCOMPARE(empty.code, 1);
+    QVERIFY(empty.err.contains("Нет данных для экспорта!"));
+    QVERIFY(!QFile::exists(m_folder->file("a.xml")));
+}
+
+void TestCli::exportThenImportRoundTrips()
+{
+    const QString first = m_folder->file("first.xml"), second = m_folder->file("second.xml");
+    const Run exported = cli({"export", "--db", m_folder->databasePath(), "--out", first});
+    QCOMPARE(exported.code, 0);
+    QVERIFY(QFile::exists(first));
+    QVERIFY(exported.out.trimmed().endsWith("first.xml"));
+
+    const QString other = m_folder->file("other.abs");
+    const Run imported = cli({"import", "--db", other, "--yes", first});
+    QVERIFY2(imported.code == 0, qPrintable(imported.err));
+    QCOMPARE(cli({"export", "--db", other, "--out", second}).code, 0);
+    QCOMPARE(TestFolder::rows(other, "select count(*) from groups"), TestFolder::rows(m_folder->databasePath(), "select count(*) from groups"));
+}
+
+void TestCli::importRefusedOrFailedKeepsTheDatabase_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("not confirmed") << QByteArray("<?xml version=\"1.0\"?><test><group id=\"1\"><question/></group></test>") << false;
+    QTest::newRow("malformed") << QByteArray("<?xml version=\"1.0\"?><test><group") << true;
+    QTest::newRow("empty file") << QByteArray() << true;
+}
+
+void TestCli::importRefusedOrFailedKeepsTheDatabase()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, yes);
+    QFile f(m_folder->file("doc.xml"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(document);
+    f.close();
+    const QString before = dump(m_folder->databasePath());
+    QStringList args{"import", "--db", m_folder->databasePath()};
+    if (yes)
+        args << "--yes";
+    args << f.fileName();
+    const Run run = cli(args);
+    QCOMPARE(run.code, 1);
+    QVERIFY(!run.err.isEmpty());
+    QCOMPARE(dump(m_folder->databasePath()), before);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
