@@ -1,0 +1,159 @@
+// Export and import of a large test (fixture "L": 50 motivations × 4 targets × 25 groups × 10
+// rows × 5 answers, every table filled) measured against floors run in the same session:
+//   export floor: the sqlite3 tool selecting every content row, plus xmllint --format of the
+//                 document the export produced;
+//   import floor: xmllint --noout of the document, plus sqlite3 loading the same rows in one
+//                 transaction.
+// Goals: export ≤ 1.5× its floor, import ≤ 2× its floor, peak memory of either (above the tool's
+// idle size) ≤ 4× the document's size. Each command is timed best of three, as a whole process.
+#include "fixturegenerator.h"
+
+#include "store/contentdatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+struct Measure
+{
+    double seconds = std::numeric_limits<double>::max();
+    long peakKiB = 0;
+    int code = 0;
+};
+
+// Runs a command with its output sent to a file (or /dev/null), once; wall time and peak RSS.
+Measure runOnce(const QStringList &argv, const QString &stdoutFile = QStringLiteral("/dev/null"),
+                const QString &stdinFile = QString())
+{
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = ::open(QFile::encodeName(stdoutFile).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(out, 1);
+        const int err = ::open("/dev/null", O_WRONLY);
+        ::dup2(err, 2);
+        if (!stdinFile.isEmpty()) {
+            const int in = ::open(QFile::encodeName(stdinFile).constData(), O_RDONLY);
+            ::dup2(in, 0);
+        }
+        std::vector<QByteArray> bytes;
+        for (const QString &a : argv)
+            bytes.push_back(a.toLocal8Bit());
+        std::vector<char *> args;
+        for (QByteArray &b : bytes)
+            args.push_back(b.data());
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    Measure m;
+    m.seconds = timer.nsecsElapsed() / 1e9;
+    m.peakKiB = usage.ru_maxrss;
+    m.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return m;
+}
+
+Measure best(int rounds, const std::function<Measure()> &once)
+{
+    Measure b;
+    for (int i = 0; i < rounds; ++i) {
+        const Measure m = once();
+        if (m.code != 0)
+            return m;
+        if (m.seconds < b.seconds)
+            b.seconds = m.seconds;
+        b.peakKiB = std::max(b.peakKiB, m.peakKiB);
+    }
+    return b;
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/kvizmara-cli");
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("fixture.abs"));
+    const QString doc = dir.filePath(QStringLiteral("doc.xml"));
+    const QString dumpFile = dir.filePath(QStringLiteral("dump.sql"));
+
+    FixtureSize size{50, 4, 25, 10, 5};
+    if (argc > 1)
+        size.motivations = QString::fromLocal8Bit(argv[1]).toInt();
+    ContentDatabase::openOrCreate(db);
+    FixtureGenerator::fill(ContentDatabase::connection(), size);
+    ContentDatabase::close();
+    out << "fixture: " << size.motivations << "x" << size.targets << "x" << size.groups << "x" << size.questions << "x"
+        << size.answers << ", " << FixtureGenerator::rowCount(size) << " rows\n";
+    out.flush();
+
+    const Measure idle = runOnce({cli, QStringLiteral("--help")});
+
+    const Measure exported = best(3, [&] { return runOnce({cli, QStringLiteral("export"), QStringLiteral("--db"), db,
+                                                           QStringLiteral("--out"), doc}); });
+    if (exported.code != 0) {
+        out << "export failed with code " << exported.code << "\n";
+        return 1;
+    }
+    const qint64 docBytes = QFileInfo(doc).size();
+    const QString allRows = QStringLiteral(
+        "select * from motivations; select * from targets; select * from groups; select * from questions; "
+        "select * from answers; select * from scales; select * from interpretations; select * from comparsions; "
+        "select * from functions; select * from questiontypes;");
+    const Measure selectAll = best(3, [&] { return runOnce({QStringLiteral("sqlite3"), db, allRows}); });
+    const Measure format = best(3, [&] { return runOnce({QStringLiteral("xmllint"), QStringLiteral("--format"), doc}); });
+    const double exportFloor = selectAll.seconds + format.seconds;
+
+    runOnce({QStringLiteral("sqlite3"), db, QStringLiteral(".dump")}, dumpFile);
+    const Measure imported = best(3, [&] {
+        const QString target = dir.filePath(QStringLiteral("imported.abs"));
+        QFile::remove(target);
+        return runOnce({cli, QStringLiteral("import"), QStringLiteral("--db"), target, QStringLiteral("--yes"), doc});
+    });
+    if (imported.code != 0) {
+        out << "import failed with code " << imported.code << "\n";
+        return 1;
+    }
+    const Measure parse = best(3, [&] { return runOnce({QStringLiteral("xmllint"), QStringLiteral("--noout"), doc}); });
+    const Measure load = best(3, [&] {
+        const QString target = dir.filePath(QStringLiteral("loaded.abs"));
+        QFile::remove(target);
+        return runOnce({QStringLiteral("sqlite3"), target}, QStringLiteral("/dev/null"), dumpFile);
+    });
+    const double importFloor = parse.seconds + load.seconds;
+
+    auto s = [](double v) { return QString::number(v, 'f', 3) + QStringLiteral(" s"); };
+    auto mib = [](double kib) { return QString::number(kib / 1024.0, 'f', 1) + QStringLiteral(" MiB"); };
+    out << "document: " << mib(docBytes / 1024.0) << "\n";
+    out << "export:  " << s(exported.seconds) << "  floor " << s(exportFloor) << " (select " << s(selectAll.seconds)
+        << " + format " << s(format.seconds) << ")  ratio " << QString::number(exported.seconds / exportFloor, 'f', 2)
+        << " (goal <= 1.5)\n";
+    out << "import:  " << s(imported.seconds) << "  floor " << s(importFloor) << " (parse " << s(parse.seconds)
+        << " + load " << s(load.seconds) << ")  ratio " << QString::number(imported.seconds / importFloor, 'f', 2)
+        << " (goal <= 2)\n";
+    const double docKiB = docBytes / 1024.0;
+    out << "peak memory above the idle tool (" << mib(idle.peakKiB) << "): export "
+        << mib(exported.peakKiB - idle.peakKiB) << " = " << QString::number((exported.peakKiB - idle.peakKiB) / docKiB, 'f', 2)
+        << "x, import " << mib(imported.peakKiB - idle.peakKiB) << " = "
+        << QString::number((imported.peakKiB - idle.peakKiB) / docKiB, 'f', 2) << "x the document (goal <= 4)\n";
+    return 0;
+}
