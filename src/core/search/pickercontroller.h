@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class Prompts;
 class QSqlQuery;
@@ -45,5 +46,10 @@ public:
     QString ResultText;
 
 protected:
+    // Walks every row of the data set with the row's key and display text as an item, and puts
+    // the data set back where it stood; a key or display field the data set lacks reads as 0 or
+    // empty. The items are emptied first; take decides what becomes of each row.
+    void readRows(const std::function<void(const QSqlQuery &row, SearchItem &item)> &take);
+
     QList<SearchItem> m_items;
 };

@@ -1,10 +1,8 @@
 #include "tsearchcontroller.h"
 
 #include "prompts/prompts.h"
-#include "querypositionkeeper.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringView>
 #include <vector>
 
@@ -89,21 +87,7 @@ QList<SearchItem> filterItems(const QList<SearchItem> &items, const QString &edi
 
 void TSearchController::LoadItems()
 {
-    m_items.clear();
-    if (!DataSet || !DataSet->isActive())
-        return;
-    QueryPositionKeeper keeper(*DataSet);
-    const QSqlRecord fields = DataSet->record();
-    const int keyColumn = fields.indexOf(KeyFieldName);
-    const int textColumn = fields.indexOf(DisplayFieldName);
-    if (!DataSet->first())
-        return;
-    do {
-        SearchItem item;
-        item.key = keyColumn < 0 ? 0 : DataSet->value(keyColumn).toInt();
-        item.text = textColumn < 0 ? QString() : DataSet->value(textColumn).toString();
-        m_items.append(item);
-    } while (DataSet->next());
+    readRows([this](const QSqlQuery &, SearchItem &item) { m_items.append(item); });
 }
 
 bool TSearchController::Execute(Prompts &prompts)
