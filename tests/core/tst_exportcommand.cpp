@@ -160,11 +160,11 @@ void TestExportCommand::reportModeAsksNothing()
 
 void TestExportCommand::failureGivesTheWindowBack()
 {
-    // A failing statement while the document is written (the groups table is gone).
-    change("drop table groups");
+    // A failing statement while the document is written (the answers table is gone).
+    change("drop table answers");
     QVERIFY_THROWS_EXCEPTION(OperationError, command().run(ExportCommand::Mode::Report));
     QVERIFY(m_prompts->mainWindowEnabled);
-    QCOMPARE(m_prompts->progress.last(), QString("done"));
+    QCOMPARE(m_prompts->progress.value(m_prompts->progress.size() - 1), QString("done"));
     QVERIFY(!QFile::exists(m_folder->file("export/05032027_0907.xml")));
 }
 

@@ -40,6 +40,8 @@ void TestCli::init()
     ContentDatabase::openOrCreate(m_folder->databasePath());
     ContentDatabase::close();
     TestFolder::exec(m_folder->databasePath(), SchemeFixture::Script);
+    // Exports tie the flow to the goal groups through the motivations' conditions.
+    TestFolder::exec(m_folder->databasePath(), "update motivations set vcIfChecked = 'current_goal:' || vcMotivationName");
 }
 
 TestCli::Run TestCli::cli(const QStringList &args)
@@ -112,7 +114,13 @@ void TestCli::exportThenImportRoundTrips()
     const Run imported = cli({"import", "--db", other, "--yes", first});
     QVERIFY2(imported.code == 0, qPrintable(imported.err));
     QCOMPARE(cli({"export", "--db", other, "--out", second}).code, 0);
-    QCOMPARE(TestFolder::rows(other, "select count(*) from groups"), TestFolder::rows(m_folder->databasePath(), "select count(*) from groups"));
+    for (const char *count : {"select count(*) from groups", "select count(*) from questions where iGroupID > 0",
+                              "select count(*) from targets",
+                              // a list row's own answers are not part of the document
+                              "select count(*) from answers a join questions q on q.iQuestionID = a.iQuestionID "
+                              "where not (coalesce(q.bList, 0) and q.iGroupID > 0)"})
+        QCOMPARE(TestFolder::rows(other, count), TestFolder::rows(m_folder->databasePath(), count));
+    QVERIFY(QFile::exists(second));
 }
 
 void TestCli::importRefusedOrFailedKeepsTheDatabase_data()

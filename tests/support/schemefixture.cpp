@@ -26,7 +26,7 @@ const char *const Script =
     "insert into answers (iAnswerID, iQuestionID, vcMale) values (5, 1100, 'c');"
     "insert into answers (iAnswerID, iQuestionID, vcMale) values (6, 2000, 'd');"
     "insert into scales (iScaleID, iMotivationID, vcScaleName) values (1, 1, 'S');"
-    "insert into interpretations (iInterpretationID, iTargetID, vcName) values (1, 10, 'I');"
+    "insert into interpretations (iInterpretationID, iTargetID, vcType, vcName) values (1, 10, 'text', 'I');"
     "insert into comparsions (iComparsionID, iTargetID, vcName) values (1, 10, 'C')";
 
 }

@@ -1,15 +1,458 @@
 #include "testxmlwriter.h"
 
-#include "store/databaseerror.h"
+#include "xmloutputdocument.h"
 
-// Placeholder until the writer lands.
+#include "prompts/prompts.h"
+#include "scheme/tmotivationcontroller.h"
+#include "scoring/scalelookup.h"
+#include "store/databaseerror.h"
+#include "store/sql.h"
+
+#include <QSqlError>
+#include <QStringList>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+using Node = XmlOutputDocument::Node;
+
+// Blank and trimming in the document ignore every character from 0 to 32, control characters
+// included, which QString::trimmed() does not (and it trims some characters above 32).
+bool isLayoutChar(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+QString trimmed(const QString &text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && isLayoutChar(text.at(begin)))
+        ++begin;
+    while (end > begin && isLayoutChar(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool isBlank(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), isLayoutChar);
+}
+
+QString text(const QSqlQuery &q, const char *column)
+{
+    return q.value(QLatin1String(column)).toString();
+}
+
+int integer(const QSqlQuery &q, const char *column)
+{
+    return q.value(QLatin1String(column)).toInt();
+}
+
+// The lines of a multi-line value, broken at CR, LF or CR LF; a final break adds no line.
+QStringList valueLines(const QString &value)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = value.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = value.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines << value.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < size && value.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines << value.mid(start);
+    return lines;
+}
+
+// Only the Latin capitals: the option text of a goal group keeps its Cyrillic capitals.
+QString lowerLatin(QString text)
+{
+    for (QChar &c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return text;
+}
+
+// A statement prepared once and run again for each parent it is asked about.
+class ReusedQuery
+{
+public:
+    ReusedQuery(const QSqlDatabase &db, const QString &statement)
+        : m_query(db)
+    {
+        if (!m_query.prepare(statement))
+            throw DatabaseError(Sql::errorText(m_query.lastError()));
+    }
+
+    // Runs with the one parameter and stands on the first row (invalid when there is none).
+    QSqlQuery &open(const QString &placeholder, const QVariant &value)
+    {
+        m_query.finish();
+        m_query.bindValue(placeholder, value);
+        if (!m_query.exec())
+            throw DatabaseError(Sql::errorText(m_query.lastError()));
+        m_query.first();
+        return m_query;
+    }
+
+    void close() { m_query.finish(); }
+
+private:
+    QSqlQuery m_query;
+};
+
+template <typename Visit>
+void forEachRow(QSqlQuery &query, Visit &&visit)
+{
+    if (!query.isValid())
+        return;
+    do
+        visit(query);
+    while (query.next());
+}
+
+class Writer
+{
+public:
+    Writer(TMotivationController &controller, Prompts &prompts)
+        : c(controller)
+        , prompts(prompts)
+        , targetComparisons(c.Database, QStringLiteral("select * from comparsions where iTargetID = :targetID"))
+        , orMembers(c.Database, QStringLiteral("select * from comparsions where iOrComparsionID = :1"))
+        , listMembers(c.Database, QStringLiteral("select * from questions where iQListID = :1 order by iOrder"))
+        , answers(c.Database, QStringLiteral("select * from answers where iQuestionID = :1 order by iOrder"))
+        , memberAnswers(c.Database, QStringLiteral("select * from answers where iQuestionID = :1 order by iOrder"))
+    {
+    }
+
+    void build()
+    {
+        root = doc.addRoot(QStringLiteral("test"));
+        writeScales();
+        c.OpenLevel(1);
+        writeGoals();
+        writeGoalGroupChoice();
+        writeFlowPerMotivation();
+    }
+
+    void save(const QString &path) const { doc.save(path); }
+
+private:
+    void attribute(Node element, const char *name, const QString &value)
+    {
+        doc.setAttribute(element, QLatin1String(name), value);
+    }
+
+    void attributeWhenNotBlank(Node element, const char *name, const QString &value)
+    {
+        if (!isBlank(value))
+            attribute(element, name, value);
+    }
+
+    Node element(Node parent, const char *name) { return doc.addElement(parent, QLatin1String(name)); }
+
+    void writeScales()
+    {
+        QSqlQuery scales = Sql::run(c.Database, QStringLiteral("select * from scales"));
+        while (scales.next()) {
+            const Node scale = element(root, "scale");
+            attribute(scale, "name", text(scales, "vcScaleName"));
+            attribute(scale, "caption", text(scales, "vcScaleCaption"));
+            attribute(scale, "type", text(scales, "vcScaleType"));
+            attributeWhenNotBlank(scale, "scale-group", text(scales, "vcScaleGroup"));
+            writeRange(scale, scales, "high", "vcHighRangeMin", "vcHighRangeMax");
+            writeRange(scale, scales, "avg", "vcAvgRangeMin", "vcAvgRangeMax");
+            writeRange(scale, scales, "low", "vcLowRangeMin", "vcLowRangeMax");
+            for (const QString &line : valueLines(text(scales, "vcScaleValuesList")))
+                doc.addText(element(scale, "value"), line);
+        }
+    }
+
+    void writeRange(Node scale, const QSqlQuery &q, const char *name, const char *minColumn, const char *maxColumn)
+    {
+        const QVariant min = q.value(QLatin1String(minColumn));
+        const QVariant max = q.value(QLatin1String(maxColumn));
+        if (min.isNull() || max.isNull() || min.toString() == max.toString())
+            return;
+        const Node range = element(scale, name);
+        attribute(range, "min", min.toString());
+        attribute(range, "max", max.toString());
+    }
+
+    void writeGoals()
+    {
+        forEachRow(c.qMotivations, [&](QSqlQuery &m) {
+            c.OpenChildren(2, integer(m, "iMotivationID"));
+            QSqlQuery &t = c.qTargets;
+            if (isLoneGoal(m, t)) {
+                writeGoal(root, t);
+                return;
+            }
+            const Node group = element(root, "goalgroup");
+            attribute(group, "name", text(m, "vcMotivationName"));
+            attribute(group, "caption", text(m, "vcMotivationText"));
+            prompts.ProgressStep();
+            forEachRow(t, [&](QSqlQuery &target) { writeGoal(group, target); });
+        });
+    }
+
+    // One target whose text is the motivation's, letter case aside. Leaves the targets on their
+    // first row.
+    static bool isLoneGoal(const QSqlQuery &m, QSqlQuery &t)
+    {
+        if (!t.isValid())
+            return false;
+        const bool single = !t.next();
+        t.first();
+        return single
+               && QString::compare(text(t, "vcTargetText"), text(m, "vcMotivationText"), Qt::CaseInsensitive) == 0;
+    }
+
+    void writeGoal(Node parent, const QSqlQuery &target)
+    {
+        const Node goal = element(parent, "goal");
+        attribute(goal, "name", text(target, "vcTargetName"));
+        attribute(goal, "caption", text(target, "vcTargetText"));
+        const int key = integer(target, "iTargetID");
+        writeInterpretations(goal, key, text(target, "vcTargetText"));
+        writeComparisons(goal, key);
+    }
+
+    void writeInterpretations(Node goal, int targetKey, const QString &targetText)
+    {
+        c.LoadInterpretations(targetKey);
+        QSqlQuery &q = c.qInterpretations;
+        if (!q.isValid())
+            return;
+        const Node interpretation = element(goal, "interpretation");
+        forEachRow(q, [&](QSqlQuery &row) {
+            const QString type = text(row, "vcType");
+            const QString name = trimmed(type);
+            if (!XmlOutputDocument::isElementName(name))
+                throw OperationError(
+                    QStringLiteral("Тип интерпретации \"%1\" цели \"%2\" не может быть именем элемента XML")
+                        .arg(type, targetText));
+            const Node item = doc.addElement(interpretation, name);
+            // The type test uses the stored value: a type with blanks around it stays bare.
+            if (type.compare(QLatin1String("calc"), Qt::CaseInsensitive) == 0) {
+                writeCalc(item, row);
+            } else if (type.compare(QLatin1String("text"), Qt::CaseInsensitive) == 0) {
+                writeText(item, row);
+            } else if (type.compare(QLatin1String("script"), Qt::CaseInsensitive) == 0) {
+                doc.addText(item, text(row, "vcText"));
+            }
+        });
+    }
+
+    void writeCalc(Node item, const QSqlQuery &row)
+    {
+        attribute(item, "name", text(row, "vcName"));
+        attribute(item, "func", text(row, "vcFunc"));
+        attribute(item, "args", text(row, "vcArgs"));
+    }
+
+    void writeText(Node item, const QSqlQuery &row)
+    {
+        attribute(item, "mark_scale", text(row, "vcMarkScale"));
+        attribute(item, "visible", text(row, "vcVisible"));
+        doc.addText(item, text(row, "vcText"));
+    }
+
+    void writeCompare(Node parent, const QSqlQuery &row)
+    {
+        const Node compare = element(parent, "compare");
+        attribute(compare, "evaluate", text(row, "vcEvaluate"));
+        attribute(compare, "yes", text(row, "vcYes"));
+        attribute(compare, "no", text(row, "vcNo"));
+    }
+
+    void writeComparisons(Node goal, int targetKey)
+    {
+        targetComparisons.close();
+        QSqlQuery &q = targetComparisons.open(QStringLiteral(":targetID"), targetKey);
+        if (!q.isValid())
+            return;
+        const Node comparison = element(goal, "comparison");
+        forEachRow(q, [&](QSqlQuery &row) {
+            switch (integer(row, "iNodeType")) {
+            case 5: writeCalc(element(comparison, "calc"), row); break;
+            case 6: writeText(element(comparison, "text"), row); break;
+            case 9: writeCompare(comparison, row); break;
+            case 7: {
+                const Node orNode = element(comparison, "or");
+                // An "or" holds whatever rows point at it, members by their link alone.
+                QSqlQuery &members = orMembers.open(QStringLiteral(":1"), integer(row, "iComparsionID"));
+                forEachRow(members, [&](QSqlQuery &member) { writeCompare(orNode, member); });
+                orMembers.close();
+                break;
+            }
+            default:
+                // Members of an "or" (8) appear only inside it; unknown kinds not at all.
+                break;
+            }
+        });
+    }
+
+    void writeGoalGroupChoice()
+    {
+        c.qMotivations.first();
+        const Node group = element(root, "group");
+        attribute(group, "id", QStringLiteral("1"));
+        const Node question = element(group, "question");
+        attribute(question, "male", QStringLiteral("Выберите, пожалуйста, интересующую Вас сферу:"));
+        attribute(question, "type", QStringLiteral("single"));
+        prompts.ProgressStep();
+        goalChoiceIds.clear();
+
+        int k = 1, code = 1101;
+        forEachRow(c.qMotivations, [&](QSqlQuery &m) {
+            const Node option = element(question, "option");
+            attribute(option, "id", QStringLiteral("q1o%1").arg(k));
+            attribute(option, "male", lowerLatin(text(m, "vcMotivationText")));
+            attribute(option, "goto", QString::number(code));
+            goalChoiceIds << QString::number(code);
+            attributeWhenNotBlank(option, "ifchecked", text(m, "vcIfChecked"));
+            ++k;
+            ++code;
+        });
+    }
+
+    void writeFlowPerMotivation()
+    {
+        c.qMotivations.first();
+        int i = 0;
+        forEachRow(c.qMotivations, [&](QSqlQuery &m) {
+            const Node choice = element(root, "group");
+            attribute(choice, "id", goalChoiceIds.at(i));
+            c.OpenChildren(2, integer(m, "iMotivationID"));
+            const Node question = element(choice, "question");
+            attribute(question, "type", QStringLiteral("single"));
+
+            QSqlQuery &t = c.qTargets;
+            int position = 1;
+            forEachRow(t, [&](QSqlQuery &target) {
+                const Node option = element(question, "option");
+                attribute(option, "id", QStringLiteral("q1o%1").arg(position++));
+                attribute(option, "male", text(target, "vcTargetText"));
+                attribute(option, "ifchecked", QStringLiteral("current_goal:") + text(target, "vcTargetName"));
+                c.OpenChildren(3, integer(target, "iTargetID"));
+                if (c.qGroups.isValid())
+                    attribute(option, "goto", text(c.qGroups, "vcGroupCaption"));
+            });
+
+            t.first();
+            forEachRow(t, [&](QSqlQuery &target) {
+                c.OpenChildren(3, integer(target, "iTargetID"));
+                forEachRow(c.qGroups, [&](QSqlQuery &group) { writeContentGroup(group); });
+                prompts.ProgressStep();
+            });
+            prompts.ProgressStep();
+            ++i;
+        });
+    }
+
+    void writeContentGroup(const QSqlQuery &g)
+    {
+        const Node group = element(root, "group");
+        attribute(group, "id", text(g, "vcGroupCaption"));
+        attributeWhenNotBlank(group, "male", text(g, "vcGroupName"));
+        if (integer(g, "iCanExitFlag") == 1)
+            attribute(group, "testend", QStringLiteral("1"));
+        attributeWhenNotBlank(group, "custom_name", text(g, "vcGroupText"));
+
+        c.OpenChildren(4, integer(g, "iGroupID"));
+        int n = 1;
+        forEachRow(c.qQuestions, [&](QSqlQuery &q) {
+            if (q.value(QStringLiteral("bList")).toBool())
+                writeList(group, q);
+            else
+                writeQuestion(group, q, n, answers);
+            ++n;
+        });
+        prompts.ProgressStep();
+    }
+
+    void writeList(Node group, const QSqlQuery &row)
+    {
+        const Node list = element(group, "list");
+        attributeWhenNotBlank(list, "male", text(row, "vcQuestionMale"));
+        attributeWhenNotBlank(list, "female", text(row, "vcQuestionFemale"));
+        attribute(list, "type", text(row, "vcQuestionType"));
+        QSqlQuery &members = listMembers.open(QStringLiteral(":1"), integer(row, "iQuestionID"));
+        int p = 1;
+        forEachRow(members, [&](QSqlQuery &member) { writeQuestion(list, member, p++, memberAnswers); });
+        listMembers.close();
+    }
+
+    void writeQuestion(Node parent, const QSqlQuery &row, int n, ReusedQuery &answerQuery)
+    {
+        const Node question = element(parent, "question");
+        attributeWhenNotBlank(question, "uid", text(row, "iCommunity"));
+        attributeWhenNotBlank(question, "male", text(row, "vcQuestionMale"));
+        attributeWhenNotBlank(question, "female", text(row, "vcQuestionFemale"));
+        attribute(question, "type", text(row, "vcQuestionType"));
+
+        QSqlQuery &a = answerQuery.open(QStringLiteral(":1"), integer(row, "iQuestionID"));
+        int m = 1;
+        forEachRow(a, [&](QSqlQuery &answer) {
+            const Node option = element(question, "option");
+            attribute(option, "id", QStringLiteral("q%1o%2").arg(n).arg(m++));
+            attributeWhenNotBlank(option, "male", text(answer, "vcMale"));
+            attributeWhenNotBlank(option, "female", text(answer, "vcFemale"));
+            attributeWhenNotBlank(option, "ifchecked", text(answer, "vcIfChecked"));
+            attributeWhenNotBlank(option, "goto", text(answer, "vcGoto"));
+            attributeWhenNotBlank(option, "scale", ScaleLookup::ScaleNameByKey(c.Database, integer(answer, "iScaleID")));
+        });
+        answerQuery.close();
+    }
+
+    TMotivationController &c;
+    Prompts &prompts;
+    XmlOutputDocument doc;
+    Node root = nullptr;
+    QStringList goalChoiceIds;
+    ReusedQuery targetComparisons;
+    ReusedQuery orMembers;
+    // A list's members stay open while each member's answers are read, so members and plain
+    // questions read their answers on queries of their own.
+    ReusedQuery listMembers;
+    ReusedQuery answers;
+    ReusedQuery memberAnswers;
+};
+
+qint64 rowCount(const QSqlDatabase &db, const QString &statement)
+{
+    return Sql::scalar(db, statement).toLongLong();
+}
+
+}
+
 namespace TestXmlWriter {
-void WriteTestXml(TMotivationController &, Prompts &, const QString &)
+
+void WriteTestXml(TMotivationController &controller, Prompts &prompts, const QString &path)
 {
-    throw OperationError(QStringLiteral("not yet"));
+    // Built whole in memory first: a failure on the way leaves the file at path as it was.
+    Writer writer(controller, prompts);
+    writer.build();
+    writer.save(path);
 }
-int EstimateWork(TMotivationController &)
+
+int EstimateWork(TMotivationController &controller)
 {
-    return 0;
+    const qint64 m = rowCount(controller.Database, QStringLiteral("select count(*) from motivations"));
+    const qint64 t = rowCount(controller.Database, QStringLiteral("select count(*) from targets"));
+    const qint64 g = rowCount(controller.Database, QStringLiteral("select count(*) from groups"));
+    // The product outgrows an int on large tests long before the export itself would; the bar
+    // only needs a maximum at least as large as the steps taken.
+    const double work = 2.0 + 2.0 * m + 2.0 * m * t + 2.0 * double(m) * t * g;
+    return work >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(work);
 }
+
 }

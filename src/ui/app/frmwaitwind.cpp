@@ -1,9 +1,124 @@
 #include "frmwaitwind.h"
 
-// Placeholder until the progress window lands.
+#include "app/dialogstyle.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+
+namespace {
+
+QPointer<TfrmWaitWind> theWindow;
+
+}
+
+TfrmWaitWind::TfrmWaitWind(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmWaitWind"));
+    DialogStyle::applyFont(this, 13);
+    setFixedSize(560, 61);
+
+    Label1 = new QLabel(QStringLiteral("Пожалуйста, подождите..."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label1->setGeometry(8, 8, 545, 20);
+
+    pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->setGeometry(8, 36, 545, 17);
+    pb->setTextVisible(false);
+    pb->setRange(0, 100);
+    pb->setValue(0);
+
+    DialogStyle::centreOnScreen(this);
+}
+
+TfrmWaitWind *TfrmWaitWind::instance()
+{
+    if (!theWindow) {
+        theWindow = new TfrmWaitWind;
+        // Kept for the whole run; gone with the event loop so it never outlives the application.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, theWindow, [] { delete theWindow; });
+    }
+    return theWindow;
+}
+
+bool TfrmWaitWind::finished() const
+{
+    return pb->value() >= pb->maximum();
+}
+
+void TfrmWaitWind::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormActivate();
+}
+
+bool TfrmWaitWind::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(event);
+}
+
+// A finished window must not come back because something showed or activated it again. Hiding
+// from inside the show itself would leave the native window up, so the hide is queued.
+void TfrmWaitWind::FormActivate()
+{
+    if (finished())
+        QMetaObject::invokeMethod(this, &TfrmWaitWind::hideWhenFinished, Qt::QueuedConnection);
+}
+
+void TfrmWaitWind::hideWhenFinished()
+{
+    // A new start may have come in between.
+    if (finished())
+        hide();
+}
+
 namespace frmWaitU {
-void CreateProgressWindow() {}
-void ProgressStart(const QString &, int) {}
-void ProgressStep() {}
-void ProgressDone() {}
+
+void CreateProgressWindow()
+{
+    TfrmWaitWind::instance()->hide();
+}
+
+void ProgressStart(const QString &caption, int maximum)
+{
+    TfrmWaitWind *w = TfrmWaitWind::instance();
+    w->setWindowTitle(caption);
+    w->pb->setMaximum(maximum);
+    w->pb->setValue(0);
+    w->show();
+    w->raise();
+}
+
+void ProgressStep()
+{
+    TfrmWaitWind *w = TfrmWaitWind::instance();
+    if (w->isHidden())
+        w->show();
+    // Past the maximum the bar stays where it is.
+    if (w->pb->value() < w->pb->maximum())
+        w->pb->setValue(w->pb->value() + 1);
+    QCoreApplication::processEvents();
+}
+
+void ProgressDone()
+{
+    TfrmWaitWind *w = TfrmWaitWind::instance();
+    w->hide();
+    w->pb->setValue(w->pb->maximum());
+    // A handler reacting to the hide may show it again; hide until it stays hidden.
+    for (int tries = 0; w->isVisible() && tries < 100; ++tries) {
+        w->hide();
+        QCoreApplication::processEvents();
+    }
+}
+
 }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
 
 // The progress window of countable work, made hidden at start-up and kept for the whole run.
 namespace frmWaitU {
@@ -12,3 +16,26 @@ void ProgressStep();
 void ProgressDone();
 
 }
+
+class TfrmWaitWind : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmWaitWind(QWidget *parent = nullptr);
+
+    QLabel *Label1;
+    QProgressBar *pb;
+
+    // The one window the functions above drive (made on first use); tests look at it.
+    static TfrmWaitWind *instance();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void FormActivate();
+    void hideWhenFinished();
+    bool finished() const;
+};

@@ -1,0 +1,563 @@
+#include "testxmlimporter.h"
+
+#include "prompts/prompts.h"
+#include "questions/questionoperations.h"
+#include "scheme/tmotivationcontroller.h"
+#include "scoring/comparisonoperations.h"
+#include "scoring/scalelookup.h"
+#include "scoring/scaleoperations.h"
+#include "store/contentdatabase.h"
+#include "store/databaseerror.h"
+#include "store/schema.h"
+#include "store/sql.h"
+
+#include <QSqlError>
+
+namespace {
+
+const QString GoalPrefix = QStringLiteral("current_goal:");
+const QString Crlf = QStringLiteral("\r\n");
+
+// Trimming as the test format means it: spaces and control characters (codes 0 to 32) only, so
+// a no-break space or other Unicode blank stays part of the text.
+QString trimmed(const QString &text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool sameText(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString withoutFirst(QString text, const QString &part)
+{
+    const qsizetype at = text.indexOf(part);
+    if (at >= 0)
+        text.remove(at, part.size());
+    return text;
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// The progress window and the disabled main window for the length of the passes, whichever way
+// they end.
+class PassesGuard
+{
+public:
+    PassesGuard(Prompts &prompts, int maximum) : m_prompts(prompts)
+    {
+        m_prompts.ProgressStart(QStringLiteral("Импорт данных"), maximum);
+        m_prompts.setMainWindowEnabled(false);
+    }
+    ~PassesGuard()
+    {
+        m_prompts.setMainWindowEnabled(true);
+        m_prompts.ProgressDone();
+    }
+    PassesGuard(const PassesGuard &) = delete;
+    PassesGuard &operator=(const PassesGuard &) = delete;
+
+private:
+    Prompts &m_prompts;
+};
+
+}
+
+TestXmlImporter::TestXmlImporter(TMotivationController &controller, Prompts &prompts, const XmlDocument &document)
+    : m_controller(controller), m_prompts(prompts), m_document(document)
+{
+}
+
+void TestXmlImporter::CheckDocument(const XmlDocument &document)
+{
+    const xmlNodePtr root = document.root();
+    if (root == nullptr || XmlDocument::name(root) != QLatin1String("test"))
+        throw OperationError(QStringLiteral("Документ не является тестом: корневой элемент %1 вместо \"test\"")
+                                 .arg(root ? quoted(XmlDocument::name(root)) : QStringLiteral("отсутствует")));
+    if (document.selectFirst("//group[@id=\"1\"]/question") == nullptr)
+        throw OperationError(QStringLiteral("В документе нет группы \"1\" с вопросом выбора сферы: "
+                                            "группы нельзя отнести к целям"));
+}
+
+bool TestXmlImporter::Run()
+{
+    QSqlDatabase &db = m_controller.Database;
+    int maximum = 0;
+    for (const char *path : {"//question", "//scale", "//goal", "//goalgroup"})
+        maximum += int(m_document.select(path).size());
+
+    releaseStatements();
+    if (!db.transaction()) {
+        m_prompts.error(QStringLiteral("Ошибка"), Sql::errorText(db.lastError()));
+        return false;
+    }
+
+    QString failure;
+    bool committed = false;
+    {
+        PassesGuard guard(m_prompts, maximum);
+        try {
+            m_context = QStringLiteral("пересоздание таблиц");
+            rebuildTables();
+            ImportScales();
+            ImportGoals();
+            ImportGroups();
+            releaseStatements();
+            m_context = QStringLiteral("сохранение результата");
+            if (!db.commit())
+                throw DatabaseError(Sql::errorText(db.lastError()));
+            committed = true;
+        } catch (const OperationError &error) {
+            failure = error.text();
+        } catch (const std::exception &error) {
+            failure = QString::fromLocal8Bit(error.what());
+        } catch (...) {
+            failure = QStringLiteral("Неизвестная ошибка");
+        }
+        if (!committed) {
+            releaseStatements();
+            db.rollback();
+        }
+    }
+
+    if (!committed) {
+        try {
+            m_controller.ReloadScales();
+            m_controller.OpenLevel(1);
+        } catch (const OperationError &) {
+            // The old content is back; a view that cannot read it reports that itself.
+        }
+        m_prompts.error(QStringLiteral("Ошибка"),
+                        failure + QStringLiteral("\n\nИмпорт остановлен (%1); прежние данные сохранены.").arg(m_context));
+        return false;
+    }
+
+    try {
+        m_controller.ReloadScales();
+        m_controller.LoadSchemeTree();
+        m_controller.RebuildChart();
+    } catch (const OperationError &error) {
+        m_prompts.commandError(error.text());
+    }
+    m_prompts.ShowErrorLog(m_errors);
+    return true;
+}
+
+void TestXmlImporter::releaseStatements()
+{
+    m_controller.qMotivations.finish();
+    m_controller.qTargets.finish();
+    m_controller.qGroups.finish();
+    m_controller.qQuestions.finish();
+    m_controller.qInterpretations.finish();
+    m_controller.qScales.clear();
+}
+
+void TestXmlImporter::rebuildTables()
+{
+    // Dropping rather than deleting rows gives the tables of the current schema whatever state
+    // the file was in; the transaction puts them back as they were if anything below fails.
+    for (const QString &table : Schema::contentTableNames())
+        Sql::run(m_controller.Database, QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(table));
+    ContentDatabase::createSchema(m_controller.Database);
+    Sql::run(m_controller.Database, QStringLiteral("delete from sqlite_sequence"));
+}
+
+void TestXmlImporter::addError(const QString &line)
+{
+    if (!m_errors.contains(line))
+        m_errors << line;
+}
+
+void TestXmlImporter::collectName(QStringList &names, const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    for (const QString &known : names) {
+        if (sameText(known, name))
+            return;
+    }
+    names << name;
+}
+
+// --- Scales ---
+
+void TestXmlImporter::ImportScales()
+{
+    for (const xmlNodePtr node : m_document.select("//scale")) {
+        RScaleData scale;
+        scale.Name = XmlDocument::attribute(node, "name");
+        scale.Caption = XmlDocument::attribute(node, "caption");
+        scale.ScaleType = XmlDocument::attribute(node, "type");
+        scale.Group = XmlDocument::attribute(node, "scale-group");
+        m_context = QStringLiteral("шкала ") + quoted(scale.Name);
+        for (const xmlNodePtr child : XmlDocument::childElements(node)) {
+            if (XmlDocument::isNamed(child, "low")) {
+                scale.LowMin = XmlDocument::attribute(child, "min");
+                scale.LowMax = XmlDocument::attribute(child, "max");
+            } else if (XmlDocument::isNamed(child, "avg")) {
+                scale.AvgMin = XmlDocument::attribute(child, "min");
+                scale.AvgMax = XmlDocument::attribute(child, "max");
+            } else if (XmlDocument::isNamed(child, "high")) {
+                scale.HighMin = XmlDocument::attribute(child, "min");
+                scale.HighMax = XmlDocument::attribute(child, "max");
+            } else if (XmlDocument::isNamed(child, "value")) {
+                scale.ValuesList += XmlDocument::text(child) + Crlf;
+            }
+        }
+        ScaleOperations::AddScale(m_controller, scale, -1);
+        m_prompts.ProgressStep();
+    }
+}
+
+// --- Goals ---
+
+void TestXmlImporter::ImportGoals()
+{
+    const QString motivationName = QStringLiteral("update motivations set vcMotivationName = :1 where iMotivationID = :2");
+    const QString targetName = QStringLiteral("update targets set vcTargetName = :1 where iTargetID = :2");
+    const QString p1 = QStringLiteral(":1"), p2 = QStringLiteral(":2");
+
+    for (const xmlNodePtr goalGroup : m_document.select("//goalgroup")) {
+        const QString name = XmlDocument::attribute(goalGroup, "name");
+        m_context = QStringLiteral("сфера ") + quoted(name);
+        const int motivation = m_controller.InsertContentRow(SchemeNodeData::Motivation,
+                                                             XmlDocument::attribute(goalGroup, "caption"), QString(), 0);
+        m_prompts.ProgressStep();
+        Sql::run(m_controller.Database, motivationName, {{p1, name}, {p2, motivation}});
+        for (const xmlNodePtr goal : m_document.select("goal", goalGroup)) {
+            const QString goalName = XmlDocument::attribute(goal, "name");
+            m_context = QStringLiteral("цель ") + quoted(goalName);
+            const int target = m_controller.InsertContentRow(SchemeNodeData::Target,
+                                                             XmlDocument::attribute(goal, "caption"), QString(), motivation);
+            Sql::run(m_controller.Database, targetName, {{p1, goalName}, {p2, target}});
+            fillTarget(goal, target);
+        }
+    }
+
+    // A lone goal stands for a motivation with one target of the same text and name.
+    for (const xmlNodePtr goal : m_document.select("//test/goal")) {
+        const QString name = XmlDocument::attribute(goal, "name");
+        const QString caption = XmlDocument::attribute(goal, "caption");
+        m_context = QStringLiteral("цель ") + quoted(name);
+        const int motivation = m_controller.InsertContentRow(SchemeNodeData::Motivation, caption, QString(), 0);
+        Sql::run(m_controller.Database, motivationName, {{p1, name}, {p2, motivation}});
+        m_prompts.ProgressStep();
+        const int target = m_controller.InsertContentRow(SchemeNodeData::Target, caption, QString(), motivation);
+        Sql::run(m_controller.Database, targetName, {{p1, name}, {p2, target}});
+        fillTarget(goal, target);
+    }
+
+    m_context = QStringLiteral("словарь функций");
+    for (const QString &function : std::as_const(m_functionNames))
+        Sql::run(m_controller.Database, QStringLiteral("insert into functions (vcFunctionName) values (:1)"), {{p1, function}});
+}
+
+void TestXmlImporter::readItem(xmlNodePtr element, RInterpretationData &item)
+{
+    item.TypeText = XmlDocument::name(element);
+    if (XmlDocument::isNamed(element, "text"))
+        item.Name = XmlDocument::attribute(element, "mark_scale");
+    if (XmlDocument::hasAttribute(element, "name"))
+        item.Name = XmlDocument::attribute(element, "name");
+    item.MarkScale = XmlDocument::attribute(element, "mark_scale");
+    item.Visible = XmlDocument::attribute(element, "visible");
+    item.Func = XmlDocument::attribute(element, "func");
+    item.Args = XmlDocument::attribute(element, "args");
+    item.Text = XmlDocument::text(element);
+    collectName(m_functionNames, trimmed(item.Func));
+}
+
+void TestXmlImporter::fillTarget(xmlNodePtr goal, int targetKey)
+{
+    // Only elements count as items: comments are skipped, and so is stray text, which would
+    // otherwise become an item with every field empty.
+    if (const xmlNodePtr interpretation = m_document.selectFirst("interpretation", goal)) {
+        for (const xmlNodePtr child : XmlDocument::childElements(interpretation)) {
+            RInterpretationData item;
+            readItem(child, item);
+            InterpretationOperations::InsertInterpretation(m_controller, item, targetKey);
+        }
+    }
+    if (const xmlNodePtr comparison = m_document.selectFirst("comparison", goal)) {
+        for (const xmlNodePtr child : XmlDocument::childElements(comparison)) {
+            if (XmlDocument::isNamed(child, "or")) {
+                const int group = ComparisonOperations::AddOrComparison(m_controller, targetKey);
+                // Whatever a member is called, it can only be a condition of the group.
+                for (const xmlNodePtr member : XmlDocument::childElements(child))
+                    ComparisonOperations::AddCompare(m_controller, targetKey, group,
+                                                     XmlDocument::attribute(member, "no"),
+                                                     XmlDocument::attribute(member, "yes"),
+                                                     XmlDocument::attribute(member, "evaluate"));
+            } else if (XmlDocument::isNamed(child, "compare")) {
+                RInterpretationData item;
+                item.TypeText = QStringLiteral("compare");
+                item.Evaluate = XmlDocument::attribute(child, "evaluate");
+                item.Yes = XmlDocument::attribute(child, "yes");
+                item.No = XmlDocument::attribute(child, "no");
+                ComparisonOperations::AddComparison(m_controller, item, targetKey);
+            } else {
+                RInterpretationData item;
+                readItem(child, item);
+                ComparisonOperations::AddComparison(m_controller, item, targetKey);
+            }
+        }
+    }
+}
+
+// --- Groups ---
+
+int TestXmlImporter::FindMotivationByName(const QString &name)
+{
+    m_controller.OpenLevel(1);
+    QSqlQuery &motivations = m_controller.qMotivations;
+    int key = -1;
+    for (bool row = motivations.isValid(); row; row = motivations.next()) {
+        if (sameText(motivations.value(QStringLiteral("vcMotivationName")).toString(), name)) {
+            key = motivations.value(QStringLiteral("iMotivationID")).toInt();
+            break;
+        }
+    }
+    motivations.finish();
+    return key;
+}
+
+void TestXmlImporter::ImportGroups()
+{
+    m_context = QStringLiteral("группа \"1\"");
+    if (const xmlNodePtr test = m_document.selectFirst("//test")) {
+        for (const xmlNodePtr child : XmlDocument::childElements(test)) {
+            if ((XmlDocument::isNamed(child, "goal") || XmlDocument::isNamed(child, "goalgroup"))
+                && XmlDocument::hasAttribute(child, "name") && XmlDocument::hasAttribute(child, "caption"))
+                m_goalCaptions << XmlDocument::attribute(child, "caption");
+        }
+    }
+
+    const xmlNodePtr choice = m_document.selectFirst("//group[@id=\"1\"]/question");
+    for (const xmlNodePtr option : XmlDocument::childElements(choice)) {
+        if (!XmlDocument::isNamed(option, "option"))
+            continue;
+        const QString gotoId = XmlDocument::attribute(option, "goto");
+        const QString male = XmlDocument::attribute(option, "male");
+        const QString ifChecked = XmlDocument::attribute(option, "ifchecked");
+        for (const QString &caption : std::as_const(m_goalCaptions)) {
+            if (sameText(trimmed(caption), trimmed(male))) {
+                m_goalGroupEntries << Entry{gotoId, withoutFirst(ifChecked, GoalPrefix)};
+                break;
+            }
+        }
+        m_controller.OpenLevel(1);
+        QSqlQuery &motivations = m_controller.qMotivations;
+        int key = -1;
+        for (bool row = motivations.isValid(); row; row = motivations.next()) {
+            if (sameText(motivations.value(QStringLiteral("vcMotivationText")).toString(), male)) {
+                key = motivations.value(QStringLiteral("iMotivationID")).toInt();
+                break;
+            }
+        }
+        motivations.finish();
+        if (key != -1)
+            Sql::run(m_controller.Database, QStringLiteral("update motivations set vcIfChecked = :1 where iMotivationID = :2"),
+                     {{QStringLiteral(":1"), ifChecked}, {QStringLiteral(":2"), key}});
+    }
+
+    m_noTargetReason = QStringLiteral("перед ней нет группы выбора цели");
+    for (const xmlNodePtr group : m_document.select("//group")) {
+        if (!XmlDocument::hasAttribute(group, "id"))
+            continue;
+        const QString id = XmlDocument::attribute(group, "id");
+        m_context = QStringLiteral("группа ") + quoted(id);
+        // Read for every group, choice groups included, so a broken value stops the import
+        // wherever it is. Empty counts as absent.
+        int canExit = 0;
+        const QString testEnd = trimmed(XmlDocument::attribute(group, "testend"));
+        if (!testEnd.isEmpty()) {
+            bool ok = false;
+            canExit = testEnd.toInt(&ok);
+            if (!ok)
+                throw OperationError(QStringLiteral("Значение testend=%1 группы %2 не является целым числом")
+                                         .arg(quoted(XmlDocument::attribute(group, "testend")), quoted(id)));
+        }
+
+        const QString trimmedId = trimmed(id);
+        int entry = -1;
+        for (int i = 0; i < m_goalGroupEntries.size() && entry == -1; ++i) {
+            if (sameText(trimmed(m_goalGroupEntries.at(i).groupId), trimmedId))
+                entry = i;
+        }
+        if (entry != -1) {
+            // The first group with a choice id is that choice group, as the lookup of its options
+            // takes the first one too; a later one cannot be told from it and is not stored.
+            if (m_usedGoalGroupEntries.contains(entry)) {
+                addError(QStringLiteral("Ошибка: группа %1 не импортирована: её код уже занят группой выбора цели")
+                             .arg(quoted(id)));
+                continue;
+            }
+            m_usedGoalGroupEntries.insert(entry);
+            importGoalChoiceGroup(group, id, m_goalGroupEntries.at(entry));
+            continue;
+        }
+        if (id == QLatin1String("1")) {
+            if (m_groupOneSeen)
+                addError(QStringLiteral("Ошибка: группа \"1\" встречается повторно; повторная группа не импортирована"));
+            m_groupOneSeen = true;
+            continue;
+        }
+        importContentGroup(group, id, canExit);
+    }
+
+    m_context = QStringLiteral("словарь типов вопросов");
+    for (const QString &type : std::as_const(m_questionTypes))
+        Sql::run(m_controller.Database, QStringLiteral("insert into questiontypes (vcType) values (:1)"),
+                 {{QStringLiteral(":1"), type}});
+}
+
+void TestXmlImporter::importGoalChoiceGroup(xmlNodePtr, const QString &id, const Entry &entry)
+{
+    m_motivationKey = FindMotivationByName(entry.name);
+    m_choiceEntries.clear();
+    m_targetKey = -1;
+
+    // Its options come from the first group carrying the id exactly as group "1" names it; the id
+    // is compared as text rather than spliced into a path expression.
+    xmlNodePtr question = nullptr;
+    for (const xmlNodePtr group : m_document.select("//group")) {
+        if (!XmlDocument::hasAttribute(group, "id") || XmlDocument::attribute(group, "id") != entry.groupId)
+            continue;
+        question = m_document.selectFirst("question", group);
+        if (question)
+            break;
+    }
+    for (const xmlNodePtr option : XmlDocument::childElements(question)) {
+        if (XmlDocument::name(option) == QLatin1String("option"))
+            m_choiceEntries << Entry{XmlDocument::attribute(option, "goto"), XmlDocument::attribute(option, "ifchecked")};
+    }
+
+    if (m_motivationKey == -1) {
+        m_noTargetReason = QStringLiteral("сфера %1 группы выбора цели %2 не найдена").arg(quoted(entry.name), quoted(id));
+        addError(QStringLiteral("Ошибка: группа выбора цели %1 ведёт к сфере %2, которой нет среди сфер документа")
+                     .arg(quoted(id), quoted(entry.name)));
+    } else {
+        m_noTargetReason = QStringLiteral("ни один вариант группы выбора цели %1 не ведёт к ней").arg(quoted(id));
+    }
+}
+
+int TestXmlImporter::placeContentGroup(const QString &id, QString &problem)
+{
+    m_controller.OpenChildren(2, m_motivationKey);
+    const QString trimmedId = trimmed(id);
+    for (const Entry &entry : std::as_const(m_choiceEntries)) {
+        if (!sameText(trimmed(entry.groupId), trimmedId))
+            continue;
+        if (m_motivationKey == -1)
+            break;
+        const QString targetName = trimmed(withoutFirst(entry.name, GoalPrefix));
+        // A name that no target has leaves the group without a target: taking the motivation's
+        // first target instead would file it silently under the wrong goal.
+        m_targetKey = -1;
+        QSqlQuery &targets = m_controller.qTargets;
+        for (bool row = targets.isValid(); row; row = targets.next()) {
+            if (sameText(targets.value(QStringLiteral("vcTargetName")).toString(), targetName)) {
+                m_targetKey = targets.value(QStringLiteral("iTargetID")).toInt();
+                break;
+            }
+        }
+        if (m_targetKey == -1)
+            m_noTargetReason = QStringLiteral("цель %1 не найдена в её сфере").arg(quoted(targetName));
+        break;
+    }
+    m_controller.qTargets.finish();
+    // No option names the group: it stays with the target of the group before it.
+    problem = m_noTargetReason;
+    return m_targetKey;
+}
+
+void TestXmlImporter::importContentGroup(xmlNodePtr group, const QString &id, int canExit)
+{
+    QString problem;
+    const int targetKey = placeContentGroup(id, problem);
+    if (targetKey == -1) {
+        addError(QStringLiteral("Ошибка: группа %1 не импортирована вместе с её вопросами: %2").arg(quoted(id), problem));
+        return;
+    }
+    bool duplicate = false;
+    for (const QString &known : std::as_const(m_contentIds))
+        duplicate = duplicate || sameText(known, trimmed(id));
+    if (duplicate)
+        addError(QStringLiteral("Ошибка: код группы %1 встречается в документе несколько раз; переходы на него неоднозначны")
+                     .arg(quoted(id)));
+    m_contentIds << trimmed(id);
+
+    const int groupKey = m_controller.InsertContentRow(SchemeNodeData::Group, QString(), id, targetKey);
+    Sql::run(m_controller.Database,
+             QStringLiteral("update groups set iCanExitFlag = :1, vcGroupName = :3, vcGroupText = :4 where iGroupID = :2"),
+             {{QStringLiteral(":1"), canExit},
+              {QStringLiteral(":3"), XmlDocument::attribute(group, "male")},
+              {QStringLiteral(":4"), XmlDocument::attribute(group, "custom_name")},
+              {QStringLiteral(":2"), groupKey}});
+
+    int lastPosition = 0;
+    for (const xmlNodePtr child : XmlDocument::childElements(group)) {
+        if (XmlDocument::isNamed(child, "question"))
+            importQuestion(child, groupKey, lastPosition);
+        else if (XmlDocument::isNamed(child, "list"))
+            importList(child, groupKey);
+    }
+}
+
+void TestXmlImporter::importQuestion(xmlNodePtr question, int groupKey, int &lastPosition)
+{
+    const QString type = XmlDocument::attribute(question, "type");
+    collectName(m_questionTypes, trimmed(type));
+    const int key = QuestionOperations::InsertQuestion(m_controller, XmlDocument::attribute(question, "male"),
+                                                       XmlDocument::attribute(question, "female"), groupKey,
+                                                       lastPosition, type);
+    ++lastPosition;
+    m_prompts.ProgressStep();
+    importOptions(question, key);
+}
+
+void TestXmlImporter::importList(xmlNodePtr list, int groupKey)
+{
+    const int listKey = QuestionOperations::InsertListRow(m_controller, XmlDocument::attribute(list, "male"), QString(),
+                                                          groupKey, -1, QString());
+    // Every member is a question, whatever its element is called.
+    for (const xmlNodePtr member : XmlDocument::childElements(list)) {
+        const QString type = XmlDocument::attribute(member, "type");
+        collectName(m_questionTypes, trimmed(type));
+        const int key = QuestionOperations::InsertListRow(m_controller, XmlDocument::attribute(member, "male"),
+                                                          XmlDocument::attribute(member, "female"), -1, listKey, type);
+        importOptions(member, key);
+    }
+}
+
+void TestXmlImporter::importOptions(xmlNodePtr question, int questionKey)
+{
+    int number = 1;
+    for (const xmlNodePtr option : XmlDocument::childElements(question)) {
+        if (!XmlDocument::isNamed(option, "option"))
+            continue;
+        const QString scale = XmlDocument::attribute(option, "scale");
+        int scaleKey = -1;
+        if (!trimmed(scale).isEmpty()) {
+            scaleKey = ScaleLookup::ScaleKeyByName(m_controller.Database, trimmed(scale));
+            // The answer keeps the failed key (0, no scale) and the import goes on.
+            if (scaleKey < 1)
+                addError(QStringLiteral("Ошибка: шкала \"") + scale + QStringLiteral("\" не найдена!"));
+        }
+        QuestionOperations::InsertAnswer(m_controller, XmlDocument::attribute(option, "id"),
+                                         XmlDocument::attribute(option, "male"), questionKey, number, scaleKey,
+                                         XmlDocument::attribute(option, "ifchecked"),
+                                         XmlDocument::attribute(option, "goto"), XmlDocument::attribute(option, "female"));
+        ++number;
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "scoring/interpretationoperations.h"
+#include "xmldocument.h"
+
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class Prompts;
+class TMotivationController;
+
+// One run of the import over a checked document: rebuilds the content tables inside one
+// transaction and fills them in three passes (scales, goals, groups). It holds the working state
+// the passes share and is dropped when the run ends.
+class TestXmlImporter
+{
+public:
+    TestXmlImporter(TMotivationController &controller, Prompts &prompts, const XmlDocument &document);
+
+    // Checks that the document is a test with its goal-group choice group; throws OperationError
+    // naming what is missing. Runs before anything is changed.
+    static void CheckDocument(const XmlDocument &document);
+
+    // The whole rebuild. On failure everything is rolled back, the error is shown and false is
+    // returned; on success the scheme tree and the chart are rebuilt and the lines of what could
+    // not be placed are shown.
+    bool Run();
+
+    // What the last run could not place or find, one line each (also shown to the person).
+    QStringList errors() const { return m_errors; }
+
+private:
+    struct Entry
+    {
+        QString groupId;
+        QString name;
+    };
+
+    void ImportScales();
+    void ImportGoals();
+    void ImportGroups();
+
+    void rebuildTables();
+    void releaseStatements();
+    void fillTarget(xmlNodePtr goal, int targetKey);
+    void readItem(xmlNodePtr element, RInterpretationData &item);
+    void importGoalChoiceGroup(xmlNodePtr group, const QString &id, const Entry &entry);
+    void importContentGroup(xmlNodePtr group, const QString &id, int canExit);
+    int placeContentGroup(const QString &id, QString &problem);
+    void importQuestion(xmlNodePtr question, int groupKey, int &lastPosition);
+    void importList(xmlNodePtr list, int groupKey);
+    void importOptions(xmlNodePtr question, int questionKey);
+    int FindMotivationByName(const QString &name);
+
+    void addError(const QString &line);
+    static void collectName(QStringList &names, const QString &name);
+
+    TMotivationController &m_controller;
+    Prompts &m_prompts;
+    const XmlDocument &m_document;
+
+    QStringList m_functionNames;
+    QStringList m_questionTypes;
+    QStringList m_errors;
+    QStringList m_goalCaptions;
+    QList<Entry> m_goalGroupEntries;
+    QList<Entry> m_choiceEntries;
+    // Goal choice groups already met, and the ids of content groups stored so far.
+    QSet<int> m_usedGoalGroupEntries;
+    QStringList m_contentIds;
+    QSet<QString> m_reportedDuplicates;
+    bool m_groupOneSeen = false;
+
+    int m_motivationKey = -1;
+    // The target the content groups land on: -1 when there is none (no goal choice group yet, an
+    // unknown goal group or goal, or a choice group none of whose options names the group).
+    int m_targetKey = -1;
+    // Why m_targetKey is -1, for the error list.
+    QString m_noTargetReason;
+
+    // What the passes are working on, for the error box when one fails.
+    QString m_context;
+};

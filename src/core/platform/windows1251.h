@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Single-byte Cyrillic text files as the web runner and older tools read them. Nothing is lost
+// on the way out: a character the code page cannot hold is written as "&#N;" (N its Unicode code
+// point in decimal), which XML and the runner's HTML both show as the character itself.
+namespace Windows1251 {
+
+QByteArray encode(const QString &text);
+
+// Bytes the code page leaves undefined become U+FFFD. Numeric character references are left as
+// they stand: only an XML or HTML reader may read them as characters.
+QString decode(const QByteArray &bytes);
+
+// Each line followed by CR LF, replacing the file. The text goes to a temporary file beside the
+// target first, so a failed write leaves whatever was there before. On failure, *error (when
+// given) says why, naming the file.
+bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+
+}

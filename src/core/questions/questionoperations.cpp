@@ -1,0 +1,113 @@
+#include "questionoperations.h"
+
+#include "scheme/schemetreemodel.h"
+#include "scheme/tmotivationcontroller.h"
+#include "store/sql.h"
+
+namespace QuestionOperations {
+
+namespace {
+
+// The group a new question goes into when none is named: the focused group node, or the group
+// of a focused question node. -1 when the focus is anywhere else.
+int focusedGroupKey(const TMotivationController &controller)
+{
+    QModelIndex node = controller.focusedNode();
+    if (!node.isValid())
+        return -1;
+    const int level = SchemeTreeModel::level(node);
+    if (level == 3)
+        node = node.parent();
+    else if (level != 2)
+        return -1;
+    const SchemeNodeData data = controller.SchemeTree.nodeData(node);
+    return data.Kind == SchemeNodeData::Group ? data.ID : -1;
+}
+
+int newQuestionKey(const TMotivationController &controller)
+{
+    return Sql::scalar(controller.Database, QStringLiteral("select Max(iQuestionID) from questions")).toInt();
+}
+
+}
+
+int InsertQuestion(TMotivationController &controller, const QString &male, const QString &female, int groupKey,
+                   int lastPosition, const QString &type)
+{
+    if (groupKey == -1) {
+        groupKey = focusedGroupKey(controller);
+        if (groupKey == -1)
+            return -1;
+    }
+    if (lastPosition == -1) {
+        // No rows (or only lists, which have no position) reads as NULL: the question goes first.
+        lastPosition = Sql::scalar(controller.Database,
+                                   QStringLiteral("select Max( iOrder) as iMaxOrder from questions where iGroupID = :1"),
+                                   {{QStringLiteral(":1"), groupKey}})
+                           .toInt();
+    }
+    Sql::run(controller.Database,
+             QStringLiteral("insert into questions (iGroupID, vcQuestionType, vcQuestionMale, vcQuestionFemale, iOrder) "
+                            "values (:groupID, :type, :male, :female, :iOrder)"),
+             {{QStringLiteral(":groupID"), groupKey},
+              {QStringLiteral(":type"), type},
+              {QStringLiteral(":male"), male},
+              {QStringLiteral(":female"), female},
+              {QStringLiteral(":iOrder"), lastPosition + 1}});
+    return newQuestionKey(controller);
+}
+
+int InsertListRow(TMotivationController &controller, const QString &male, const QString &female, int groupKey,
+                  int listKey, const QString &type)
+{
+    if (groupKey == -1 && listKey != -1) {
+        Sql::run(controller.Database,
+                 QStringLiteral("insert into questions (iGroupID, iQListID, bList, vcQuestionMale, vcQuestionFemale, "
+                                "vcQuestiontype) values (:groupID, :listID, :list, :male, :female, :type)"),
+                 {{QStringLiteral(":groupID"), -1},
+                  {QStringLiteral(":listID"), listKey},
+                  {QStringLiteral(":list"), true},
+                  {QStringLiteral(":male"), male},
+                  {QStringLiteral(":female"), female},
+                  {QStringLiteral(":type"), type}});
+        return newQuestionKey(controller);
+    }
+    if (groupKey == -1) {
+        groupKey = focusedGroupKey(controller);
+        if (groupKey == -1)
+            return -1;
+    }
+    Sql::run(controller.Database,
+             QStringLiteral("insert into questions (iGroupID, bList, vcQuestionMale, vcQuestionFemale, vcQuestionType) "
+                            "values (:groupID, :list, :male, :female, :type)"),
+             {{QStringLiteral(":groupID"), groupKey},
+              {QStringLiteral(":list"), true},
+              {QStringLiteral(":male"), male},
+              {QStringLiteral(":female"), female},
+              {QStringLiteral(":type"), type}});
+    return newQuestionKey(controller);
+}
+
+int InsertAnswer(TMotivationController &controller, const QString &code, const QString &male, int questionKey,
+                 int position, int scaleKey, const QString &ifChecked, const QString &gotoCode,
+                 const QString &female)
+{
+    // The focused row of the question tree names the question when none is given; that tree is
+    // not part of this build yet, so there is no question to take.
+    if (questionKey == -1)
+        return -1;
+    Sql::run(controller.Database,
+             QStringLiteral("insert into answers (iQuestionID, vcID, vcMale, vcFemale, vcGoto, vcIfchecked, iScaleID, "
+                            "iOrder) values (:questionID, :id, :male, :female, :goto, :ifchecked, :iScaleID, :iOrder)"),
+             {{QStringLiteral(":questionID"), questionKey},
+              {QStringLiteral(":id"), code},
+              {QStringLiteral(":male"), male},
+              {QStringLiteral(":female"), female},
+              {QStringLiteral(":goto"), gotoCode},
+              {QStringLiteral(":ifchecked"), ifChecked},
+              {QStringLiteral(":iScaleID"), scaleKey},
+              {QStringLiteral(":iOrder"), position}});
+    return Sql::scalar(controller.Database, QStringLiteral("select Max(iAnswerID) from answers")).toInt();
+}
+
+}

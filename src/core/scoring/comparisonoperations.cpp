@@ -1,0 +1,80 @@
+#include "comparisonoperations.h"
+
+#include "scheme/tmotivationcontroller.h"
+#include "store/sql.h"
+
+namespace ComparisonOperations {
+
+namespace {
+
+enum NodeType { Calculation = 5, Text = 6, OrGroup = 7, OrMember = 8, Condition = 9 };
+
+int newKeyOfTarget(const TMotivationController &controller, int targetKey)
+{
+    return Sql::scalar(controller.Database,
+                       QStringLiteral("select Max( iComparsionID) from comparsions where iTargetID = :1"),
+                       {{QStringLiteral(":1"), targetKey}})
+        .toInt();
+}
+
+}
+
+int AddComparison(TMotivationController &controller, const RInterpretationData &item, int targetKey)
+{
+    int type = Calculation;
+    if (item.TypeText.compare(QLatin1String("compare"), Qt::CaseInsensitive) == 0)
+        type = Condition;
+    else if (item.TypeText.compare(QLatin1String("text"), Qt::CaseInsensitive) == 0)
+        type = Text;
+    Sql::run(controller.Database,
+             QStringLiteral("insert into comparsions (iTargetID, iNodeType, vcName, vcMarkScale, vcVisible,vcFunc, vcArgs, "
+                            "vcText, vcEvaluate, vcYes, vcNo) values (:targetID, :type, :name, :markscale, :visible, "
+                            ":func, :args, :text, :eval, :yes, :no)"),
+             {{QStringLiteral(":targetID"), targetKey},
+              {QStringLiteral(":type"), type},
+              {QStringLiteral(":name"), item.Name},
+              {QStringLiteral(":markscale"), item.MarkScale},
+              {QStringLiteral(":visible"), item.Visible},
+              {QStringLiteral(":func"), item.Func},
+              {QStringLiteral(":args"), item.Args},
+              {QStringLiteral(":text"), item.Text},
+              {QStringLiteral(":eval"), item.Evaluate},
+              {QStringLiteral(":yes"), item.Yes},
+              {QStringLiteral(":no"), item.No}});
+    return newKeyOfTarget(controller, targetKey);
+}
+
+int AddOrComparison(TMotivationController &controller, int targetKey)
+{
+    Sql::run(controller.Database, QStringLiteral("insert into comparsions (iTargetID, iNodeType) values (:targetID, :type)"),
+             {{QStringLiteral(":targetID"), targetKey}, {QStringLiteral(":type"), int(OrGroup)}});
+    return newKeyOfTarget(controller, targetKey);
+}
+
+int AddCompare(TMotivationController &controller, int targetKey, int orKey, const QString &no, const QString &yes,
+               const QString &evaluate)
+{
+    if (orKey == -1) {
+        Sql::run(controller.Database,
+                 QStringLiteral("insert into comparsions (iTargetID,iNodeType, vcEvaluate, vcYes, vcNo) "
+                                "values (:target, :type, :eval, :yes, :no)"),
+                 {{QStringLiteral(":target"), targetKey},
+                  {QStringLiteral(":type"), int(Condition)},
+                  {QStringLiteral(":eval"), evaluate},
+                  {QStringLiteral(":yes"), yes},
+                  {QStringLiteral(":no"), no}});
+    } else {
+        Sql::run(controller.Database,
+                 QStringLiteral("insert into comparsions (iOrComparsionID, iTargetID,iNodeType, vcEvaluate, vcYes, vcNo) "
+                                "values (:orComparsionID, :target, :type, :eval, :yes, :no)"),
+                 {{QStringLiteral(":orComparsionID"), orKey},
+                  {QStringLiteral(":target"), targetKey},
+                  {QStringLiteral(":type"), int(OrMember)},
+                  {QStringLiteral(":eval"), evaluate},
+                  {QStringLiteral(":yes"), yes},
+                  {QStringLiteral(":no"), no}});
+    }
+    return Sql::scalar(controller.Database, QStringLiteral("select Max( iComparsionID) from comparsions")).toInt();
+}
+
+}

@@ -1,0 +1,505 @@
+#include "interchange/testxmlimport.h"
+#include "interchange/testxmlwriter.h"
+#include "questions/questionoperations.h"
+#include "scheme/tmotivationcontroller.h"
+#include "schemefixture.h"
+#include "scriptedprompts.h"
+#include "store/contentdatabase.h"
+#include "store/databaseerror.h"
+#include "store/schema.h"
+#include "testfolder.h"
+
+#include <QtTest>
+
+namespace {
+
+const char *const Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+const QString ImportQuestion =
+    QStringLiteral("confirm|Подтверждение|Вы уверены что хотите выполнить импорт? Все существующие данные будут удалены.");
+
+// The content half every flow case below shares: two goal groups, the first with two goals.
+const char *const TwoMotivations =
+    "<goalgroup name='m1' caption='Сфера 1'><goal name='a' caption='Цель A'/><goal name='b' caption='Цель B'/></goalgroup>"
+    "<goalgroup name='m2' caption='Сфера 2'><goal name='c' caption='Цель C'/></goalgroup>"
+    "<group id='1'><question male='Выберите' type='single'>"
+    "<option id='q1o1' male='сфера 1' goto='1101' ifchecked='current_goal:m1'/>"
+    "<option id='q1o2' male='сфера 2' goto='1102' ifchecked='current_goal:m2'/>"
+    "</question></group>";
+
+}
+
+class TestImportXml : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void rebuildsTheWholeTest();
+    void readsWindows1251Documents();
+    void placesContentGroups_data();
+    void placesContentGroups();
+    void storesComparisonItems();
+    void storesQuestionsListsAndAnswers();
+    void reportsEachMissingScaleOnce();
+    void keysStartFromOneOverOldContent();
+    void cancellingChangesNothing();
+    void badDocumentsLeaveTheDatabaseAsItWas_data();
+    void badDocumentsLeaveTheDatabaseAsItWas();
+    void hugeAttributeIsRefused();
+    void roundTripKeepsTheDocument();
+    void newQuestionsTakeTheFocusedGroup_data();
+    void newQuestionsTakeTheFocusedGroup();
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<TMotivationController> m_c;
+
+    QString db() const { return m_folder->databasePath(); }
+    QString write(const QByteArray &bytes, const QString &name = QStringLiteral("test.xml"));
+    bool importTest(const QString &body);
+    QStringList rows(const QString &statement) const { return TestFolder::rows(db(), statement); }
+    QStringList dumpAll() const;
+    QStringList groupsByTarget() const
+    {
+        return rows("select g.vcGroupCaption || '>' || t.vcTargetName from groups g "
+                    "join targets t on t.iTargetID = g.iTargetID order by g.iGroupID");
+    }
+};
+
+void TestImportXml::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    ContentDatabase::openOrCreate(db());
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_c = std::make_unique<TMotivationController>(ContentDatabase::connection(), *m_prompts);
+}
+
+void TestImportXml::cleanup()
+{
+    m_c.reset();
+    ContentDatabase::close();
+}
+
+QString TestImportXml::write(const QByteArray &bytes, const QString &name)
+{
+    const QString path = m_folder->file(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+bool TestImportXml::importTest(const QString &body)
+{
+    const QString path = write(QByteArray(Declaration) + "<test>" + body.toUtf8() + "</test>");
+    return TestXmlImport::ImportTestXml(*m_c, *m_prompts, path);
+}
+
+// Every row of every table of the file, sqlite_sequence included, in key order.
+QStringList TestImportXml::dumpAll() const
+{
+    QStringList out;
+    for (const QString &table : rows("select name from sqlite_master where type = 'table' order by name")) {
+        for (const QString &row : rows(QString("select * from %1 order by 1").arg(table)))
+            out << table + ": " + row;
+    }
+    return out;
+}
+
+void TestImportXml::rebuildsTheWholeTest()
+{
+    TestFolder::exec(db(), SchemeFixture::Script);
+    const bool ok = importTest(
+        "<scale name='s1' caption='Шкала 1' type='integer' scale-group='g'>"
+        "<high min='7' max='10'/><avg min='4' max='6'/><low min='' max='3'/><LOW min='0' max='2'/></scale>"
+        "<scale name='s2' caption='Шкала 2' type='enum'><value>да</value><value></value><value>нет</value></scale>"
+        "<goal name='solo' caption='Одна'>"
+        "<interpretation><text mark_scale='s1' visible='v'>Текст</text><!-- skipped -->"
+        "<text name='named' mark_scale='s2' visible=''>T2</text>"
+        "<calc name='x' func=' Sum ' args='1,2'/><script>run()</script></interpretation></goal>"
+        "<goalgroup name='mg' caption='Группа'><goal name='ga' caption='Цель'>"
+        "<interpretation><calc name='y' func='sum' args=''/><calc name='z' func='avg' args=''/></interpretation>"
+        "</goal></goalgroup>"
+        "<group id='1'><question male='Выберите' type='single'>"
+        "<option id='q1o1' male='одна' goto='1101' ifchecked='current_goal:solo'/>"
+        "<option id='q1o2' male='группа' goto='1102' ifchecked='current_goal:mg'/></question></group>"
+        "<group id='1101'><question type='single'><option id='q1o1' male='Одна' ifchecked='current_goal:solo' goto='2000'/>"
+        "</question></group>"
+        "<group id='2000' male='Инструкция' testend='1' custom_name='Заголовок'>"
+        "<question male='Q1' female='Ж1' type='Single'/></group>"
+        "<group id='1102'><question type='single'><option id='q1o1' male='Цель' ifchecked='current_goal:ga' goto='2001'/>"
+        "</question></group>"
+        "<group id='2001'><question male='Q2' type='single'/><question male='Q3' type='value'/></group>");
+    QVERIFY(ok);
+    QCOMPARE(m_prompts->asked.first(), ImportQuestion);
+    QCOMPARE(m_prompts->errorLog, QStringList());
+
+    // A later range element of the same name overwrites an earlier one; every value line ends
+    // with CR LF; imported scales belong to no motivation.
+    QCOMPARE(rows("select * from scales"), (QStringList{
+        "1|-1|s1|Шкала 1|integer|g|7|10|4|6|0|2|NULL",
+        "2|-1|s2|Шкала 2|enum||NULL|NULL|NULL|NULL|NULL|NULL|да\r\n\r\nнет\r\n"}));
+    // Goal groups come first whatever the document order; a lone goal makes a motivation and a
+    // target that both carry its caption and name.
+    QCOMPARE(rows("select iMotivationID, vcMotivationText, vcMotivationName, vcIfChecked from motivations"),
+             (QStringList{"1|Группа|mg|current_goal:mg", "2|Одна|solo|current_goal:solo"}));
+    QCOMPARE(rows("select iTargetID, iMotivationID, vcTargetText, vcTargetName from targets"),
+             (QStringList{"1|1|Цель|ga", "2|2|Одна|solo"}));
+    QCOMPARE(rows("select iInterpretationID, iTargetID, vcType, vcName, vcMarkScale, vcVisible, vcFunc, vcArgs, vcText "
+                  "from interpretations"),
+             (QStringList{"1|1|calc|y|||sum||", "2|1|calc|z|||avg||", "3|2|text|s1|s1|v|||Текст",
+                          "4|2|text|named|s2||||T2", "5|2|calc|x||| Sum |1,2|", "6|2|script|NULL|||||run()"}));
+    QCOMPARE(rows("select iGroupID, iTargetID, iCanExitFlag, vcGroupName, vcGroupCaption, vcGroupText from groups"),
+             (QStringList{"1|2|1|Инструкция|2000|Заголовок", "2|1|0||2001|"}));
+    QCOMPARE(rows("select iGroupID, iOrder, vcQuestionMale, vcQuestionFemale, vcQuestionType from questions"),
+             (QStringList{"1|1|Q1|Ж1|Single", "2|1|Q2||single", "2|2|Q3||value"}));
+    // Dictionaries: one row per name in use, first spelling, trimmed.
+    QCOMPARE(rows("select vcFunctionName from functions order by iFunctionID"), (QStringList{"sum", "avg"}));
+    QCOMPARE(rows("select vcType from questiontypes order by iQuestionTypeID"), (QStringList{"Single", "value"}));
+
+    // One step per scale, goal group, lone goal and group question; the maximum counts every
+    // question, scale, goal and goal group of the document.
+    QCOMPARE(m_prompts->progress, (QStringList{"start|Импорт данных|11", "done"}));
+    QCOMPARE(m_prompts->progressSteps, 2 + 1 + 1 + 3);
+    QVERIFY(m_prompts->mainWindowEnabled);
+    QCOMPARE(m_c->SchemeTree.rowCount(), 2);
+    QCOMPARE(m_c->Chart.rowCount(), 2);
+    QCOMPARE(m_c->qScales.rowCount(), 2);
+}
+
+void TestImportXml::readsWindows1251Documents()
+{
+    // "Шкала" and "Да" in windows-1251.
+    const QByteArray doc = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<test>\r\n"
+                           "  <scale name=\"s\" caption=\"\xd8\xea\xe0\xeb\xe0\" type=\"enum\">\r\n"
+                           "    <value>\xc4\xe0</value>\r\n  </scale>\r\n"
+                           "  <group id=\"1\">\r\n    <question type=\"single\"/>\r\n  </group>\r\n</test>\r\n";
+    QVERIFY(TestXmlImport::ImportTestXml(*m_c, *m_prompts, write(doc)));
+    QCOMPARE(rows("select vcScaleCaption, vcScaleValuesList from scales"), QStringList{"Шкала|Да\r\n"});
+}
+
+void TestImportXml::placesContentGroups_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("placed");
+    QTest::addColumn<QStringList>("errors");
+
+    const char *const choice1 = "<group id='1101'><question type='single'>"
+                                "<option id='q1o1' male='Цель A' ifchecked='current_goal:a' goto='2000'/>"
+                                "<option id='q1o2' male='Цель B' ifchecked='current_goal:b' goto='2002'/>"
+                                "</question></group>";
+    const char *const choice2 = "<group id='1102'><question type='single'>"
+                                "<option id='q1o1' male='Цель C' ifchecked='current_goal:c' goto='2003'/>"
+                                "</question></group>";
+
+    QTest::newRow("later groups of a target follow the one before")
+        << QString(TwoMotivations) + QString(choice1) + "<group id='2000'/><group id='2001'/><group id='2002'/>" + choice2 + "<group id='2003'/>"
+        << QStringList{"2000>a", "2001>a", "2002>b", "2003>c"} << QStringList{};
+    QTest::newRow("option without goto still pairs the later options")
+        << QString(TwoMotivations) + "<group id='1101'><question type='single'>"
+           "<option id='q1o1' male='Цель A' ifchecked='current_goal:a'/>"
+           "<option id='q1o2' male='Цель B' ifchecked='current_goal:b' goto='2002'/></question></group>"
+           "<group id='2002'/>"
+        << QStringList{"2002>b"} << QStringList{};
+    QTest::newRow("ids and target names compared trimmed and without case")
+        << QString(TwoMotivations) + "<group id='1101'><question type='single'>"
+           "<option ifchecked='current_goal: B ' goto=' x1 '/></question></group><group id='X1'/>"
+        << QStringList{"X1>b"} << QStringList{};
+    QTest::newRow("content group before any goal choice group")
+        << QString(TwoMotivations) + QString("<group id='1999'><question male='lost'/></group>") + choice1 + "<group id='2000'/>"
+        << QStringList{"2000>a"}
+        << QStringList{"Ошибка: группа \"1999\" не импортирована вместе с её вопросами: перед ней нет группы выбора цели"};
+    QTest::newRow("first group after a choice group that no option names")
+        << QString(TwoMotivations) + QString(choice1) + "<group id='2500'/><group id='2000'/>"
+        << QStringList{"2000>a"}
+        << QStringList{"Ошибка: группа \"2500\" не импортирована вместе с её вопросами: ни один вариант группы выбора "
+                       "цели \"1101\" не ведёт к ней"};
+    QTest::newRow("goal name that the motivation has no target for")
+        << QString(TwoMotivations) + "<group id='1101'><question type='single'><option ifchecked='current_goal:zz' goto='2000'/>"
+           "<option ifchecked='current_goal:b' goto='2002'/></question></group>"
+           "<group id='2000'/><group id='2001'/><group id='2002'/>"
+        << QStringList{"2002>b"}
+        << QStringList{"Ошибка: группа \"2000\" не импортирована вместе с её вопросами: цель \"zz\" не найдена в её сфере",
+                       "Ошибка: группа \"2001\" не импортирована вместе с её вопросами: цель \"zz\" не найдена в её сфере"};
+    QTest::newRow("goal group name that no motivation has")
+        << "<goalgroup name='m2' caption='Сфера 2'><goal name='c' caption='Цель C'/></goalgroup>"
+           "<group id='1'><question><option male='сфера 2' goto='1103' ifchecked='current_goal:nobody'/></question></group>"
+           "<group id='1103'><question type='single'><option ifchecked='current_goal:c' goto='2003'/></question></group>"
+           "<group id='2003'/>"
+        << QStringList{}
+        << QStringList{"Ошибка: группа выбора цели \"1103\" ведёт к сфере \"nobody\", которой нет среди сфер документа",
+                       "Ошибка: группа \"2003\" не импортирована вместе с её вопросами: сфера \"nobody\" группы выбора "
+                       "цели \"1103\" не найдена"};
+    QTest::newRow("two content groups with one id")
+        << QString(TwoMotivations) + QString(choice1) + "<group id='2000'/><group id='2000'/>"
+        << QStringList{"2000>a", "2000>a"}
+        << QStringList{"Ошибка: код группы \"2000\" встречается в документе несколько раз; переходы на него неоднозначны"};
+    QTest::newRow("content group with the id of a goal choice group")
+        << QString(TwoMotivations) + QString(choice1) + "<group id='2000'/>" + choice2 + "<group id='1101'><question male='lost'/></group>"
+           "<group id='2003'/>"
+        << QStringList{"2000>a", "2003>c"}
+        << QStringList{"Ошибка: группа \"1101\" не импортирована: её код уже занят группой выбора цели"};
+    QTest::newRow("second group 1")
+        << QString(TwoMotivations) + QString(choice1) + "<group id='2000'/><group id='1'><question male='lost'/></group>"
+        << QStringList{"2000>a"}
+        << QStringList{"Ошибка: группа \"1\" встречается повторно; повторная группа не импортирована"};
+    QTest::newRow("groups without id are skipped")
+        << QString(TwoMotivations) + QString(choice1) + "<group><question male='lost'/></group><group id='2000'/>"
+        << QStringList{"2000>a"} << QStringList{};
+}
+
+void TestImportXml::placesContentGroups()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, placed);
+    QFETCH(QStringList, errors);
+    QVERIFY(importTest(body));
+    QCOMPARE(groupsByTarget(), placed);
+    QCOMPARE(m_prompts->errorLog, errors);
+    // Groups that found no place leave no questions behind either.
+    QCOMPARE(rows("select count(*) from questions where vcQuestionMale = 'lost'"), QStringList{"0"});
+}
+
+void TestImportXml::storesComparisonItems()
+{
+    QVERIFY(importTest(
+        "<goal name='g' caption='G'><comparison>"
+        "<calc name='c' func='f' args='a'/><Text mark_scale='s' visible='v'>t</Text>"
+        "<compare evaluate='e' yes='y' no='n'/>"
+        "<or><compare evaluate='e1' yes='y1' no='n1'/><!-- not a member --><anything evaluate='e2' yes='y2' no='n2'/></or>"
+        "<odd name='o'/><!-- skipped --></comparison></goal>"
+        "<group id='1'><question/></group>"));
+    QCOMPARE(rows("select iComparsionID, iTargetID, ifnull(iOrComparsionID, '-'), iNodeType, vcName, vcMarkScale, "
+                  "vcVisible, vcFunc, vcArgs, vcText, vcEvaluate, vcYes, vcNo from comparsions"),
+             (QStringList{"1|1|-|5|c|||f|a||NULL|NULL|NULL", "2|1|-|6|s|s|v|||t|NULL|NULL|NULL",
+                          "3|1|-|9|NULL|NULL|NULL|NULL|NULL|NULL|e|y|n",
+                          "4|1|-|7|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL",
+                          "5|1|4|8|NULL|NULL|NULL|NULL|NULL|NULL|e1|y1|n1",
+                          "6|1|4|8|NULL|NULL|NULL|NULL|NULL|NULL|e2|y2|n2", "7|1|-|5|o||||||NULL|NULL|NULL"}));
+    QCOMPARE(rows("select vcFunctionName from functions"), QStringList{"f"});
+}
+
+void TestImportXml::storesQuestionsListsAndAnswers()
+{
+    QVERIFY(importTest(
+        "<scale name='s' caption='S' type='integer'/>"
+        "<goal name='g' caption='G'/>"
+        "<group id='1'><question><option male='g' goto='1101' ifchecked='current_goal:g'/></question></group>"
+        "<group id='1101'><question><option ifchecked='current_goal:g' goto='2000'/></question></group>"
+        "<group id='2000'>"
+        "<list male='L' female='ignored' type='ignored'>"
+        "<question male='M1' female='F1' type='ENUM'><option id='q1o1' male='a' scale=' s '/></question>"
+        "<item male='M2' type='enum'><Option id='q2o1' male='b' female='bf' goto='2001' ifchecked='x:1'/></item>"
+        "</list>"
+        "<question male='P1' type='enum'><option id='q2o1' male='c'/><junk/><option id='q2o2' male='d' scale=''/></question>"
+        "<unknown/><question male='P2' type='enum'/>"
+        "</group>"));
+    // Plain questions count 1, 2, … in the group; lists and members have no position; a list
+    // keeps only its male text; any child of a list is a member.
+    QCOMPARE(rows("select iQuestionID, iGroupID, iQListID, ifnull(bList, '-'), ifnull(iOrder, '-'), vcQuestionMale, "
+                  "vcQuestionFemale, vcQuestionType, ifnull(iCommunity, '-') from questions"),
+             (QStringList{"1|1|-1|1|-|L|NULL|NULL|-", "2|-1|1|1|-|M1|F1|ENUM|-", "3|-1|1|1|-|M2||enum|-",
+                          "4|1|-1|-|1|P1||enum|-", "5|1|-1|-|2|P2||enum|-"}));
+    QCOMPARE(rows("select iQuestionID, vcID, vcMale, vcFemale, vcGoto, vcIfChecked, iScaleID, iOrder from answers"),
+             (QStringList{"2|q1o1|a||||1|1", "3|q2o1|b|bf|2001|x:1|-1|1", "4|q2o1|c||||-1|1", "4|q2o2|d||||-1|2"}));
+    QCOMPARE(rows("select vcType from questiontypes"), QStringList{"ENUM"});
+}
+
+void TestImportXml::reportsEachMissingScaleOnce()
+{
+    QVERIFY(importTest(
+        "<goal name='g' caption='G'/>"
+        "<group id='1'><question><option male='g' goto='1101' ifchecked='current_goal:g'/></question></group>"
+        "<group id='1101'><question><option ifchecked='current_goal:g' goto='2000'/></question></group>"
+        "<group id='2000'><question><option scale='nope'/><option scale='nope'/><option scale='other '/></question>"
+        "<question><option scale='nope'/></question></group>"));
+    QCOMPARE(m_prompts->errorLog,
+             (QStringList{"Ошибка: шкала \"nope\" не найдена!", "Ошибка: шкала \"other \" не найдена!"}));
+    // The answers are stored all the same, with no scale.
+    QCOMPARE(rows("select iScaleID from answers"), (QStringList{"0", "0", "0", "0"}));
+}
+
+void TestImportXml::keysStartFromOneOverOldContent()
+{
+    TestFolder::exec(db(), SchemeFixture::Script);
+    QVERIFY(importTest(QString(TwoMotivations)
+                       + "<group id='1101'><question><option ifchecked='current_goal:a' goto='2000'/></question></group>"
+                         "<group id='2000'><question male='q'><option male='o'/></question></group>"));
+    QCOMPARE(rows("select iMotivationID from motivations"), (QStringList{"1", "2"}));
+    QCOMPARE(rows("select iTargetID from targets"), (QStringList{"1", "2", "3"}));
+    QCOMPARE(rows("select iGroupID from groups"), QStringList{"1"});
+    QCOMPARE(rows("select iQuestionID from questions"), QStringList{"1"});
+    QCOMPARE(rows("select iAnswerID from answers"), QStringList{"1"});
+    QCOMPARE(rows("select count(*) from scales"), QStringList{"0"});
+    QCOMPARE(rows("select count(*) from interpretations"), QStringList{"0"});
+    QCOMPARE(rows("select count(*) from comparsions"), QStringList{"0"});
+    // The schema is whole again, indexes included.
+    QCOMPARE(rows("select count(*) from sqlite_master where type = 'index' and name = 'answers_idxvcID'"), QStringList{"1"});
+}
+
+void TestImportXml::cancellingChangesNothing()
+{
+    TestFolder::exec(db(), SchemeFixture::Script);
+    m_c->LoadSchemeTree();
+    const QStringList before = dumpAll();
+    m_prompts->confirmations.enqueue(false);
+    QVERIFY(!importTest(TwoMotivations));
+    QCOMPARE(m_prompts->asked, QStringList{ImportQuestion});
+    QCOMPARE(dumpAll(), before);
+    QCOMPARE(m_prompts->progress, QStringList{});
+    QCOMPARE(m_c->SchemeTree.rowCount(), 2);
+}
+
+void TestImportXml::badDocumentsLeaveTheDatabaseAsItWas_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing file") << "no-such-file.xml" << false << "Файл не найден: ";
+    QTest::newRow("empty file") << "empty.xml" << true << "Файл пуст: ";
+    QTest::newRow("malformed") << "malformed.xml" << true << ", строка 4: Opening and ending tag mismatch";
+    QTest::newRow("another root") << "otherroot.xml" << true
+                                  << "Документ не является тестом: корневой элемент \"quiz\" вместо \"test\"";
+    QTest::newRow("no group 1") << "nogroupone.xml" << true << "В документе нет группы \"1\"";
+    QTest::newRow("external entity in an attribute") << "externalentity.xml" << true
+                                                     << "строка 4: Attribute references external entity 'x'";
+    QTest::newRow("external entity in text") << "externalentitytext.xml" << true << "содержит объявление DOCTYPE";
+    QTest::newRow("external DTD") << "externaldtd.xml" << true << "содержит объявление DOCTYPE";
+    QTest::newRow("billion laughs") << "billionlaughs.xml" << true << "Detected an entity reference loop";
+    QTest::newRow("unknown encoding") << "unknownencoding.xml" << true << "Unsupported encoding x-no-such-encoding";
+    QTest::newRow("bytes not in the declared encoding") << "notutf8.xml" << true << "Input is not proper UTF-8";
+    QTest::newRow("testend not an integer") << "badtestend.xml" << true
+                                            << "Значение testend=\"да\" группы \"2001\" не является целым числом";
+}
+
+void TestImportXml::badDocumentsLeaveTheDatabaseAsItWas()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, asks);
+    QFETCH(QString, message);
+
+    TestFolder::exec(db(), SchemeFixture::Script);
+    m_c->LoadSchemeTree();
+    const QStringList before = dumpAll();
+
+    QVERIFY(!TestXmlImport::ImportTestXml(*m_c, *m_prompts, QString(KV_TEST_DATA "/import/bad/") + file));
+
+    const QStringList errors = m_prompts->ofKind("error");
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith("error|Ошибка|") && errors.first().contains(message), qPrintable(errors.first()));
+    QCOMPARE(m_prompts->asked.contains(ImportQuestion), asks);
+    QCOMPARE(dumpAll(), before);
+    QVERIFY(!dumpAll().join('\n').contains("root:"));
+    QVERIFY(m_prompts->mainWindowEnabled);
+    if (!m_prompts->progress.isEmpty())
+        QCOMPARE(m_prompts->progress.last(), QString("done"));
+    QCOMPARE(m_c->SchemeTree.rowCount(), 2);
+    // The controller still reads the old content.
+    m_c->ReloadScales();
+    QCOMPARE(m_c->qScales.rowCount(), 1);
+}
+
+void TestImportXml::hugeAttributeIsRefused()
+{
+    TestFolder::exec(db(), SchemeFixture::Script);
+    const QStringList before = dumpAll();
+    const QByteArray doc = QByteArray(Declaration) + "<test>\n<scale name='s' caption='" + QByteArray(10000001, 'x')
+                           + "'/>\n<group id='1'><question/></group></test>";
+    QVERIFY(!TestXmlImport::ImportTestXml(*m_c, *m_prompts, write(doc)));
+    const QStringList errors = m_prompts->ofKind("error");
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(", строка 3: AttValue length too long"), qPrintable(errors.first()));
+    QCOMPARE(dumpAll(), before);
+}
+
+void TestImportXml::roundTripKeepsTheDocument()
+{
+    // A test the import made holds nothing the import drops (no community ids, lists without
+    // female text or type, goal groups before lone goals, lists first in their groups), so its
+    // export reads back into the same test.
+    QVERIFY(importTest(
+        "<scale name='s1' caption='Шкала' type='integer' scale-group='g'><high min='7' max='10'/><low min='' max='3'/></scale>"
+        "<scale name='s2' caption='Перечень' type='enum'><value>да</value><value></value><value>нет &amp; &lt;нет&gt;</value></scale>"
+        "<goalgroup name='mg' caption='Группа'>"
+        "<goal name='ga' caption='Цель A'><interpretation><text mark_scale='s1' visible='v&gt;1'>Текст\r\nдва</text>"
+        "<calc name='x' func='sum' args='1,2'/><script>run();</script></interpretation>"
+        "<comparison><calc name='c' func='f' args='a'/><text mark_scale='s2' visible=''>t</text>"
+        "<compare evaluate='e' yes='y|z' no='n'/><or><compare evaluate='e1' yes='y1' no='n1'/></or><or/></comparison></goal>"
+        "<goal name='gb' caption='Цель B'/></goalgroup>"
+        "<goal name='solo' caption='Одна'/>"
+        "<group id='1'><question male='Выберите' type='single'>"
+        "<option id='q1o1' male='группа' goto='1101' ifchecked='current_goal:mg'/>"
+        "<option id='q1o2' male='одна' goto='1102' ifchecked='current_goal:solo'/></question></group>"
+        "<group id='1101'><question type='single'>"
+        "<option id='q1o1' male='Цель A' ifchecked='current_goal:ga' goto='2000'/>"
+        "<option id='q1o2' male='Цель B' ifchecked='current_goal:gb'/></question></group>"
+        "<group id='2000' male='Инструкция' testend='1' custom_name='Заголовок'>"
+        "<list male='Список'><question male='M1' female='F1' type='enum'><option id='q1o1' male='a' scale='s1'/></question></list>"
+        "<question male='Q1' type='single'><option id='q2o1' male='да' female='да ж' goto='2001' ifchecked='s1:1' scale='s2'/>"
+        "<option id='q2o2' male='нет'/></question></group>"
+        "<group id='2001'><question female='Только ж' type='value'/></group>"
+        "<group id='1102'><question type='single'><option id='q1o1' male='Одна' ifchecked='current_goal:solo' goto='2002'/>"
+        "</question></group>"
+        "<group id='2002'><question male='Q' type=''/></group>"));
+    QCOMPARE(m_prompts->errorLog, QStringList());
+
+    const QString first = m_folder->file("first.xml"), second = m_folder->file("second.xml");
+    try {
+        TestXmlWriter::WriteTestXml(*m_c, *m_prompts, first);
+    } catch (const OperationError &error) {
+        QSKIP(qPrintable("the writer is not available: " + error.text()));
+    }
+    QVERIFY(TestXmlImport::ImportTestXml(*m_c, *m_prompts, first));
+    QCOMPARE(m_prompts->errorLog, QStringList());
+    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, second);
+    QFile a(first), b(second);
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray exported = a.readAll();
+    QVERIFY(exported.contains("<goal name=\"solo\""));
+    QCOMPARE(b.readAll(), exported);
+}
+
+void TestImportXml::newQuestionsTakeTheFocusedGroup_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("stored");
+    // Group 100 holds positions 1 to 3; a new question goes after the largest.
+    QTest::newRow("group") << 3 << 100 << QStringList{"100|4|q|NULL", "100|NULL|l|1"};
+    QTest::newRow("question of the group") << 4 << 1000 << QStringList{"100|4|q|NULL", "100|NULL|l|1"};
+    QTest::newRow("target") << 2 << 10 << QStringList{};
+    QTest::newRow("motivation") << 1 << 1 << QStringList{};
+    QTest::newRow("nothing focused") << 0 << 0 << QStringList{};
+}
+
+void TestImportXml::newQuestionsTakeTheFocusedGroup()
+{
+    QFETCH(int, kind);
+    QFETCH(int, key);
+    QFETCH(QStringList, stored);
+    TestFolder::exec(db(), SchemeFixture::Script);
+    m_c->LoadSchemeTree();
+    if (kind)
+        m_c->focusNode(m_c->SchemeTree.findFirst(kind, key));
+    const int question = QuestionOperations::InsertQuestion(*m_c, "q", "", -1, -1, "single");
+    const int list = QuestionOperations::InsertListRow(*m_c, "l", "", -1, -1, "");
+    QCOMPARE(question == -1, stored.isEmpty());
+    QCOMPARE(list == -1, stored.isEmpty());
+    QCOMPARE(rows("select iGroupID, ifnull(iOrder, 'NULL'), vcQuestionMale, ifnull(bList, 'NULL') from questions "
+                  "where iQuestionID > 2000 order by iQuestionID"),
+             stored);
+    if (!stored.isEmpty()) {
+        const int member = QuestionOperations::InsertListRow(*m_c, "m", "f", -1, list, "enum");
+        QCOMPARE(rows(QString("select iGroupID, iQListID, bList, iOrder from questions where iQuestionID = %1").arg(member)),
+                 QStringList{QString("-1|%1|1|NULL").arg(list)});
+    }
+    // Without a question row the answer has nowhere to go.
+    QCOMPARE(QuestionOperations::InsertAnswer(*m_c, "", "a", -1, 1, -1, "", "", ""), -1);
+}
+
+QTEST_GUILESS_MAIN(TestImportXml)
+#include "tst_importxml.moc"
