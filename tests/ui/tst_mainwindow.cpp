@@ -197,6 +197,11 @@ void TestMainWindow::importFlagIsTakenByTheFirstShow()
     w->ImportOnShow = true;
     w->show();
     QVERIFY(!w->ImportOnShow);
+    // The import command asked for its file; cancelling it left everything as it was.
+    QCOMPARE(prompts.asked, QStringList{"openfile|Файлы XML|*.xml|"});
+    w->hide();
+    w->show();
+    QCOMPARE(prompts.asked.size(), 1);
 }
 
 void TestMainWindow::importSwitchRule_data()

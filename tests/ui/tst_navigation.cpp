@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QToolBox>
 #include <QTreeView>
+#include <QRegularExpression>
 #include <QtTest>
 
 // The main window over a small real test: modes, pages, the scheme views kept in step, the
@@ -51,6 +52,7 @@ private slots:
     void dictionaryButtonsAndPendingEditAtClose();
     void widerWindowWidensDictionaryColumns();
     void searchJumpsToQuestionOrGroup();
+    void exportThenImportFromTheWindow();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -388,6 +390,43 @@ void TestNavigation::searchJumpsToQuestionOrGroup()
     QCOMPARE(m_w->AdvNavBar1->currentIndex(), int(TfrmMain::PanelContent));
     QCOMPARE(c().focusedNode(), node(4, 2000));
     QCOMPARE(visiblePages(), QStringList{"pnlContent_group"});
+}
+
+void TestNavigation::exportThenImportFromTheWindow()
+{
+    TestFolder::exec(m_folder->databasePath(), "update motivations set vcIfChecked = 'current_goal:' || vcMotivationName;"
+                                               "insert into functions (vcFunctionName) values ('kept')");
+    // "Экспорт" with the box cleared: a stamp-named document, publishing switched off.
+    m_w->workspace().Settings.PutToFTP = true;
+    m_prompts->exportDialogs << qMakePair(true, false);
+    m_w->AdvToolBarButton6->trigger();
+    QVERIFY(!m_w->workspace().Settings.PutToFTP);
+    QVERIFY(m_w->isEnabled());
+    const QStringList exported = QDir(m_w->ExportFolder()).entryList({"*.xml"});
+    QCOMPARE(exported.size(), 1);
+    QVERIFY(QRegularExpression("^\\d{8}_\\d{4}\\.xml$").match(exported.first()).hasMatch());
+
+    // Something added after the export is gone after importing it again.
+    focus(1, 2);
+    m_prompts->inputs << QString("Лишняя");
+    m_w->AdvToolBarButton3->trigger();
+    QCOMPARE(c().SchemeTree.rowCount(), 3);
+    switchTo(TfrmMain::PanelDictionaries);  // the grids hold the tables open
+
+    m_prompts->openFiles << QDir(m_w->ExportFolder()).filePath(exported.first());
+    m_prompts->confirmations << true;
+    m_w->btnImport->trigger();
+    QCOMPARE(m_prompts->ofKind("error"), QStringList{});
+    QCOMPARE(c().SchemeTree.rowCount(), 2);
+    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcMotivationText from motivations order by 1"),
+             (QStringList{"M1", "M2"}));
+    QCOMPARE(m_w->workspace().tblFuncEditor()->rowCount(), 0);  // only functions the test uses come back
+    QVERIFY(m_w->isEnabled());
+
+    // Cancelling the file dialog asks nothing more.
+    const int asked = m_prompts->asked.size();
+    m_w->btnImport->trigger();
+    QCOMPARE(m_prompts->asked.size(), asked + 1);
 }
 
 int main(int argc, char *argv[])
