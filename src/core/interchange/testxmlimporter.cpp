@@ -233,13 +233,13 @@ void TestXmlImporter::ImportGoals()
         const int motivation = m_controller.InsertContentRow(SchemeNodeData::Motivation,
                                                              XmlDocument::attribute(goalGroup, "caption"), QString(), 0);
         m_prompts.ProgressStep();
-        Sql::run(m_controller.Database, motivationName, {{p1, name}, {p2, motivation}});
+        Sql::exec(m_controller.Database, motivationName, {{p1, name}, {p2, motivation}});
         for (const xmlNodePtr goal : m_document.select("goal", goalGroup)) {
             const QString goalName = XmlDocument::attribute(goal, "name");
             m_context = QStringLiteral("цель ") + quoted(goalName);
             const int target = m_controller.InsertContentRow(SchemeNodeData::Target,
                                                              XmlDocument::attribute(goal, "caption"), QString(), motivation);
-            Sql::run(m_controller.Database, targetName, {{p1, goalName}, {p2, target}});
+            Sql::exec(m_controller.Database, targetName, {{p1, goalName}, {p2, target}});
             fillTarget(goal, target);
         }
     }
@@ -250,16 +250,16 @@ void TestXmlImporter::ImportGoals()
         const QString caption = XmlDocument::attribute(goal, "caption");
         m_context = QStringLiteral("цель ") + quoted(name);
         const int motivation = m_controller.InsertContentRow(SchemeNodeData::Motivation, caption, QString(), 0);
-        Sql::run(m_controller.Database, motivationName, {{p1, name}, {p2, motivation}});
+        Sql::exec(m_controller.Database, motivationName, {{p1, name}, {p2, motivation}});
         m_prompts.ProgressStep();
         const int target = m_controller.InsertContentRow(SchemeNodeData::Target, caption, QString(), motivation);
-        Sql::run(m_controller.Database, targetName, {{p1, name}, {p2, target}});
+        Sql::exec(m_controller.Database, targetName, {{p1, name}, {p2, target}});
         fillTarget(goal, target);
     }
 
     m_context = QStringLiteral("словарь функций");
     for (const QString &function : std::as_const(m_functionNames))
-        Sql::run(m_controller.Database, QStringLiteral("insert into functions (vcFunctionName) values (:1)"), {{p1, function}});
+        Sql::exec(m_controller.Database, QStringLiteral("insert into functions (vcFunctionName) values (:1)"), {{p1, function}});
 }
 
 void TestXmlImporter::readItem(xmlNodePtr element, RInterpretationData &item)
@@ -366,7 +366,7 @@ void TestXmlImporter::ImportGroups()
         }
         motivations.finish();
         if (key != -1)
-            Sql::run(m_controller.Database, QStringLiteral("update motivations set vcIfChecked = :1 where iMotivationID = :2"),
+            Sql::exec(m_controller.Database, QStringLiteral("update motivations set vcIfChecked = :1 where iMotivationID = :2"),
                      {{QStringLiteral(":1"), ifChecked}, {QStringLiteral(":2"), key}});
     }
 
@@ -417,7 +417,7 @@ void TestXmlImporter::ImportGroups()
 
     m_context = QStringLiteral("словарь типов вопросов");
     for (const QString &type : std::as_const(m_questionTypes))
-        Sql::run(m_controller.Database, QStringLiteral("insert into questiontypes (vcType) values (:1)"),
+        Sql::exec(m_controller.Database, QStringLiteral("insert into questiontypes (vcType) values (:1)"),
                  {{QStringLiteral(":1"), type}});
 }
 
@@ -498,7 +498,7 @@ void TestXmlImporter::importContentGroup(xmlNodePtr group, const QString &id, in
     m_contentIds << trimmed(id);
 
     const int groupKey = m_controller.InsertContentRow(SchemeNodeData::Group, QString(), id, targetKey);
-    Sql::run(m_controller.Database,
+    Sql::exec(m_controller.Database,
              QStringLiteral("update groups set iCanExitFlag = :1, vcGroupName = :3, vcGroupText = :4 where iGroupID = :2"),
              {{QStringLiteral(":1"), canExit},
               {QStringLiteral(":3"), XmlDocument::attribute(group, "male")},

@@ -121,9 +121,10 @@ void forEachRow(QSqlQuery &query, Visit &&visit)
 class Writer
 {
 public:
-    Writer(TMotivationController &controller, Prompts &prompts)
+    Writer(TMotivationController &controller, Prompts &prompts, const QString &path)
         : c(controller)
         , prompts(prompts)
+        , doc(path)
         , targetComparisons(c.Database, QStringLiteral("select * from comparsions where iTargetID = :targetID"))
         , orMembers(c.Database, QStringLiteral("select * from comparsions where iOrComparsionID = :1"))
         , listMembers(c.Database, QStringLiteral("select * from questions where iQListID = :1 order by iOrder"))
@@ -142,7 +143,7 @@ public:
         writeFlowPerMotivation();
     }
 
-    void save(const QString &path) const { doc.save(path); }
+    void save() { doc.commit(); }
 
 private:
     void attribute(Node element, const char *name, const QString &value)
@@ -416,7 +417,7 @@ private:
     TMotivationController &c;
     Prompts &prompts;
     XmlOutputDocument doc;
-    Node root = nullptr;
+    Node root = 0;
     QStringList goalChoiceIds;
     ReusedQuery targetComparisons;
     ReusedQuery orMembers;
@@ -438,10 +439,11 @@ namespace TestXmlWriter {
 
 void WriteTestXml(TMotivationController &controller, Prompts &prompts, const QString &path)
 {
-    // Built whole in memory first: a failure on the way leaves the file at path as it was.
-    Writer writer(controller, prompts);
+    // Written straight to a temporary file beside path; a failure on the way leaves the file at
+    // path as it was.
+    Writer writer(controller, prompts, path);
     writer.build();
-    writer.save(path);
+    writer.save();
 }
 
 int EstimateWork(TMotivationController &controller)

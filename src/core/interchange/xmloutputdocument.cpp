@@ -4,8 +4,9 @@
 
 #include <QSaveFile>
 
+#include <libxml/encoding.h>
 #include <libxml/tree.h>
-#include <libxml/xmlsave.h>
+#include <libxml/xmlwriter.h>
 
 #include <algorithm>
 #include <iconv.h>
@@ -20,11 +21,22 @@ const xmlChar *utf8(const QByteArray &bytes)
     return reinterpret_cast<const xmlChar *>(bytes.constData());
 }
 
-XmlOutputDocument::Node checked(XmlOutputDocument::Node node)
+// Text content escaped as an XML serializer of a tree writes it: the markup characters, and CR
+// as a reference so that a reader gives it back instead of folding it into a line break.
+QByteArray escapedText(const QByteArray &utf8Text)
 {
-    if (!node)
-        throw OperationError(QStringLiteral("Недостаточно памяти для построения документа XML"));
-    return node;
+    QByteArray out;
+    out.reserve(utf8Text.size() + 16);
+    for (const char c : utf8Text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out += c;
+        }
+    }
+    return out;
 }
 
 // XML 1.0 has no way to write the other control characters, not even as references; the
@@ -67,42 +79,100 @@ bool encodableInWindows1251(const QString &text)
 
 const char *const XmlOutputDocument::Declaration = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
 
-XmlOutputDocument::XmlOutputDocument()
-    : m_doc(xmlNewDoc(BAD_CAST "1.0"))
+XmlOutputDocument::XmlOutputDocument(const QString &path)
+    : m_path(path), m_file(path)
 {
-    if (!m_doc)
-        throw OperationError(QStringLiteral("Недостаточно памяти для построения документа XML"));
-    m_doc->encoding = xmlStrdup(BAD_CAST Encoding);
+    if (!m_file.open(QIODevice::WriteOnly))
+        throw OperationError(QStringLiteral("Не удалось сохранить файл \"%1\": %2").arg(path, m_file.errorString()));
+    xmlCharEncodingHandlerPtr encoder = xmlFindCharEncodingHandler(Encoding);
+    xmlOutputBufferPtr out = xmlOutputBufferCreateIO(&XmlOutputDocument::writeOut, nullptr, this, encoder);
+    if (!out)
+        fail(QStringLiteral("Не удалось сформировать документ XML в кодировке windows-1251"));
+    m_writer = xmlNewTextWriter(out);
+    if (!m_writer) {
+        xmlOutputBufferClose(out);
+        fail(QStringLiteral("Недостаточно памяти для построения документа XML"));
+    }
+    xmlTextWriterSetIndent(m_writer, 1);
+    xmlTextWriterSetIndentString(m_writer, BAD_CAST "  ");
+    check(xmlTextWriterStartDocument(m_writer, "1.0", Encoding, nullptr));
 }
 
 XmlOutputDocument::~XmlOutputDocument()
 {
-    xmlFreeDoc(m_doc);
+    if (m_writer)
+        xmlFreeTextWriter(m_writer);
+    // Not committed: the temporary file goes, and whatever was at the path stays.
+    m_file.cancelWriting();
+}
+
+int XmlOutputDocument::writeOut(void *context, const char *bytes, int length)
+{
+    auto *self = static_cast<XmlOutputDocument *>(context);
+    // Every LF the library writes is a line break of its own: a CR of a value goes out as
+    // "&#13;", and a reader turns CR LF back into the LF the value held, so this loses nothing.
+    QByteArray chunk;
+    chunk.reserve(length + length / 16 + 2);
+    for (int i = 0; i < length; ++i) {
+        if (bytes[i] == '\n')
+            chunk += '\r';
+        chunk += bytes[i];
+    }
+    return self->m_file.write(chunk) == chunk.size() ? length : -1;
+}
+
+void XmlOutputDocument::check(int result)
+{
+    if (result < 0)
+        fail(m_file.error() != QFileDevice::NoError
+                 ? QStringLiteral("Не удалось сохранить файл \"%1\": %2").arg(m_path, m_file.errorString())
+                 : QStringLiteral("Не удалось записать документ XML"));
+}
+
+void XmlOutputDocument::fail(const QString &why)
+{
+    throw OperationError(why);
+}
+
+void XmlOutputDocument::closeDownTo(Node element)
+{
+    while (!m_open.empty() && m_open.back() != element) {
+        check(xmlTextWriterEndElement(m_writer));
+        m_open.pop_back();
+    }
+    if (m_open.empty())
+        fail(QStringLiteral("Элемент документа XML дописывается после того, как закрыт"));
 }
 
 XmlOutputDocument::Node XmlOutputDocument::addRoot(const QString &name)
 {
-    Node root = checked(xmlNewDocNode(m_doc, nullptr, utf8(name.toUtf8()), nullptr));
-    xmlDocSetRootElement(m_doc, root);
-    return root;
+    if (!m_open.empty())
+        fail(QStringLiteral("У документа XML может быть только один корневой элемент"));
+    check(xmlTextWriterStartElement(m_writer, utf8(name.toUtf8())));
+    m_open.push_back(m_next);
+    return m_next++;
 }
 
 XmlOutputDocument::Node XmlOutputDocument::addElement(Node parent, const QString &name)
 {
-    // No content here: xmlNewChild would read entity references in it.
-    return checked(xmlNewChild(parent, nullptr, utf8(name.toUtf8()), nullptr));
+    closeDownTo(parent);
+    check(xmlTextWriterStartElement(m_writer, utf8(name.toUtf8())));
+    m_open.push_back(m_next);
+    return m_next++;
 }
 
 void XmlOutputDocument::setAttribute(Node element, const QString &name, const QString &value)
 {
-    if (!xmlSetProp(element, utf8(name.toUtf8()), utf8(xmlText(value))))
-        throw OperationError(QStringLiteral("Недостаточно памяти для построения документа XML"));
+    if (m_open.empty() || m_open.back() != element)
+        fail(QStringLiteral("Атрибут элемента документа XML пишется после его содержимого"));
+    check(xmlTextWriterWriteAttribute(m_writer, utf8(name.toUtf8()), utf8(xmlText(value))));
 }
 
 void XmlOutputDocument::addText(Node element, const QString &text)
 {
-    const QByteArray bytes = xmlText(text);
-    xmlNodeAddContentLen(element, utf8(bytes), bytes.size());
+    closeDownTo(element);
+    const QByteArray escaped = escapedText(xmlText(text));
+    check(xmlTextWriterWriteRawLen(m_writer, utf8(escaped), int(escaped.size())));
 }
 
 bool XmlOutputDocument::isElementName(const QString &name)
@@ -113,32 +183,13 @@ bool XmlOutputDocument::isElementName(const QString &name)
     return xmlValidateNCName(utf8(bytes), 0) == 0 && encodableInWindows1251(name);
 }
 
-QByteArray XmlOutputDocument::layout() const
+void XmlOutputDocument::commit()
 {
-    xmlChar *buffer = nullptr;
-    int size = 0;
-    // Format mode puts each element on its own line indented by depth, but leaves elements with
-    // text alone, so no layout whitespace gets into a value.
-    xmlDocDumpFormatMemoryEnc(m_doc, &buffer, &size, Encoding, 1);
-    if (!buffer)
-        throw OperationError(QStringLiteral("Не удалось сформировать документ XML в кодировке windows-1251"));
-    const std::unique_ptr<xmlChar, decltype(xmlFree)> owner(buffer, xmlFree);
-    QByteArray text(reinterpret_cast<const char *>(buffer), size);
-
-    // The declaration is ours, whatever spelling the library gives it.
-    const qsizetype firstBreak = text.indexOf('\n');
-    text = QByteArray(Declaration) + (firstBreak < 0 ? QByteArray("\n") : text.mid(firstBreak));
-
-    // Every LF in the output is a line break of its own: the library writes a CR of a value as
-    // "&#13;", and a reader turns CR LF back into the LF the value held, so this loses nothing.
-    text.replace("\n", "\r\n");
-    return text;
-}
-
-void XmlOutputDocument::save(const QString &path) const
-{
-    const QByteArray bytes = layout();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw OperationError(QStringLiteral("Не удалось сохранить файл \"%1\": %2").arg(path, file.errorString()));
+    check(xmlTextWriterEndDocument(m_writer));
+    m_open.clear();
+    check(xmlTextWriterFlush(m_writer));
+    xmlFreeTextWriter(m_writer);
+    m_writer = nullptr;
+    if (!m_file.commit())
+        fail(QStringLiteral("Не удалось сохранить файл \"%1\": %2").arg(m_path, m_file.errorString()));
 }

@@ -1,30 +1,36 @@
 #pragma once
 
-#include <QByteArray>
+#include <QSaveFile>
 #include <QString>
 
-struct _xmlDoc;
-struct _xmlNode;
+#include <vector>
 
-// An XML document built in memory and written once, as a windows-1251 file laid out one element
-// per line. Owns the libxml2 document; names and texts go in as QString and are escaped by
-// libxml2 on output, so values may hold markup characters, line breaks and characters that
-// windows-1251 lacks (those come out as numeric character references).
+struct _xmlTextWriter;
+
+// An XML document written straight to its file as it is built, windows-1251, one element per
+// line indented by depth, CR LF line ends. Nothing of it is held in memory: elements are closed
+// as soon as one is added to an ancestor, so a parent's attributes and children must come in
+// document order. The file appears at its path only on commit(); until then it is a temporary
+// file beside it, dropped if the document is abandoned.
 class XmlOutputDocument
 {
 public:
-    using Node = _xmlNode *;
+    // An element, valid while it is open.
+    using Node = int;
 
-    XmlOutputDocument();
+    // Starts the temporary file and writes the declaration. Throws OperationError.
+    explicit XmlOutputDocument(const QString &path);
     ~XmlOutputDocument();
     XmlOutputDocument(const XmlOutputDocument &) = delete;
     XmlOutputDocument &operator=(const XmlOutputDocument &) = delete;
 
     Node addRoot(const QString &name);
-    // The name must be a valid element name (see isElementName); it is not checked here.
+    // Closes every open element below parent, then opens a child of it. The name must be a valid
+    // element name (see isElementName); it is not checked here.
     Node addElement(Node parent, const QString &name);
-    // Attribute values and texts are taken literally: no entity is interpreted. Control
-    // characters that XML 1.0 cannot carry (all below 32 but TAB, LF and CR) are left out.
+    // On the element opened last, before any child or text of it. Attribute values and texts are
+    // taken literally: no entity is interpreted. Control characters that XML 1.0 cannot carry
+    // (all below 32 but TAB, LF and CR) are left out.
     void setAttribute(Node element, const QString &name, const QString &value);
     void addText(Node element, const QString &text);
 
@@ -33,17 +39,20 @@ public:
     // allowed inside a name).
     static bool isElementName(const QString &name);
 
-    // The file's bytes: the declaration line, then the elements one per line indented by depth,
-    // CR LF line ends throughout, windows-1251.
-    QByteArray layout() const;
-
-    // Writes layout() under a temporary name beside path and renames it to path only when all
-    // of it is written; on failure neither a new nor a partial file is left at path. Throws
-    // OperationError.
-    void save(const QString &path) const;
+    // Closes every element and puts the finished file at its path. Throws OperationError.
+    void commit();
 
     static const char *const Declaration;
 
 private:
-    _xmlDoc *m_doc;
+    void closeDownTo(Node element);
+    void check(int result);
+    [[noreturn]] void fail(const QString &why);
+    static int writeOut(void *context, const char *bytes, int length);
+
+    QString m_path;
+    QSaveFile m_file;
+    _xmlTextWriter *m_writer = nullptr;
+    std::vector<Node> m_open;
+    Node m_next = 1;
 };

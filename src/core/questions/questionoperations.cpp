@@ -46,7 +46,7 @@ int InsertQuestion(TMotivationController &controller, const QString &male, const
                                    {{QStringLiteral(":1"), groupKey}})
                            .toInt();
     }
-    Sql::run(controller.Database,
+    Sql::exec(controller.Database,
              QStringLiteral("insert into questions (iGroupID, vcQuestionType, vcQuestionMale, vcQuestionFemale, iOrder) "
                             "values (:groupID, :type, :male, :female, :iOrder)"),
              {{QStringLiteral(":groupID"), groupKey},
@@ -61,7 +61,7 @@ int InsertListRow(TMotivationController &controller, const QString &male, const 
                   int listKey, const QString &type)
 {
     if (groupKey == -1 && listKey != -1) {
-        Sql::run(controller.Database,
+        Sql::exec(controller.Database,
                  QStringLiteral("insert into questions (iGroupID, iQListID, bList, vcQuestionMale, vcQuestionFemale, "
                                 "vcQuestiontype) values (:groupID, :listID, :list, :male, :female, :type)"),
                  {{QStringLiteral(":groupID"), -1},
@@ -77,7 +77,7 @@ int InsertListRow(TMotivationController &controller, const QString &male, const 
         if (groupKey == -1)
             return -1;
     }
-    Sql::run(controller.Database,
+    Sql::exec(controller.Database,
              QStringLiteral("insert into questions (iGroupID, bList, vcQuestionMale, vcQuestionFemale, vcQuestionType) "
                             "values (:groupID, :list, :male, :female, :type)"),
              {{QStringLiteral(":groupID"), groupKey},
@@ -96,7 +96,7 @@ int InsertAnswer(TMotivationController &controller, const QString &code, const Q
     // not part of this build yet, so there is no question to take.
     if (questionKey == -1)
         return -1;
-    Sql::run(controller.Database,
+    Sql::exec(controller.Database,
              QStringLiteral("insert into answers (iQuestionID, vcID, vcMale, vcFemale, vcGoto, vcIfchecked, iScaleID, "
                             "iOrder) values (:questionID, :id, :male, :female, :goto, :ifchecked, :iScaleID, :iOrder)"),
              {{QStringLiteral(":questionID"), questionKey},

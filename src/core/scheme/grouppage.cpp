@@ -68,7 +68,7 @@ void Save(TMotivationController &controller, const QString &title, const QString
     if (key <= 0 || !node.isValid())
         return;
     controller.SchemeTree.setCaption(node, TMotivationController::groupCaption(title, CodeOfGroup(controller, key)));
-    Sql::run(controller.Database,
+    Sql::exec(controller.Database,
              QStringLiteral("update groups set vcGroupText = :1, vcGroupName = :2, iCanExitFlag = :4 where iGroupID = :3"),
              {{QStringLiteral(":1"), title}, {QStringLiteral(":2"), instruction},
               {QStringLiteral(":3"), key}, {QStringLiteral(":4"), canExit ? 1 : 0}});

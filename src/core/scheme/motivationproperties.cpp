@@ -72,7 +72,7 @@ void edit(const Table &table, TMotivationController &controller, int key, const 
                         {QStringLiteral(":4"), key}};
     if (table.hasCondition)
         params.append({QStringLiteral(":3"), values.ifChecked});
-    Sql::run(db, table.update, params);
+    Sql::exec(db, table.update, params);
 
     const QModelIndex focused = controller.focusedNode();
     if (focused.isValid())

@@ -228,21 +228,21 @@ int TMotivationController::InsertContentRow(int kind, const QString &text, const
     const QString p1 = QStringLiteral(":1"), p2 = QStringLiteral(":2"), p3 = QStringLiteral(":3");
     switch (kind) {
     case SchemeNodeData::Motivation:
-        Sql::run(Database, QStringLiteral("insert into motivations (vcMotivationText) values (:1)"), {{p1, text}});
+        Sql::exec(Database, QStringLiteral("insert into motivations (vcMotivationText) values (:1)"), {{p1, text}});
         return Sql::scalar(Database, QStringLiteral("select Max(iMotivationID) from motivations")).toInt();
     case SchemeNodeData::Target:
-        Sql::run(Database, QStringLiteral("insert into targets (iMotivationID, vcTargetText) values (:1, :2)"),
+        Sql::exec(Database, QStringLiteral("insert into targets (iMotivationID, vcTargetText) values (:1, :2)"),
                  {{p1, parentKey}, {p2, text}});
         return Sql::scalar(Database, QStringLiteral("select Max(iTargetID) from targets")).toInt();
     case SchemeNodeData::Group: {
         const QString code = groupCode.isEmpty() ? NextGroupCode() : groupCode;
-        Sql::run(Database,
+        Sql::exec(Database,
                  QStringLiteral("insert into groups (iTargetID, vcGroupText, vcGroupCaption) values (:1, :2, :3)"),
                  {{p1, parentKey}, {p2, text}, {p3, code}});
         return Sql::scalar(Database, QStringLiteral("select Max(iGroupID) from groups")).toInt();
     }
     case SchemeNodeData::Question:
-        Sql::run(Database, QStringLiteral("insert into questions (iGroupID, vcQuestionMale) values (:1, :2)"),
+        Sql::exec(Database, QStringLiteral("insert into questions (iGroupID, vcQuestionMale) values (:1, :2)"),
                  {{p1, parentKey}, {p2, text}});
         return Sql::scalar(Database, QStringLiteral("select Max(iQuestionID) from questions")).toInt();
     }
@@ -280,7 +280,7 @@ void TMotivationController::UpdateNodeText(int kind, int key, const QString &tex
     };
     if (kind < 1 || kind > 3)
         return;
-    Sql::run(Database, statements.at(kind - 1), {{QStringLiteral(":1"), text}, {QStringLiteral(":2"), key}});
+    Sql::exec(Database, statements.at(kind - 1), {{QStringLiteral(":1"), text}, {QStringLiteral(":2"), key}});
 }
 
 void TMotivationController::focusNode(const QModelIndex &index)
@@ -356,7 +356,7 @@ void TMotivationController::deleteCascade(int kind, int key)
         throw DatabaseError(Sql::errorText(Database.lastError()));
     try {
         for (const QString &statement : cascadeStatements(kind))
-            Sql::run(Database, statement, {{QStringLiteral(":1"), key}});
+            Sql::exec(Database, statement, {{QStringLiteral(":1"), key}});
     } catch (...) {
         Database.rollback();
         throw;

@@ -26,7 +26,7 @@ int AddComparison(TMotivationController &controller, const RInterpretationData &
         type = Condition;
     else if (item.TypeText.compare(QLatin1String("text"), Qt::CaseInsensitive) == 0)
         type = Text;
-    Sql::run(controller.Database,
+    Sql::exec(controller.Database,
              QStringLiteral("insert into comparsions (iTargetID, iNodeType, vcName, vcMarkScale, vcVisible,vcFunc, vcArgs, "
                             "vcText, vcEvaluate, vcYes, vcNo) values (:targetID, :type, :name, :markscale, :visible, "
                             ":func, :args, :text, :eval, :yes, :no)"),
@@ -46,7 +46,7 @@ int AddComparison(TMotivationController &controller, const RInterpretationData &
 
 int AddOrComparison(TMotivationController &controller, int targetKey)
 {
-    Sql::run(controller.Database, QStringLiteral("insert into comparsions (iTargetID, iNodeType) values (:targetID, :type)"),
+    Sql::exec(controller.Database, QStringLiteral("insert into comparsions (iTargetID, iNodeType) values (:targetID, :type)"),
              {{QStringLiteral(":targetID"), targetKey}, {QStringLiteral(":type"), int(OrGroup)}});
     return newKeyOfTarget(controller, targetKey);
 }
@@ -55,7 +55,7 @@ int AddCompare(TMotivationController &controller, int targetKey, int orKey, cons
                const QString &evaluate)
 {
     if (orKey == -1) {
-        Sql::run(controller.Database,
+        Sql::exec(controller.Database,
                  QStringLiteral("insert into comparsions (iTargetID,iNodeType, vcEvaluate, vcYes, vcNo) "
                                 "values (:target, :type, :eval, :yes, :no)"),
                  {{QStringLiteral(":target"), targetKey},
@@ -64,7 +64,7 @@ int AddCompare(TMotivationController &controller, int targetKey, int orKey, cons
                   {QStringLiteral(":yes"), yes},
                   {QStringLiteral(":no"), no}});
     } else {
-        Sql::run(controller.Database,
+        Sql::exec(controller.Database,
                  QStringLiteral("insert into comparsions (iOrComparsionID, iTargetID,iNodeType, vcEvaluate, vcYes, vcNo) "
                                 "values (:orComparsionID, :target, :type, :eval, :yes, :no)"),
                  {{QStringLiteral(":orComparsionID"), orKey},

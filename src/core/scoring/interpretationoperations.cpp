@@ -7,7 +7,7 @@ namespace InterpretationOperations {
 
 void InsertInterpretation(TMotivationController &controller, const RInterpretationData &item, int targetKey)
 {
-    Sql::run(controller.Database,
+    Sql::exec(controller.Database,
              QStringLiteral("insert into interpretations (iTargetID, vcType, vcName, vcMarkScale, vcVisible,vcFunc, "
                             "vcArgs, vcText) values (:targetID, :type, :name, :markscale, :visible, :func, :args, :text)"),
              {{QStringLiteral(":targetID"), targetKey},

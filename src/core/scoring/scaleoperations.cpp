@@ -7,7 +7,7 @@ namespace ScaleOperations {
 
 void AddScale(TMotivationController &controller, const RScaleData &scale, int motivationKey)
 {
-    Sql::run(controller.Database,
+    Sql::exec(controller.Database,
              QStringLiteral("insert into scales (iMotivationID, vcScaleName, vcScaleCaption, vcScaleType, vcScaleGroup,"
                             "vcHighRangeMin, vcHighRangeMax, vcAvgRangeMin, vcAvgRangeMax, vcLowRangeMin, vcLowRangeMax, "
                             "vcScaleValuesList) values (:motivationID, :name, :caption, :type, :group, :hrmin, :hrmax, "

@@ -90,6 +90,7 @@ void ContentDatabase::close()
 {
     if (!QSqlDatabase::contains(QLatin1String(ConnectionName)))
         return;
+    Sql::forgetPrepared(QLatin1String(ConnectionName));
     {
         QSqlDatabase db = QSqlDatabase::database(QLatin1String(ConnectionName), false);
         db.close();

@@ -2,6 +2,7 @@
 
 #include "databaseerror.h"
 
+#include <QHash>
 #include <QSqlError>
 
 namespace Sql {
@@ -24,10 +25,54 @@ QSqlQuery run(const QSqlDatabase &db, const QString &statement, const SqlParams 
     return query;
 }
 
+namespace {
+
+// Prepared statements by connection and text. Each is reset once read, so none holds a lock or
+// keeps a table from being dropped between runs.
+QHash<QString, QHash<QString, QSqlQuery>> &preparedStatements()
+{
+    static QHash<QString, QHash<QString, QSqlQuery>> statements;
+    return statements;
+}
+
+QSqlQuery &prepared(const QSqlDatabase &db, const QString &statement, const SqlParams &params)
+{
+    QHash<QString, QSqlQuery> &kept = preparedStatements()[db.connectionName()];
+    auto it = kept.find(statement);
+    if (it == kept.end()) {
+        QSqlQuery query(db);
+        if (!query.prepare(statement))
+            throw DatabaseError(errorText(query.lastError()));
+        it = kept.insert(statement, query);
+    }
+    for (const auto &[name, value] : params)
+        it->bindValue(name, value);
+    if (!it->exec()) {
+        const QString error = errorText(it->lastError());
+        it->finish();
+        throw DatabaseError(error);
+    }
+    return *it;
+}
+
+}
+
 QVariant scalar(const QSqlDatabase &db, const QString &statement, const SqlParams &params)
 {
-    QSqlQuery query = run(db, statement, params);
-    return query.next() ? query.value(0) : QVariant();
+    QSqlQuery &query = prepared(db, statement, params);
+    const QVariant value = query.next() ? query.value(0) : QVariant();
+    query.finish();
+    return value;
+}
+
+void exec(const QSqlDatabase &db, const QString &statement, const SqlParams &params)
+{
+    prepared(db, statement, params).finish();
+}
+
+void forgetPrepared(const QString &connectionName)
+{
+    preparedStatements().remove(connectionName);
 }
 
 void runScript(const QSqlDatabase &db, const QString &script)

@@ -20,8 +20,17 @@ QString errorText(const QSqlError &error);
 // Prepares, binds and runs one statement; throws DatabaseError with the engine's text.
 QSqlQuery run(const QSqlDatabase &db, const QString &statement, const SqlParams &params = {});
 
-// Runs the statement and gives the first column of its first row (null when no row).
+// Runs the statement and gives the first column of its first row (null when no row). The
+// statement stays prepared on the connection for its next run.
 QVariant scalar(const QSqlDatabase &db, const QString &statement, const SqlParams &params = {});
+
+// Runs a statement whose result is not read (an insert, update or delete). The statement stays
+// prepared on the connection for its next run: the import and the editors run the same few
+// statements row after row.
+void exec(const QSqlDatabase &db, const QString &statement, const SqlParams &params = {});
+
+// Drops the statements kept prepared on a connection; before the connection goes.
+void forgetPrepared(const QString &connectionName);
 
 // Runs a script of several statements, one per line, in order.
 void runScript(const QSqlDatabase &db, const QString &script);
