@@ -3,7 +3,9 @@
 #include "prompts/prompts.h"
 #include "store/databaseerror.h"
 #include "testxmlimporter.h"
-#include "xmldocument.h"
+#include "xmltoplevelreader.h"
+
+#include <QFile>
 
 #include <QFileInfo>
 
@@ -22,17 +24,33 @@ bool ImportTestXml(TMotivationController &controller, Prompts &prompts, const QS
                          QStringLiteral("Вы уверены что хотите выполнить импорт? Все существующие данные будут удалены.")))
         return false;
 
-    // The document is read and checked completely before the database is touched.
-    std::optional<XmlDocument> document;
+    // The document is read and checked completely before the database is touched. It is read
+    // here rather than by libxml2, so that the parser has no file of its own to open.
+    QByteArray bytes;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            prompts.error(QStringLiteral("Ошибка"),
+                          QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString()));
+            return false;
+        }
+        bytes = file.readAll();
+    }
+    if (bytes.isEmpty()) {
+        prompts.error(QStringLiteral("Ошибка"), QStringLiteral("Файл пуст: %1").arg(path));
+        return false;
+    }
+    const XmlTopLevelReader document(bytes, path);
+    std::optional<XmlTopLevelReader::Survey> survey;
     try {
-        document.emplace(XmlDocument::load(path));
-        TestXmlImporter::CheckDocument(*document);
+        survey = document.survey();
+        TestXmlImporter::CheckDocument(*survey);
     } catch (const OperationError &error) {
         prompts.error(QStringLiteral("Ошибка"), error.text());
         return false;
     }
 
-    TestXmlImporter importer(controller, prompts, *document);
+    TestXmlImporter importer(controller, prompts, document, *survey);
     return importer.Run();
 }
 

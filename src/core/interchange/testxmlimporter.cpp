@@ -72,18 +72,24 @@ private:
 
 }
 
-TestXmlImporter::TestXmlImporter(TMotivationController &controller, Prompts &prompts, const XmlDocument &document)
-    : m_controller(controller), m_prompts(prompts), m_document(document)
+TestXmlImporter::TestXmlImporter(TMotivationController &controller, Prompts &prompts, const XmlTopLevelReader &document,
+                                 const XmlTopLevelReader::Survey &survey)
+    : m_controller(controller), m_prompts(prompts), m_document(document), m_survey(survey)
 {
 }
 
-void TestXmlImporter::CheckDocument(const XmlDocument &document)
+TestXmlImporter::~TestXmlImporter()
 {
-    const xmlNodePtr root = document.root();
-    if (root == nullptr || XmlDocument::name(root) != QLatin1String("test"))
+    if (m_loneGoals)
+        xmlFreeDoc(m_loneGoals);
+}
+
+void TestXmlImporter::CheckDocument(const XmlTopLevelReader::Survey &survey)
+{
+    if (survey.rootName != QLatin1String("test"))
         throw OperationError(QStringLiteral("Документ не является тестом: корневой элемент %1 вместо \"test\"")
-                                 .arg(root ? quoted(XmlDocument::name(root)) : QStringLiteral("отсутствует")));
-    if (document.selectFirst("//group[@id=\"1\"]/question") == nullptr)
+                                 .arg(survey.rootName.isEmpty() ? QStringLiteral("отсутствует") : quoted(survey.rootName)));
+    if (!survey.hasGroupOneQuestion)
         throw OperationError(QStringLiteral("В документе нет группы \"1\" с вопросом выбора сферы: "
                                             "группы нельзя отнести к целям"));
 }
@@ -91,9 +97,7 @@ void TestXmlImporter::CheckDocument(const XmlDocument &document)
 bool TestXmlImporter::Run()
 {
     QSqlDatabase &db = m_controller.Database;
-    int maximum = 0;
-    for (const char *path : {"//question", "//scale", "//goal", "//goalgroup"})
-        maximum += int(m_document.select(path).size());
+    const int maximum = m_survey.elementsToImport;
 
     releaseStatements();
     if (!db.transaction()) {
@@ -108,8 +112,8 @@ bool TestXmlImporter::Run()
         try {
             m_context = QStringLiteral("пересоздание таблиц");
             rebuildTables();
-            ImportScales();
-            ImportGoals();
+            ImportContent();
+            ImportGroupOne();
             ImportGroups();
             releaseStatements();
             m_context = QStringLiteral("сохранение результата");
@@ -191,75 +195,139 @@ void TestXmlImporter::collectName(QStringList &names, const QString &name)
 
 // --- Scales ---
 
-void TestXmlImporter::ImportScales()
+void TestXmlImporter::ImportScale(xmlNodePtr node)
 {
-    for (const xmlNodePtr node : m_document.select("//scale")) {
-        RScaleData scale;
-        scale.Name = XmlDocument::attribute(node, "name");
-        scale.Caption = XmlDocument::attribute(node, "caption");
-        scale.ScaleType = XmlDocument::attribute(node, "type");
-        scale.Group = XmlDocument::attribute(node, "scale-group");
-        m_context = QStringLiteral("шкала ") + quoted(scale.Name);
-        for (const xmlNodePtr child : XmlDocument::childElements(node)) {
-            if (XmlDocument::isNamed(child, "low")) {
-                scale.LowMin = XmlDocument::attribute(child, "min");
-                scale.LowMax = XmlDocument::attribute(child, "max");
-            } else if (XmlDocument::isNamed(child, "avg")) {
-                scale.AvgMin = XmlDocument::attribute(child, "min");
-                scale.AvgMax = XmlDocument::attribute(child, "max");
-            } else if (XmlDocument::isNamed(child, "high")) {
-                scale.HighMin = XmlDocument::attribute(child, "min");
-                scale.HighMax = XmlDocument::attribute(child, "max");
-            } else if (XmlDocument::isNamed(child, "value")) {
-                scale.ValuesList += XmlDocument::text(child) + Crlf;
-            }
+    RScaleData scale;
+    scale.Name = XmlDocument::attribute(node, "name");
+    scale.Caption = XmlDocument::attribute(node, "caption");
+    scale.ScaleType = XmlDocument::attribute(node, "type");
+    scale.Group = XmlDocument::attribute(node, "scale-group");
+    m_context = QStringLiteral("шкала ") + quoted(scale.Name);
+    for (const xmlNodePtr child : XmlDocument::childElements(node)) {
+        if (XmlDocument::isNamed(child, "low")) {
+            scale.LowMin = XmlDocument::attribute(child, "min");
+            scale.LowMax = XmlDocument::attribute(child, "max");
+        } else if (XmlDocument::isNamed(child, "avg")) {
+            scale.AvgMin = XmlDocument::attribute(child, "min");
+            scale.AvgMax = XmlDocument::attribute(child, "max");
+        } else if (XmlDocument::isNamed(child, "high")) {
+            scale.HighMin = XmlDocument::attribute(child, "min");
+            scale.HighMax = XmlDocument::attribute(child, "max");
+        } else if (XmlDocument::isNamed(child, "value")) {
+            scale.ValuesList += XmlDocument::text(child) + Crlf;
         }
-        ScaleOperations::AddScale(m_controller, scale, -1);
-        m_prompts.ProgressStep();
     }
+    ScaleOperations::AddScale(m_controller, scale, -1);
+    m_prompts.ProgressStep();
 }
 
 // --- Goals ---
 
-void TestXmlImporter::ImportGoals()
-{
-    const QString motivationName = QStringLiteral("update motivations set vcMotivationName = :1 where iMotivationID = :2");
-    const QString targetName = QStringLiteral("update targets set vcTargetName = :1 where iTargetID = :2");
-    const QString p1 = QStringLiteral(":1"), p2 = QStringLiteral(":2");
+namespace {
+const QString MotivationNameUpdate = QStringLiteral("update motivations set vcMotivationName = :1 where iMotivationID = :2");
+const QString TargetNameUpdate = QStringLiteral("update targets set vcTargetName = :1 where iTargetID = :2");
+}
 
-    for (const xmlNodePtr goalGroup : m_document.select("//goalgroup")) {
-        const QString name = XmlDocument::attribute(goalGroup, "name");
-        m_context = QStringLiteral("сфера ") + quoted(name);
-        const int motivation = m_controller.InsertContentRow(SchemeNodeData::Motivation,
-                                                             XmlDocument::attribute(goalGroup, "caption"), QString(), 0);
-        m_prompts.ProgressStep();
-        Sql::exec(m_controller.Database, motivationName, {{p1, name}, {p2, motivation}});
-        for (const xmlNodePtr goal : m_document.select("goal", goalGroup)) {
-            const QString goalName = XmlDocument::attribute(goal, "name");
-            m_context = QStringLiteral("цель ") + quoted(goalName);
-            const int target = m_controller.InsertContentRow(SchemeNodeData::Target,
-                                                             XmlDocument::attribute(goal, "caption"), QString(), motivation);
-            Sql::exec(m_controller.Database, targetName, {{p1, goalName}, {p2, target}});
-            fillTarget(goal, target);
+void TestXmlImporter::ImportContent()
+{
+    // Scales are read wherever they stand among the root's children, and goal groups as they
+    // come; no key depends on the one being stored before the other.
+    m_document.forEachTopLevel([this](xmlNodePtr child) {
+        const QString name = XmlDocument::name(child);
+        if (name == QLatin1String("scale")) {
+            ImportScale(child);
+        } else if (name == QLatin1String("goalgroup")) {
+            ImportGoalGroup(child);
+        } else if (name == QLatin1String("goal")) {
+            keepLoneGoal(child);
+        } else if (name == QLatin1String("group")) {
+            noteChoiceGroup(child);
         }
-    }
+        if ((name == QLatin1String("goal") || name == QLatin1String("goalgroup"))
+            && XmlDocument::hasAttribute(child, "name") && XmlDocument::hasAttribute(child, "caption"))
+            m_goalCaptions << XmlDocument::attribute(child, "caption");
+    });
 
     // A lone goal stands for a motivation with one target of the same text and name.
-    for (const xmlNodePtr goal : m_document.select("//test/goal")) {
-        const QString name = XmlDocument::attribute(goal, "name");
-        const QString caption = XmlDocument::attribute(goal, "caption");
-        m_context = QStringLiteral("цель ") + quoted(name);
-        const int motivation = m_controller.InsertContentRow(SchemeNodeData::Motivation, caption, QString(), 0);
-        Sql::exec(m_controller.Database, motivationName, {{p1, name}, {p2, motivation}});
-        m_prompts.ProgressStep();
-        const int target = m_controller.InsertContentRow(SchemeNodeData::Target, caption, QString(), motivation);
-        Sql::exec(m_controller.Database, targetName, {{p1, name}, {p2, target}});
-        fillTarget(goal, target);
+    if (m_loneGoals && xmlDocGetRootElement(m_loneGoals)) {
+        for (const xmlNodePtr goal : XmlDocument::childElements(xmlDocGetRootElement(m_loneGoals)))
+            ImportLoneGoal(goal);
     }
 
     m_context = QStringLiteral("словарь функций");
     for (const QString &function : std::as_const(m_functionNames))
-        Sql::exec(m_controller.Database, QStringLiteral("insert into functions (vcFunctionName) values (:1)"), {{p1, function}});
+        Sql::exec(m_controller.Database, QStringLiteral("insert into functions (vcFunctionName) values (:1)"),
+                  {{QStringLiteral(":1"), function}});
+}
+
+void TestXmlImporter::keepLoneGoal(xmlNodePtr goal)
+{
+    if (!m_loneGoals) {
+        m_loneGoals = xmlNewDoc(BAD_CAST "1.0");
+        if (m_loneGoals)
+            xmlDocSetRootElement(m_loneGoals, xmlNewDocNode(m_loneGoals, nullptr, BAD_CAST "goals", nullptr));
+    }
+    xmlNodePtr holder = m_loneGoals ? xmlDocGetRootElement(m_loneGoals) : nullptr;
+    xmlNodePtr copy = holder ? xmlDocCopyNode(goal, m_loneGoals, 1) : nullptr;
+    if (!copy)
+        throw OperationError(QStringLiteral("Недостаточно памяти для чтения документа XML"));
+    xmlAddChild(holder, copy);
+}
+
+void TestXmlImporter::ImportGoalGroup(xmlNodePtr goalGroup)
+{
+    const QString p1 = QStringLiteral(":1"), p2 = QStringLiteral(":2");
+    const QString name = XmlDocument::attribute(goalGroup, "name");
+    m_context = QStringLiteral("сфера ") + quoted(name);
+    const int motivation = m_controller.InsertContentRow(SchemeNodeData::Motivation,
+                                                         XmlDocument::attribute(goalGroup, "caption"), QString(), 0);
+    m_prompts.ProgressStep();
+    Sql::exec(m_controller.Database, MotivationNameUpdate, {{p1, name}, {p2, motivation}});
+    for (const xmlNodePtr goal : XmlDocument::childrenNamed(goalGroup, "goal")) {
+        const QString goalName = XmlDocument::attribute(goal, "name");
+        m_context = QStringLiteral("цель ") + quoted(goalName);
+        const int target = m_controller.InsertContentRow(SchemeNodeData::Target,
+                                                         XmlDocument::attribute(goal, "caption"), QString(), motivation);
+        Sql::exec(m_controller.Database, TargetNameUpdate, {{p1, goalName}, {p2, target}});
+        fillTarget(goal, target);
+    }
+}
+
+void TestXmlImporter::ImportLoneGoal(xmlNodePtr goal)
+{
+    const QString p1 = QStringLiteral(":1"), p2 = QStringLiteral(":2");
+    const QString name = XmlDocument::attribute(goal, "name");
+    const QString caption = XmlDocument::attribute(goal, "caption");
+    m_context = QStringLiteral("цель ") + quoted(name);
+    const int motivation = m_controller.InsertContentRow(SchemeNodeData::Motivation, caption, QString(), 0);
+    Sql::exec(m_controller.Database, MotivationNameUpdate, {{p1, name}, {p2, motivation}});
+    m_prompts.ProgressStep();
+    const int target = m_controller.InsertContentRow(SchemeNodeData::Target, caption, QString(), motivation);
+    Sql::exec(m_controller.Database, TargetNameUpdate, {{p1, name}, {p2, target}});
+    fillTarget(goal, target);
+}
+
+void TestXmlImporter::noteChoiceGroup(xmlNodePtr group)
+{
+    // Only groups that group "1" jumps to can be goal choice groups; of each id the first one
+    // with a question gives the options, compared as text rather than spliced into a path.
+    if (!XmlDocument::hasAttribute(group, "id"))
+        return;
+    const QString id = XmlDocument::attribute(group, "id");
+    if (m_choiceGroupOptions.contains(id))
+        return;
+    bool named = false;
+    for (const XmlTopLevelReader::ChoiceOption &option : m_survey.groupOneOptions)
+        named = named || option.gotoId == id;
+    const xmlNodePtr question = named ? XmlDocument::firstChildNamed(group, "question") : nullptr;
+    if (!question)
+        return;
+    QList<Entry> options;
+    for (const xmlNodePtr option : XmlDocument::childElements(question)) {
+        if (XmlDocument::name(option) == QLatin1String("option"))
+            options << Entry{XmlDocument::attribute(option, "goto"), XmlDocument::attribute(option, "ifchecked")};
+    }
+    m_choiceGroupOptions.insert(id, options);
 }
 
 void TestXmlImporter::readItem(xmlNodePtr element, RInterpretationData &item)
@@ -281,14 +349,14 @@ void TestXmlImporter::fillTarget(xmlNodePtr goal, int targetKey)
 {
     // Only elements count as items: comments are skipped, and so is stray text, which would
     // otherwise become an item with every field empty.
-    if (const xmlNodePtr interpretation = m_document.selectFirst("interpretation", goal)) {
+    if (const xmlNodePtr interpretation = XmlDocument::firstChildNamed(goal, "interpretation")) {
         for (const xmlNodePtr child : XmlDocument::childElements(interpretation)) {
             RInterpretationData item;
             readItem(child, item);
             InterpretationOperations::InsertInterpretation(m_controller, item, targetKey);
         }
     }
-    if (const xmlNodePtr comparison = m_document.selectFirst("comparison", goal)) {
+    if (const xmlNodePtr comparison = XmlDocument::firstChildNamed(goal, "comparison")) {
         for (const xmlNodePtr child : XmlDocument::childElements(comparison)) {
             if (XmlDocument::isNamed(child, "or")) {
                 const int group = ComparisonOperations::AddOrComparison(m_controller, targetKey);
@@ -331,27 +399,13 @@ int TestXmlImporter::FindMotivationByName(const QString &name)
     return key;
 }
 
-void TestXmlImporter::ImportGroups()
+void TestXmlImporter::ImportGroupOne()
 {
     m_context = QStringLiteral("группа \"1\"");
-    if (const xmlNodePtr test = m_document.selectFirst("//test")) {
-        for (const xmlNodePtr child : XmlDocument::childElements(test)) {
-            if ((XmlDocument::isNamed(child, "goal") || XmlDocument::isNamed(child, "goalgroup"))
-                && XmlDocument::hasAttribute(child, "name") && XmlDocument::hasAttribute(child, "caption"))
-                m_goalCaptions << XmlDocument::attribute(child, "caption");
-        }
-    }
-
-    const xmlNodePtr choice = m_document.selectFirst("//group[@id=\"1\"]/question");
-    for (const xmlNodePtr option : XmlDocument::childElements(choice)) {
-        if (!XmlDocument::isNamed(option, "option"))
-            continue;
-        const QString gotoId = XmlDocument::attribute(option, "goto");
-        const QString male = XmlDocument::attribute(option, "male");
-        const QString ifChecked = XmlDocument::attribute(option, "ifchecked");
+    for (const XmlTopLevelReader::ChoiceOption &option : m_survey.groupOneOptions) {
         for (const QString &caption : std::as_const(m_goalCaptions)) {
-            if (sameText(trimmed(caption), trimmed(male))) {
-                m_goalGroupEntries << Entry{gotoId, withoutFirst(ifChecked, GoalPrefix)};
+            if (sameText(trimmed(caption), trimmed(option.male))) {
+                m_goalGroupEntries << Entry{option.gotoId, withoutFirst(option.ifChecked, GoalPrefix)};
                 break;
             }
         }
@@ -359,7 +413,7 @@ void TestXmlImporter::ImportGroups()
         QSqlQuery &motivations = m_controller.qMotivations;
         int key = -1;
         for (bool row = motivations.isValid(); row; row = motivations.next()) {
-            if (sameText(motivations.value(QStringLiteral("vcMotivationText")).toString(), male)) {
+            if (sameText(motivations.value(QStringLiteral("vcMotivationText")).toString(), option.male)) {
                 key = motivations.value(QStringLiteral("iMotivationID")).toInt();
                 break;
             }
@@ -367,80 +421,74 @@ void TestXmlImporter::ImportGroups()
         motivations.finish();
         if (key != -1)
             Sql::exec(m_controller.Database, QStringLiteral("update motivations set vcIfChecked = :1 where iMotivationID = :2"),
-                     {{QStringLiteral(":1"), ifChecked}, {QStringLiteral(":2"), key}});
+                      {{QStringLiteral(":1"), option.ifChecked}, {QStringLiteral(":2"), key}});
     }
+}
 
+void TestXmlImporter::ImportGroups()
+{
     m_noTargetReason = QStringLiteral("перед ней нет группы выбора цели");
-    for (const xmlNodePtr group : m_document.select("//group")) {
-        if (!XmlDocument::hasAttribute(group, "id"))
-            continue;
-        const QString id = XmlDocument::attribute(group, "id");
-        m_context = QStringLiteral("группа ") + quoted(id);
-        // Read for every group, choice groups included, so a broken value stops the import
-        // wherever it is. Empty counts as absent.
-        int canExit = 0;
-        const QString testEnd = trimmed(XmlDocument::attribute(group, "testend"));
-        if (!testEnd.isEmpty()) {
-            bool ok = false;
-            canExit = testEnd.toInt(&ok);
-            if (!ok)
-                throw OperationError(QStringLiteral("Значение testend=%1 группы %2 не является целым числом")
-                                         .arg(quoted(XmlDocument::attribute(group, "testend")), quoted(id)));
-        }
-
-        const QString trimmedId = trimmed(id);
-        int entry = -1;
-        for (int i = 0; i < m_goalGroupEntries.size() && entry == -1; ++i) {
-            if (sameText(trimmed(m_goalGroupEntries.at(i).groupId), trimmedId))
-                entry = i;
-        }
-        if (entry != -1) {
-            // The first group with a choice id is that choice group, as the lookup of its options
-            // takes the first one too; a later one cannot be told from it and is not stored.
-            if (m_usedGoalGroupEntries.contains(entry)) {
-                addError(QStringLiteral("Ошибка: группа %1 не импортирована: её код уже занят группой выбора цели")
-                             .arg(quoted(id)));
-                continue;
-            }
-            m_usedGoalGroupEntries.insert(entry);
-            importGoalChoiceGroup(group, id, m_goalGroupEntries.at(entry));
-            continue;
-        }
-        if (id == QLatin1String("1")) {
-            if (m_groupOneSeen)
-                addError(QStringLiteral("Ошибка: группа \"1\" встречается повторно; повторная группа не импортирована"));
-            m_groupOneSeen = true;
-            continue;
-        }
-        importContentGroup(group, id, canExit);
-    }
+    m_document.forEachTopLevel([this](xmlNodePtr child) {
+        if (XmlDocument::name(child) == QLatin1String("group"))
+            ImportGroup(child);
+    });
 
     m_context = QStringLiteral("словарь типов вопросов");
     for (const QString &type : std::as_const(m_questionTypes))
         Sql::exec(m_controller.Database, QStringLiteral("insert into questiontypes (vcType) values (:1)"),
-                 {{QStringLiteral(":1"), type}});
+                  {{QStringLiteral(":1"), type}});
 }
 
-void TestXmlImporter::importGoalChoiceGroup(xmlNodePtr, const QString &id, const Entry &entry)
+void TestXmlImporter::ImportGroup(xmlNodePtr group)
+{
+    if (!XmlDocument::hasAttribute(group, "id"))
+        return;
+    const QString id = XmlDocument::attribute(group, "id");
+    m_context = QStringLiteral("группа ") + quoted(id);
+    // Read for every group, choice groups included, so a broken value stops the import
+    // wherever it is. Empty counts as absent.
+    int canExit = 0;
+    const QString testEnd = trimmed(XmlDocument::attribute(group, "testend"));
+    if (!testEnd.isEmpty()) {
+        bool ok = false;
+        canExit = testEnd.toInt(&ok);
+        if (!ok)
+            throw OperationError(QStringLiteral("Значение testend=%1 группы %2 не является целым числом")
+                                     .arg(quoted(XmlDocument::attribute(group, "testend")), quoted(id)));
+    }
+
+    const QString trimmedId = trimmed(id);
+    int entry = -1;
+    for (int i = 0; i < m_goalGroupEntries.size() && entry == -1; ++i) {
+        if (sameText(trimmed(m_goalGroupEntries.at(i).groupId), trimmedId))
+            entry = i;
+    }
+    if (entry != -1) {
+        // The first group with a choice id is that choice group, as the lookup of its options
+        // takes the first one too; a later one cannot be told from it and is not stored.
+        if (m_usedGoalGroupEntries.contains(entry)) {
+            addError(QStringLiteral("Ошибка: группа %1 не импортирована: её код уже занят группой выбора цели")
+                         .arg(quoted(id)));
+            return;
+        }
+        m_usedGoalGroupEntries.insert(entry);
+        importGoalChoiceGroup(id, m_goalGroupEntries.at(entry));
+        return;
+    }
+    if (id == QLatin1String("1")) {
+        if (m_groupOneSeen)
+            addError(QStringLiteral("Ошибка: группа \"1\" встречается повторно; повторная группа не импортирована"));
+        m_groupOneSeen = true;
+        return;
+    }
+    importContentGroup(group, id, canExit);
+}
+
+void TestXmlImporter::importGoalChoiceGroup(const QString &id, const Entry &entry)
 {
     m_motivationKey = FindMotivationByName(entry.name);
-    m_choiceEntries.clear();
+    m_choiceEntries = m_choiceGroupOptions.value(entry.groupId);
     m_targetKey = -1;
-
-    // Its options come from the first group carrying the id exactly as group "1" names it; the id
-    // is compared as text rather than spliced into a path expression.
-    xmlNodePtr question = nullptr;
-    for (const xmlNodePtr group : m_document.select("//group")) {
-        if (!XmlDocument::hasAttribute(group, "id") || XmlDocument::attribute(group, "id") != entry.groupId)
-            continue;
-        question = m_document.selectFirst("question", group);
-        if (question)
-            break;
-    }
-    for (const xmlNodePtr option : XmlDocument::childElements(question)) {
-        if (XmlDocument::name(option) == QLatin1String("option"))
-            m_choiceEntries << Entry{XmlDocument::attribute(option, "goto"), XmlDocument::attribute(option, "ifchecked")};
-    }
 
     if (m_motivationKey == -1) {
         m_noTargetReason = QStringLiteral("сфера %1 группы выбора цели %2 не найдена").arg(quoted(entry.name), quoted(id));

@@ -2,6 +2,9 @@
 
 #include "scoring/interpretationoperations.h"
 #include "xmldocument.h"
+#include "xmltoplevelreader.h"
+
+#include <QHash>
 
 #include <QList>
 #include <QPair>
@@ -13,16 +16,18 @@ class Prompts;
 class TMotivationController;
 
 // One run of the import over a checked document: rebuilds the content tables inside one
-// transaction and fills them in three passes (scales, goals, groups). It holds the working state
-// the passes share and is dropped when the run ends.
+// transaction and fills them in two readings of the document, one child of its root at a time:
+// the content (scales and goals), then the groups. It holds the working state the passes share
+// and is dropped when the run ends.
 class TestXmlImporter
 {
 public:
-    TestXmlImporter(TMotivationController &controller, Prompts &prompts, const XmlDocument &document);
+    TestXmlImporter(TMotivationController &controller, Prompts &prompts, const XmlTopLevelReader &document,
+                    const XmlTopLevelReader::Survey &survey);
 
     // Checks that the document is a test with its goal-group choice group; throws OperationError
     // naming what is missing. Runs before anything is changed.
-    static void CheckDocument(const XmlDocument &document);
+    static void CheckDocument(const XmlTopLevelReader::Survey &survey);
 
     // The whole rebuild. On failure everything is rolled back, the error is shown and false is
     // returned; on success the scheme tree and the chart are rebuilt and the lines of what could
@@ -39,15 +44,23 @@ private:
         QString name;
     };
 
-    void ImportScales();
-    void ImportGoals();
+    // The content reading: scales and goal groups as met, lone goals kept for after the goal
+    // groups, and what the groups reading needs to know in advance.
+    void ImportContent();
+    void ImportScale(xmlNodePtr scale);
+    void ImportGoalGroup(xmlNodePtr goalGroup);
+    void keepLoneGoal(xmlNodePtr goal);
+    void ImportLoneGoal(xmlNodePtr goal);
+    void noteChoiceGroup(xmlNodePtr group);
+    void ImportGroupOne();
     void ImportGroups();
+    void ImportGroup(xmlNodePtr group);
 
     void rebuildTables();
     void releaseStatements();
     void fillTarget(xmlNodePtr goal, int targetKey);
     void readItem(xmlNodePtr element, RInterpretationData &item);
-    void importGoalChoiceGroup(xmlNodePtr group, const QString &id, const Entry &entry);
+    void importGoalChoiceGroup(const QString &id, const Entry &entry);
     void importContentGroup(xmlNodePtr group, const QString &id, int canExit);
     int placeContentGroup(const QString &id, QString &problem);
     void importQuestion(xmlNodePtr question, int groupKey, int &lastPosition);
@@ -60,7 +73,13 @@ private:
 
     TMotivationController &m_controller;
     Prompts &m_prompts;
-    const XmlDocument &m_document;
+    const XmlTopLevelReader &m_document;
+    const XmlTopLevelReader::Survey &m_survey;
+    // Lone goals, copied out of the content reading (they are few) to be stored after every goal
+    // group, so that motivation keys follow the document's goal groups first.
+    xmlDocPtr m_loneGoals = nullptr;
+    // The options of the first group carrying each id that group "1" jumps to.
+    QHash<QString, QList<Entry>> m_choiceGroupOptions;
 
     QStringList m_functionNames;
     QStringList m_questionTypes;
@@ -83,4 +102,9 @@ private:
 
     // What the passes are working on, for the error box when one fails.
     QString m_context;
+
+public:
+    ~TestXmlImporter();
+    TestXmlImporter(const TestXmlImporter &) = delete;
+    TestXmlImporter &operator=(const TestXmlImporter &) = delete;
 };

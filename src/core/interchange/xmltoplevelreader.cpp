@@ -1,0 +1,224 @@
+#include "xmltoplevelreader.h"
+
+#include "store/databaseerror.h"
+
+#include <QVector>
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlreader.h>
+
+#include <memory>
+
+namespace {
+
+// The first error libxml2 reports while one document is read; nothing reaches stderr.
+struct ParseErrors
+{
+    bool seen = false;
+    int line = 0;
+    QString message;
+};
+
+void collectError(void *context, xmlErrorPtr error)
+{
+    auto *errors = static_cast<ParseErrors *>(context);
+    if (error == nullptr || error->level < XML_ERR_ERROR || errors->seen)
+        return;
+    errors->seen = true;
+    errors->line = error->line;
+    errors->message = QString::fromUtf8(error->message ? error->message : "").trimmed();
+}
+
+void ignoreGenericError(void *, const char *, ...) {}
+
+// Nothing outside the document is ever read, whatever the document asks for.
+xmlParserInputPtr refuseExternal(const char *, const char *, xmlParserCtxtPtr)
+{
+    return nullptr;
+}
+
+// Swaps libxml2's process-wide handlers for the length of one reading and puts the old ones back.
+class ParseHandlers
+{
+public:
+    explicit ParseHandlers(ParseErrors &errors)
+        : m_structured(xmlStructuredError), m_structuredContext(xmlStructuredErrorContext),
+          m_generic(xmlGenericError), m_genericContext(xmlGenericErrorContext),
+          m_loader(xmlGetExternalEntityLoader())
+    {
+        xmlSetStructuredErrorFunc(&errors, collectError);
+        xmlSetGenericErrorFunc(nullptr, ignoreGenericError);
+        xmlSetExternalEntityLoader(refuseExternal);
+    }
+    ~ParseHandlers()
+    {
+        xmlSetExternalEntityLoader(m_loader);
+        xmlSetGenericErrorFunc(m_genericContext, m_generic);
+        xmlSetStructuredErrorFunc(m_structuredContext, m_structured);
+    }
+    ParseHandlers(const ParseHandlers &) = delete;
+    ParseHandlers &operator=(const ParseHandlers &) = delete;
+
+private:
+    xmlStructuredErrorFunc m_structured;
+    void *m_structuredContext;
+    xmlGenericErrorFunc m_generic;
+    void *m_genericContext;
+    xmlExternalEntityLoader m_loader;
+};
+
+struct ReaderFree
+{
+    void operator()(xmlTextReaderPtr reader) const { xmlFreeTextReader(reader); }
+};
+using Reader = std::unique_ptr<xmlTextReader, ReaderFree>;
+
+QString fromXml(const xmlChar *text)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(text));
+}
+
+QString attribute(xmlTextReaderPtr reader, const char *name)
+{
+    xmlChar *value = xmlTextReaderGetAttribute(reader, reinterpret_cast<const xmlChar *>(name));
+    if (!value)
+        return QStringLiteral("");
+    const QString text = fromXml(value);
+    xmlFree(value);
+    return text;
+}
+
+// One reading of the bytes, with the handlers in place for all of it.
+class Reading
+{
+public:
+    Reading(const QByteArray &bytes, const QString &path) : m_handlers(m_errors), m_path(path)
+    {
+        xmlInitParser();
+        // Never XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_HUGE: each would let the document
+        // reach files or grow without bound.
+        m_reader.reset(xmlReaderForMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr,
+                                          XML_PARSE_NONET | XML_PARSE_NOBLANKS));
+        if (!m_reader)
+            throw OperationError(QStringLiteral("Не удалось подготовить разбор документа XML"));
+    }
+
+    xmlTextReaderPtr get() const { return m_reader.get(); }
+
+    // Steps on; false at the end. A document that is not well formed, or that carries a DOCTYPE,
+    // throws.
+    bool step(int result)
+    {
+        if (result < 0)
+            fail();
+        if (result > 0 && xmlTextReaderNodeType(m_reader.get()) == XML_READER_TYPE_DOCUMENT_TYPE)
+            throw OperationError(QStringLiteral("Документ XML %1 содержит объявление DOCTYPE, которого в документе "
+                                                "теста быть не может; сущности и DTD не читаются")
+                                     .arg(m_path));
+        return result > 0;
+    }
+
+    [[noreturn]] void fail() const
+    {
+        if (m_errors.seen)
+            throw OperationError(QStringLiteral("Ошибка в документе XML %1, строка %2: %3")
+                                     .arg(m_path)
+                                     .arg(m_errors.line)
+                                     .arg(m_errors.message));
+        throw OperationError(QStringLiteral("Документ XML %1 не удалось прочитать").arg(m_path));
+    }
+
+private:
+    ParseErrors m_errors;
+    ParseHandlers m_handlers;
+    QString m_path;
+    Reader m_reader;
+};
+
+bool countsForProgress(const QString &name)
+{
+    return name == QLatin1String("question") || name == QLatin1String("scale") || name == QLatin1String("goal")
+           || name == QLatin1String("goalgroup");
+}
+
+}
+
+XmlTopLevelReader::XmlTopLevelReader(const QByteArray &bytes, const QString &path)
+    : m_bytes(bytes), m_path(path)
+{
+}
+
+XmlTopLevelReader::Survey XmlTopLevelReader::survey() const
+{
+    Survey survey;
+    Reading reading(m_bytes, m_path);
+    xmlTextReaderPtr reader = reading.get();
+
+    // Per open element: is it a group "1", and is it the first question of one.
+    QVector<bool> groupOne, choiceQuestion;
+    bool rootSeen = false;
+    while (reading.step(xmlTextReaderRead(reader))) {
+        const int type = xmlTextReaderNodeType(reader);
+        const int depth = xmlTextReaderDepth(reader);
+        if (type == XML_READER_TYPE_END_ELEMENT) {
+            groupOne.resize(depth);
+            choiceQuestion.resize(depth);
+            continue;
+        }
+        if (type != XML_READER_TYPE_ELEMENT)
+            continue;
+        const QString name = fromXml(xmlTextReaderConstName(reader));
+        if (!rootSeen) {
+            rootSeen = true;
+            survey.rootName = name;
+        }
+        if (countsForProgress(name))
+            ++survey.elementsToImport;
+
+        groupOne.resize(depth + 1);
+        choiceQuestion.resize(depth + 1);
+        groupOne[depth] = name == QLatin1String("group") && attribute(reader, "id") == QLatin1String("1");
+        choiceQuestion[depth] = false;
+        if (depth > 0 && groupOne[depth - 1] && name == QLatin1String("question") && !survey.hasGroupOneQuestion) {
+            survey.hasGroupOneQuestion = true;
+            choiceQuestion[depth] = true;
+        }
+        if (depth > 0 && choiceQuestion[depth - 1] && name.compare(QLatin1String("option"), Qt::CaseInsensitive) == 0)
+            survey.groupOneOptions << ChoiceOption{attribute(reader, "goto"), attribute(reader, "male"),
+                                                   attribute(reader, "ifchecked")};
+        // An element written <x/> has no end of its own.
+        if (xmlTextReaderIsEmptyElement(reader)) {
+            groupOne.resize(depth);
+            choiceQuestion.resize(depth);
+        }
+    }
+    if (!rootSeen)
+        reading.fail();
+    return survey;
+}
+
+void XmlTopLevelReader::forEachTopLevel(const std::function<void(xmlNodePtr)> &visit) const
+{
+    Reading reading(m_bytes, m_path);
+    xmlTextReaderPtr reader = reading.get();
+    // Down to the root element, then into its children.
+    bool more = reading.step(xmlTextReaderRead(reader));
+    while (more && xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT)
+        more = reading.step(xmlTextReaderRead(reader));
+    if (!more || xmlTextReaderIsEmptyElement(reader))
+        return;
+    more = reading.step(xmlTextReaderRead(reader));
+    while (more && xmlTextReaderDepth(reader) >= 1) {
+        if (xmlTextReaderDepth(reader) == 1 && xmlTextReaderNodeType(reader) == XML_READER_TYPE_ELEMENT) {
+            xmlNodePtr node = xmlTextReaderExpand(reader);
+            if (!node)
+                reading.fail();
+            visit(node);
+            // Past the subtree, which the reader then frees.
+            more = reading.step(xmlTextReaderNext(reader));
+        } else {
+            more = reading.step(xmlTextReaderRead(reader));
+        }
+    }
+}
