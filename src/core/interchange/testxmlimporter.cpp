@@ -386,11 +386,16 @@ void TestXmlImporter::fillTarget(xmlNodePtr goal, int targetKey)
 
 int TestXmlImporter::FindMotivationByName(const QString &name)
 {
+    return motivationWhere("vcMotivationName", name);
+}
+
+int TestXmlImporter::motivationWhere(const char *column, const QString &value)
+{
     m_controller.OpenLevel(1);
     QSqlQuery &motivations = m_controller.qMotivations;
     int key = -1;
     for (bool row = motivations.isValid(); row; row = motivations.next()) {
-        if (sameText(motivations.value(QStringLiteral("vcMotivationName")).toString(), name)) {
+        if (sameText(motivations.value(QLatin1String(column)).toString(), value)) {
             key = motivations.value(QStringLiteral("iMotivationID")).toInt();
             break;
         }
@@ -409,16 +414,7 @@ void TestXmlImporter::ImportGroupOne()
                 break;
             }
         }
-        m_controller.OpenLevel(1);
-        QSqlQuery &motivations = m_controller.qMotivations;
-        int key = -1;
-        for (bool row = motivations.isValid(); row; row = motivations.next()) {
-            if (sameText(motivations.value(QStringLiteral("vcMotivationText")).toString(), option.male)) {
-                key = motivations.value(QStringLiteral("iMotivationID")).toInt();
-                break;
-            }
-        }
-        motivations.finish();
+        const int key = motivationWhere("vcMotivationText", option.male);
         if (key != -1)
             Sql::exec(m_controller.Database, QStringLiteral("update motivations set vcIfChecked = :1 where iMotivationID = :2"),
                       {{QStringLiteral(":1"), option.ifChecked}, {QStringLiteral(":2"), key}});

@@ -67,6 +67,8 @@ private:
     void importList(xmlNodePtr list, int groupKey);
     void importOptions(xmlNodePtr question, int questionKey);
     int FindMotivationByName(const QString &name);
+    // The first motivation whose column equals the value without regard to case; -1 for none.
+    int motivationWhere(const char *column, const QString &value);
 
     void addError(const QString &line);
     static void collectName(QStringList &names, const QString &name);

@@ -108,15 +108,6 @@ private:
     QSqlQuery m_query;
 };
 
-template <typename Visit>
-void forEachRow(QSqlQuery &query, Visit &&visit)
-{
-    if (!query.isValid())
-        return;
-    do
-        visit(query);
-    while (query.next());
-}
 
 class Writer
 {
@@ -189,7 +180,7 @@ private:
 
     void writeGoals()
     {
-        forEachRow(c.qMotivations, [&](QSqlQuery &m) {
+        Sql::forEachRow(c.qMotivations, [&](QSqlQuery &m) {
             c.OpenChildren(2, integer(m, "iMotivationID"));
             QSqlQuery &t = c.qTargets;
             if (isLoneGoal(m, t)) {
@@ -200,7 +191,7 @@ private:
             attribute(group, "name", text(m, "vcMotivationName"));
             attribute(group, "caption", text(m, "vcMotivationText"));
             prompts.ProgressStep();
-            forEachRow(t, [&](QSqlQuery &target) { writeGoal(group, target); });
+            Sql::forEachRow(t, [&](QSqlQuery &target) { writeGoal(group, target); });
         });
     }
 
@@ -233,7 +224,7 @@ private:
         if (!q.isValid())
             return;
         const Node interpretation = element(goal, "interpretation");
-        forEachRow(q, [&](QSqlQuery &row) {
+        Sql::forEachRow(q, [&](QSqlQuery &row) {
             const QString type = text(row, "vcType");
             const QString name = trimmed(type);
             if (!XmlOutputDocument::isElementName(name))
@@ -281,7 +272,7 @@ private:
         if (!q.isValid())
             return;
         const Node comparison = element(goal, "comparison");
-        forEachRow(q, [&](QSqlQuery &row) {
+        Sql::forEachRow(q, [&](QSqlQuery &row) {
             switch (integer(row, "iNodeType")) {
             case 5: writeCalc(element(comparison, "calc"), row); break;
             case 6: writeText(element(comparison, "text"), row); break;
@@ -290,7 +281,7 @@ private:
                 const Node orNode = element(comparison, "or");
                 // An "or" holds whatever rows point at it, members by their link alone.
                 QSqlQuery &members = orMembers.open(QStringLiteral(":1"), integer(row, "iComparsionID"));
-                forEachRow(members, [&](QSqlQuery &member) { writeCompare(orNode, member); });
+                Sql::forEachRow(members, [&](QSqlQuery &member) { writeCompare(orNode, member); });
                 orMembers.close();
                 break;
             }
@@ -313,7 +304,7 @@ private:
         goalChoiceIds.clear();
 
         int k = 1, code = 1101;
-        forEachRow(c.qMotivations, [&](QSqlQuery &m) {
+        Sql::forEachRow(c.qMotivations, [&](QSqlQuery &m) {
             const Node option = element(question, "option");
             attribute(option, "id", QStringLiteral("q1o%1").arg(k));
             attribute(option, "male", lowerLatin(text(m, "vcMotivationText")));
@@ -329,7 +320,7 @@ private:
     {
         c.qMotivations.first();
         int i = 0;
-        forEachRow(c.qMotivations, [&](QSqlQuery &m) {
+        Sql::forEachRow(c.qMotivations, [&](QSqlQuery &m) {
             const Node choice = element(root, "group");
             attribute(choice, "id", goalChoiceIds.at(i));
             c.OpenChildren(2, integer(m, "iMotivationID"));
@@ -338,7 +329,7 @@ private:
 
             QSqlQuery &t = c.qTargets;
             int position = 1;
-            forEachRow(t, [&](QSqlQuery &target) {
+            Sql::forEachRow(t, [&](QSqlQuery &target) {
                 const Node option = element(question, "option");
                 attribute(option, "id", QStringLiteral("q1o%1").arg(position++));
                 attribute(option, "male", text(target, "vcTargetText"));
@@ -349,9 +340,9 @@ private:
             });
 
             t.first();
-            forEachRow(t, [&](QSqlQuery &target) {
+            Sql::forEachRow(t, [&](QSqlQuery &target) {
                 c.OpenChildren(3, integer(target, "iTargetID"));
-                forEachRow(c.qGroups, [&](QSqlQuery &group) { writeContentGroup(group); });
+                Sql::forEachRow(c.qGroups, [&](QSqlQuery &group) { writeContentGroup(group); });
                 prompts.ProgressStep();
             });
             prompts.ProgressStep();
@@ -370,7 +361,7 @@ private:
 
         c.OpenChildren(4, integer(g, "iGroupID"));
         int n = 1;
-        forEachRow(c.qQuestions, [&](QSqlQuery &q) {
+        Sql::forEachRow(c.qQuestions, [&](QSqlQuery &q) {
             if (q.value(QStringLiteral("bList")).toBool())
                 writeList(group, q);
             else
@@ -388,7 +379,7 @@ private:
         attribute(list, "type", text(row, "vcQuestionType"));
         QSqlQuery &members = listMembers.open(QStringLiteral(":1"), integer(row, "iQuestionID"));
         int p = 1;
-        forEachRow(members, [&](QSqlQuery &member) { writeQuestion(list, member, p++, memberAnswers); });
+        Sql::forEachRow(members, [&](QSqlQuery &member) { writeQuestion(list, member, p++, memberAnswers); });
         listMembers.close();
     }
 
@@ -402,7 +393,7 @@ private:
 
         QSqlQuery &a = answerQuery.open(QStringLiteral(":1"), integer(row, "iQuestionID"));
         int m = 1;
-        forEachRow(a, [&](QSqlQuery &answer) {
+        Sql::forEachRow(a, [&](QSqlQuery &answer) {
             const Node option = element(question, "option");
             attribute(option, "id", QStringLiteral("q%1o%2").arg(n).arg(m++));
             attributeWhenNotBlank(option, "male", text(answer, "vcMale"));

@@ -34,16 +34,6 @@ QString childrenStatement(int level)
     throw DatabaseError(QStringLiteral("Неизвестный уровень схемы: %1").arg(level));
 }
 
-// Walks a query positioned on its first row (or on none).
-template <typename Visit>
-void forEachRow(QSqlQuery &query, Visit &&visit)
-{
-    if (!query.isValid())
-        return;
-    do
-        visit(query);
-    while (query.next());
-}
 
 QString text(const QSqlQuery &q, const char *column)
 {
@@ -182,17 +172,17 @@ void TMotivationController::LoadSchemeTree()
     SchemeTree.clear();
     // Each level has its own query, so the walk of a parent level survives the child's reopening.
     OpenLevel(1);
-    forEachRow(qMotivations, [&](QSqlQuery &m) {
+    Sql::forEachRow(qMotivations, [&](QSqlQuery &m) {
         const QModelIndex motivation = SchemeTree.AddTreeNode({}, 1, integer(m, "iMotivationID"), text(m, "vcMotivationText"));
         OpenChildren(2, integer(m, "iMotivationID"));
-        forEachRow(qTargets, [&](QSqlQuery &t) {
+        Sql::forEachRow(qTargets, [&](QSqlQuery &t) {
             const QModelIndex target = SchemeTree.AddTreeNode(motivation, 2, integer(t, "iTargetID"), text(t, "vcTargetText"));
             OpenChildren(3, integer(t, "iTargetID"));
-            forEachRow(qGroups, [&](QSqlQuery &g) {
+            Sql::forEachRow(qGroups, [&](QSqlQuery &g) {
                 const QModelIndex group = SchemeTree.AddTreeNode(
                     target, 3, integer(g, "iGroupID"), groupCaption(text(g, "vcGroupText"), text(g, "vcGroupCaption")));
                 OpenChildren(4, integer(g, "iGroupID"));
-                forEachRow(qQuestions, [&](QSqlQuery &q) {
+                Sql::forEachRow(qQuestions, [&](QSqlQuery &q) {
                     const QModelIndex question = SchemeTree.AddTreeNode(
                         group, 4, integer(q, "iQuestionID"),
                         questionCaption(text(q, "vcQuestionMale"), text(q, "vcQuestionFemale")));
@@ -207,15 +197,15 @@ void TMotivationController::RebuildChart()
 {
     Chart.clear();
     OpenLevel(1);
-    forEachRow(qMotivations, [&](QSqlQuery &m) {
+    Sql::forEachRow(qMotivations, [&](QSqlQuery &m) {
         const QModelIndex motivation = Chart.addNode(
             {}, 1, integer(m, "iMotivationID"), text(m, "vcMotivationText") + Crlf + text(m, "vcMotivationName"), 100);
         OpenChildren(2, integer(m, "iMotivationID"));
-        forEachRow(qTargets, [&](QSqlQuery &t) {
+        Sql::forEachRow(qTargets, [&](QSqlQuery &t) {
             const QModelIndex target = Chart.addNode(
                 motivation, 2, integer(t, "iTargetID"), text(t, "vcTargetText") + Crlf + text(t, "vcTargetName"), 130);
             OpenChildren(3, integer(t, "iTargetID"));
-            forEachRow(qGroups, [&](QSqlQuery &g) {
+            Sql::forEachRow(qGroups, [&](QSqlQuery &g) {
                 Chart.addNode(target, 3, integer(g, "iGroupID"),
                               text(g, "vcGroupCaption") + Crlf + text(g, "vcGroupText"), 130);
             });

@@ -32,6 +32,18 @@ void exec(const QSqlDatabase &db, const QString &statement, const SqlParams &par
 // Drops the statements kept prepared on a connection; before the connection goes.
 void forgetPrepared(const QString &connectionName);
 
+// Visits every row of a query that stands on its first row (or on none), the way the level
+// queries are left after they are opened.
+template <typename Visit>
+void forEachRow(QSqlQuery &query, Visit &&visit)
+{
+    if (!query.isValid())
+        return;
+    do
+        visit(query);
+    while (query.next());
+}
+
 // Runs a script of several statements, one per line, in order.
 void runScript(const QSqlDatabase &db, const QString &script);
 
