@@ -55,8 +55,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50;  // motivations; 100 groups each
-    const Timing small = measure(n, 5);
-    const Timing large = measure(2 * n, 5);
+    // Best of many rounds: single runs on a shared machine stray by tens of per cent.
+    const Timing small = measure(n, 15);
+    const Timing large = measure(2 * n, 15);
     auto ms = [](qint64 ns) { return QString::number(ns / 1e6, 'f', 1); };
     out << "groups           " << n * 100 << " / " << 2 * n * 100 << "\n";
     out << "LoadSchemeTree   " << ms(small.tree) << " ms / " << ms(large.tree) << " ms, ratio "
