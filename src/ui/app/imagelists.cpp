@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QLinearGradient>
 #include <QPainterPath>
 
 namespace ImageLists {
@@ -120,6 +121,35 @@ QIcon imImages(int index)
     if (!cache.contains(index))
         cache.insert(index, QIcon(index == 4 ? drawTarget() : drawFolder(index == 1)));
     return cache.value(index);
+}
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 64}) {
+        QPixmap p(size, size);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient fill(0, 0, size, size);
+        fill.setColorAt(0, QColor(22, 48, 92));
+        fill.setColorAt(1, QColor(70, 24, 86));
+        g.setBrush(fill);
+        g.setPen(Qt::NoPen);
+        g.drawRoundedRect(QRectF(0, 0, size, size), size / 6.0, size / 6.0);
+        QFont font;
+        font.setPixelSize(int(size * 0.7));
+        font.setBold(true);
+        g.setFont(font);
+        g.setPen(Qt::white);
+        g.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QStringLiteral("К"));
+        g.setBrush(QColor(255, 214, 120));
+        g.setPen(Qt::NoPen);
+        g.drawEllipse(QPointF(size * 0.8, size * 0.2), size / 10.0, size / 10.0);
+        g.end();
+        icon.addPixmap(p);
+    }
+    return icon;
 }
 
 QPixmap imQTypes(int index)

@@ -10,6 +10,9 @@ namespace ImageLists {
 // an empty icon.
 QIcon imImages(int index);
 
+// The editor's own icon, for its windows and the wait window.
+QIcon applicationIcon();
+
 // 16 x 16 question type icons 0 to 6; a null pixmap for any other index.
 QPixmap imQTypes(int index);
 

@@ -3,6 +3,7 @@
 #include "frmmain.h"
 #include "frmsplash.h"
 #include "frmwaitwind.h"
+#include "imagelists.h"
 #include "uiprompts.h"
 
 #include "platform/apppaths.h"
@@ -25,6 +26,7 @@ bool Startup::importRequested(const QStringList &arguments)
 std::unique_ptr<TfrmMain> Startup::prepare()
 {
     QApplication::setApplicationDisplayName(m_options.title);
+    QApplication::setWindowIcon(ImageLists::applicationIcon());
 
     if (!SingleInstance::CheckSingleInstance(m_options.title)) {
         m_prompts.information(m_options.title,
