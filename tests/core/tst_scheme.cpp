@@ -73,6 +73,7 @@ private slots:
     void deleteAnsweredNoKeepsEverything();
     void failedCascadeLeavesNothingHalfDeleted();
     void oddCaptionsSurviveTheChart();
+    void sortingOrdersQuestionsOnly();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -442,6 +443,24 @@ void TestScheme::oddCaptionsSurviveTheChart()
                  captions[i] + "\r\n" + captions[i]);
         QCOMPARE(m_c->SchemeTree.nodeData(m_c->SchemeTree.index(i, 0)).Caption, captions[i]);
     }
+}
+
+void TestScheme::sortingOrdersQuestionsOnly()
+{
+    SchemeTreeModel tree;
+    const QModelIndex b = tree.AddTreeNode({}, 1, 2, "B");
+    tree.AddTreeNode({}, 1, 1, "A");  // motivations keep their order
+    const QModelIndex group = tree.AddTreeNode(tree.AddTreeNode(b, 2, 5, "T"), 3, 7, "G");
+    for (auto [id, order] : {std::pair{10, 3}, {11, 1}, {12, 2}, {13, 1}})
+        tree.setOrder(tree.AddTreeNode(group, 4, id, QString::number(id)), order);
+    const QPersistentModelIndex kept = tree.findFirst(4, 10);
+
+    tree.sortQuestions();
+    QCOMPARE(dump(tree), (QStringList{"1:2:B", "  2:5:T", "    3:7:G", "      4:11:11:1", "      4:13:13:1",
+                                      "      4:12:12:2", "      4:10:10:3", "1:1:A"}));
+    // A view's place in the tree follows the node it stood on.
+    QCOMPARE(QModelIndex(kept), tree.findFirst(4, 10));
+    QCOMPARE(kept.row(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestScheme)

@@ -1,13 +1,21 @@
 #pragma once
 
-#include <QAbstractItemModel>
-#include <memory>
-#include <vector>
+#include "treeitemmodel.h"
 
-// The org chart's nodes: a tree whose every node carries only its identity text (see
-// NodeIdentity), a width and whether it is expanded. Views draw it; the scheme operations
-// rebuild it from the database after every change, which leaves every node collapsed.
-class ChartModel : public QAbstractItemModel
+#include <QString>
+
+// What one org chart node carries: its identity text only (see NodeIdentity), its width and
+// whether it is expanded.
+struct ChartNodeData
+{
+    QString identity;
+    int width = 130;
+    bool expanded = false;
+};
+
+// The org chart's nodes. Views draw it; the scheme operations rebuild it from the database after
+// every change, which leaves every node collapsed.
+class ChartModel : public TreeItemModel<ChartNodeData>
 {
     Q_OBJECT
 public:
@@ -20,7 +28,6 @@ public:
     };
 
     explicit ChartModel(QObject *parent = nullptr);
-    ~ChartModel() override;
 
     void clear();
     // Appends a child under parent (invalid: a root) and gives its index.
@@ -33,10 +40,6 @@ public:
     // regard to case, in depth-first order.
     QModelIndexList findNodes(const QString &kind, const QString &key) const;
 
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QHash<int, QByteArray> roleNames() const override;
@@ -44,12 +47,4 @@ public:
 signals:
     // Emitted when a node's expanded flag changes, whoever changed it.
     void expandedChanged(const QModelIndex &index, bool expanded);
-
-private:
-    struct Node;
-    Node *nodeAt(const QModelIndex &index) const;
-    void collect(const Node *node, const QString &kind, const QString &key, QModelIndexList &out) const;
-    QModelIndex indexOf(const Node *node) const;
-
-    std::unique_ptr<Node> m_root;
 };

@@ -1,70 +1,35 @@
 #include "schemetreemodel.h"
 
 #include <algorithm>
-#include <vector>
-
-struct SchemeTreeModel::Node
-{
-    SchemeNodeData data;
-    bool expanded = false;
-    Node *parent = nullptr;
-    int row = 0;
-    std::vector<std::unique_ptr<Node>> children;
-
-    void renumberChildren()
-    {
-        for (size_t i = 0; i < children.size(); ++i)
-            children[i]->row = int(i);
-    }
-};
 
 SchemeTreeModel::SchemeTreeModel(QObject *parent)
-    : QAbstractItemModel(parent), m_root(std::make_unique<Node>())
+    : TreeItemModel<SchemeTreeNode>(parent)
 {
 }
-
-SchemeTreeModel::~SchemeTreeModel() = default;
 
 void SchemeTreeModel::clear()
 {
-    beginResetModel();
-    m_root->children.clear();
-    endResetModel();
+    clearNodes();
 }
 
-QModelIndex SchemeTreeModel::AddTreeNode(const QModelIndex &parentIndex, int kind, int id, const QString &caption)
+QModelIndex SchemeTreeModel::AddTreeNode(const QModelIndex &parent, int kind, int id, const QString &caption)
 {
-    Node *parent = parentIndex.isValid() ? nodeAt(parentIndex) : m_root.get();
-    const int row = int(parent->children.size());
-    beginInsertRows(parentIndex, row, row);
-    auto node = std::make_unique<Node>();
-    node->data.Kind = kind;
-    node->data.ID = id;
-    node->data.Caption = caption;
-    node->parent = parent;
-    node->row = row;
-    parent->children.push_back(std::move(node));
-    endInsertRows();
-    return index(row, 0, parentIndex);
+    SchemeTreeNode node;
+    node.data.Kind = kind;
+    node.data.ID = id;
+    node.data.Caption = caption;
+    return appendNode(parent, node);
 }
 
 void SchemeTreeModel::RemoveTreeNode(const QModelIndex &index)
 {
-    Node *node = nodeAt(index);
-    if (!node)
-        return;
-    Node *parent = node->parent;
-    const int row = node->row;
-    beginRemoveRows(index.parent(), row, row);
-    parent->children.erase(parent->children.begin() + row);
-    parent->renumberChildren();
-    endRemoveRows();
+    removeNode(index);
 }
 
 SchemeNodeData SchemeTreeModel::nodeData(const QModelIndex &index) const
 {
     const Node *node = nodeAt(index);
-    return node ? node->data : SchemeNodeData();
+    return node ? node->data.data : SchemeNodeData();
 }
 
 void SchemeTreeModel::setCaption(const QModelIndex &index, const QString &caption)
@@ -90,13 +55,16 @@ void SchemeTreeModel::sortQuestions()
     for (const QModelIndex &i : before)
         nodes << nodeAt(i);
 
-    walk(m_root.get(), [](const Node *node) {
-        auto *n = const_cast<Node *>(node);
+    auto sortChildren = [](Node *n) {
         std::stable_sort(n->children.begin(), n->children.end(), [](const auto &a, const auto &b) {
-            return a->data.Kind == SchemeNodeData::Question && b->data.Kind == SchemeNodeData::Question
-                   && a->data.Order < b->data.Order;
+            return a->data.data.Kind == SchemeNodeData::Question && b->data.data.Kind == SchemeNodeData::Question
+                   && a->data.data.Order < b->data.data.Order;
         });
         n->renumberChildren();
+    };
+    sortChildren(root());
+    walk([&](const Node *node) {
+        sortChildren(const_cast<Node *>(node));
         return false;
     });
 
@@ -107,24 +75,11 @@ void SchemeTreeModel::sortQuestions()
     Q_EMIT layoutChanged();
 }
 
-template <typename Visit>
-bool SchemeTreeModel::walk(const Node *node, Visit &&visit) const
-{
-    // Depth-first, parents before children; stops when visit says so.
-    if (node != m_root.get() && visit(node))
-        return true;
-    for (const auto &child : node->children) {
-        if (walk(child.get(), visit))
-            return true;
-    }
-    return false;
-}
-
 QModelIndex SchemeTreeModel::findFirst(int kind, int id) const
 {
     const Node *found = nullptr;
-    walk(m_root.get(), [&](const Node *node) {
-        if (node->data.Kind == kind && node->data.ID == id) {
+    walk([&](const Node *node) {
+        if (node->data.data.Kind == kind && node->data.data.ID == id) {
             found = node;
             return true;
         }
@@ -136,9 +91,9 @@ QModelIndex SchemeTreeModel::findFirst(int kind, int id) const
 QModelIndexList SchemeTreeModel::findNodes(const QString &kind, const QString &key) const
 {
     QModelIndexList out;
-    walk(m_root.get(), [&](const Node *node) {
-        if (QString::number(node->data.Kind).compare(kind, Qt::CaseInsensitive) == 0
-            && QString::number(node->data.ID).compare(key, Qt::CaseInsensitive) == 0)
+    walk([&](const Node *node) {
+        if (QString::number(node->data.data.Kind).compare(kind, Qt::CaseInsensitive) == 0
+            && QString::number(node->data.data.ID).compare(key, Qt::CaseInsensitive) == 0)
             out << indexOf(node);
         return false;
     });
@@ -153,65 +108,27 @@ int SchemeTreeModel::level(const QModelIndex &index)
     return level;
 }
 
-SchemeTreeModel::Node *SchemeTreeModel::nodeAt(const QModelIndex &index) const
-{
-    return index.isValid() ? static_cast<Node *>(index.internalPointer()) : nullptr;
-}
-
-QModelIndex SchemeTreeModel::indexOf(const Node *node) const
-{
-    if (!node || node == m_root.get())
-        return QModelIndex();
-    return createIndex(node->row, 0, const_cast<Node *>(node));
-}
-
-QModelIndex SchemeTreeModel::index(int row, int column, const QModelIndex &parentIndex) const
-{
-    const Node *parent = parentIndex.isValid() ? nodeAt(parentIndex) : m_root.get();
-    if (column != 0 || row < 0 || size_t(row) >= parent->children.size())
-        return QModelIndex();
-    return createIndex(row, 0, parent->children[size_t(row)].get());
-}
-
-QModelIndex SchemeTreeModel::parent(const QModelIndex &child) const
-{
-    const Node *node = nodeAt(child);
-    return node ? indexOf(node->parent) : QModelIndex();
-}
-
-int SchemeTreeModel::rowCount(const QModelIndex &parentIndex) const
-{
-    if (parentIndex.column() > 0)
-        return 0;
-    const Node *parent = parentIndex.isValid() ? nodeAt(parentIndex) : m_root.get();
-    return int(parent->children.size());
-}
-
-int SchemeTreeModel::columnCount(const QModelIndex &) const
-{
-    return 1;
-}
-
 QVariant SchemeTreeModel::data(const QModelIndex &index, int role) const
 {
     const Node *node = nodeAt(index);
     if (!node)
         return QVariant();
+    const SchemeNodeData &d = node->data.data;
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return node->data.Caption;
+        return d.Caption;
     case KindRole:
-        return node->data.Kind;
+        return d.Kind;
     case IdRole:
-        return node->data.ID;
+        return d.ID;
     case OrderRole:
-        return node->data.Order;
+        return d.Order;
     case ExpandedRole:
-        return node->expanded;
+        return node->data.expanded;
     case ImageIndexRole:
-        switch (node->data.Kind) {
-        case SchemeNodeData::Motivation: return node->expanded ? 1 : 0;
+        switch (d.Kind) {
+        case SchemeNodeData::Motivation: return node->data.expanded ? 1 : 0;
         case SchemeNodeData::Target: return 4;
         default: return -1;
         }
@@ -227,13 +144,13 @@ bool SchemeTreeModel::setData(const QModelIndex &index, const QVariant &value, i
     switch (role) {
     case Qt::EditRole:
     case Qt::DisplayRole:
-        node->data.Caption = value.toString();
+        node->data.data.Caption = value.toString();
         break;
     case OrderRole:
-        node->data.Order = value.toInt();
+        node->data.data.Order = value.toInt();
         break;
     case ExpandedRole:
-        node->expanded = value.toBool();
+        node->data.expanded = value.toBool();
         break;
     default:
         return false;

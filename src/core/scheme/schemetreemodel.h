@@ -2,13 +2,19 @@
 
 #include "schemenodedata.h"
 
-#include <QAbstractItemModel>
-#include <memory>
+#include "treeitemmodel.h"
+
+// A scheme tree node: its record, and whether a view shows it expanded.
+struct SchemeTreeNode
+{
+    SchemeNodeData data;
+    bool expanded = false;
+};
 
 // The scheme of the test as a tree: motivations, their targets, the targets' groups and the
 // questions and lists directly in each group. The views show it; the scheme operations keep it
 // in step with the database node by node.
-class SchemeTreeModel : public QAbstractItemModel
+class SchemeTreeModel : public TreeItemModel<SchemeTreeNode>
 {
     Q_OBJECT
 public:
@@ -21,7 +27,6 @@ public:
     };
 
     explicit SchemeTreeModel(QObject *parent = nullptr);
-    ~SchemeTreeModel() override;
 
     void clear();
     // Appends a child of parent (invalid: a top-level node) with Order 0.
@@ -46,19 +51,7 @@ public:
     // 0 for top-level nodes.
     static int level(const QModelIndex &index);
 
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-
-private:
-    struct Node;
-    Node *nodeAt(const QModelIndex &index) const;
-    QModelIndex indexOf(const Node *node) const;
-    template <typename Visit> bool walk(const Node *node, Visit &&visit) const;
-
-    std::unique_ptr<Node> m_root;
 };
