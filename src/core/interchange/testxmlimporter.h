@@ -7,7 +7,6 @@
 #include <QHash>
 
 #include <QList>
-#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -34,8 +33,6 @@ public:
     // not be placed are shown.
     bool Run();
 
-    // What the last run could not place or find, one line each (also shown to the person).
-    QStringList errors() const { return m_errors; }
 
 private:
     struct Entry
@@ -92,7 +89,6 @@ private:
     // Goal choice groups already met, and the ids of content groups stored so far.
     QSet<int> m_usedGoalGroupEntries;
     QStringList m_contentIds;
-    QSet<QString> m_reportedDuplicates;
     bool m_groupOneSeen = false;
 
     int m_motivationKey = -1;

@@ -122,8 +122,3 @@ QString PasswordProtector::unprotect(const QString &stored) const
     const auto plain = open(stored, m_keyFile);
     return plain ? QString::fromUtf8(*plain) : stored;
 }
-
-bool PasswordProtector::isProtected(const QString &stored) const
-{
-    return open(stored, m_keyFile).has_value();
-}

@@ -18,9 +18,6 @@ public:
     // an earlier version, or a value mangled by hand) is taken as the clear-text secret itself.
     QString unprotect(const QString &stored) const;
 
-    // True when the value is one this protector made and can open.
-    bool isProtected(const QString &stored) const;
-
     static QString defaultKeyFile();
 
 private:

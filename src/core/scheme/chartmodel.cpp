@@ -88,9 +88,3 @@ bool ChartModel::setData(const QModelIndex &index, const QVariant &value, int ro
     }
     return false;
 }
-
-QHash<int, QByteArray> ChartModel::roleNames() const
-{
-    return {{IdentityRole, "identity"}, {WidthRole, "width"}, {ExpandedRole, "expanded"},
-            {KindRole, "kind"}, {KeyRole, "key"}};
-}

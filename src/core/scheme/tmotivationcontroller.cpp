@@ -254,9 +254,9 @@ QString TMotivationController::NextGroupCode()
     codes.finish();
     for (;; ++value) {
         const QString code = QString::number(value);
-        QSqlQuery used = Sql::run(Database, QStringLiteral("select iGroupID from groups where vcGroupCaption = :1"),
-                                  {{QStringLiteral(":1"), code}});
-        if (!used.next())
+        if (Sql::scalar(Database, QStringLiteral("select iGroupID from groups where vcGroupCaption = :1"),
+                        {{QStringLiteral(":1"), code}})
+                .isNull())
             return code;
     }
 }

@@ -329,9 +329,7 @@ void TfrmMain::FormCreate()
         return;
     if (!m_workspace.InitControllers())
         return;
-    m_workspace.BindDictionaryTables();
-    funcEditorPage->setTable(m_workspace.tblFuncEditor());
-    questionTypesPage->setTable(m_workspace.tblQuestionTypes());
+    bindDictionaryPages();
     questionTypesPage->setCodeDelegate(new QuestionTypeDelegate, QStringLiteral("vcType"));
     buildSchemeViews();
 
@@ -341,6 +339,13 @@ void TfrmMain::FormCreate()
         Controller()->ReloadScales();
         Controller()->SchemeTree.sortQuestions();
     });
+}
+
+void TfrmMain::bindDictionaryPages()
+{
+    m_workspace.BindDictionaryTables();
+    funcEditorPage->setTable(m_workspace.tblFuncEditor());
+    questionTypesPage->setTable(m_workspace.tblQuestionTypes());
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -403,10 +408,7 @@ void TfrmMain::btnImportClick()
         questionTypesPage->setTable(nullptr);
         m_workspace.ReleaseDictionaryTables();
         TestXmlImport::ImportTestXml(*c, m_workspace.prompts(), path);
-        m_workspace.BindDictionaryTables();
-        funcEditorPage->setTable(m_workspace.tblFuncEditor());
-        questionTypesPage->setTable(m_workspace.tblQuestionTypes());
-        command([&] { c->ReloadScales(); });
+        bindDictionaryPages();
         if (pnlFuncEditor->isVisible() || pnlQuestionTypes->isVisible())
             command([&] {
                 m_workspace.tblFuncEditor()->select();

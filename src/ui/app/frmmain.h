@@ -88,6 +88,7 @@ private:
     void buildPages();
     void buildSchemeViews();
     void buildMenus();
+    void bindDictionaryPages();
     QAction *addToolButton(const QString &name, const QString &caption, int icon);
     QWidget *makePage(const QString &name);
 
