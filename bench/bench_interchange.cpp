@@ -8,7 +8,7 @@
 // idle size) ≤ 4× the document's size. Each command is timed best of three, as a whole process.
 #include "fixturegenerator.h"
 
-#include "store/contentdatabase.h"
+#include "core/store/contentdatabase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

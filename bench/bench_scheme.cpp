@@ -3,10 +3,10 @@
 // ratio time(2n)/time(n) stays near 2.
 #include "fixturegenerator.h"
 
-#include "scheme/tmotivationcontroller.h"
-#include "store/contentdatabase.h"
+#include "core/scheme/tmotivationcontroller.h"
+#include "core/store/contentdatabase.h"
 
-#include "prompts/consoleprompts.h"
+#include "core/prompts/consoleprompts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // an empty edit (every item matches, only the merging works) and with a common word. Filtering
 // should grow in step with the number of items: the printed ratio time(2n)/time(n) stays near 2.
 
-#include "search/tsearchcontroller.h"
+#include "core/search/tsearchcontroller.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 #include "fixturegenerator.h"
 
-#include "store/databaseerror.h"
-#include "store/sql.h"
+#include "core/store/databaseerror.h"
+#include "core/store/sql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
 // Writes a fixture database for trying things by hand: make_fixture FILE [M T G Q A].
 #include "fixturegenerator.h"
 
-#include "store/contentdatabase.h"
-#include "store/databaseerror.h"
+#include "core/store/contentdatabase.h"
+#include "core/store/databaseerror.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "app/startup.h"
-#include "app/uiprompts.h"
+#include "ui/app/startup.h"
+#include "ui/app/uiprompts.h"
 
 #include <QApplication>
 

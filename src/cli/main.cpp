@@ -1,13 +1,13 @@
 // kvizmara-cli: the editor's export and import without windows, for scripts and benchmarks.
-#include "interchange/testxmlimport.h"
-#include "platform/apppaths.h"
-#include "prompts/consoleprompts.h"
-#include "publish/exportcommand.h"
-#include "publish/exportsettings.h"
-#include "publish/exportstamp.h"
-#include "scheme/tmotivationcontroller.h"
-#include "store/contentdatabase.h"
-#include "store/databaseerror.h"
+#include "core/interchange/testxmlimport.h"
+#include "core/platform/apppaths.h"
+#include "core/prompts/consoleprompts.h"
+#include "core/publish/exportcommand.h"
+#include "core/publish/exportsettings.h"
+#include "core/publish/exportstamp.h"
+#include "core/scheme/tmotivationcontroller.h"
+#include "core/store/contentdatabase.h"
+#include "core/store/databaseerror.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "publish/exportcommand.h"
-#include "publish/exportsettings.h"
-#include "publish/exportstamp.h"
+#include "core/publish/exportcommand.h"
+#include "core/publish/exportsettings.h"
+#include "core/publish/exportstamp.h"
 
 #include "schemefixture.h"
-#include "scheme/tmotivationcontroller.h"
+#include "core/scheme/tmotivationcontroller.h"
 #include "scriptedprompts.h"
-#include "store/contentdatabase.h"
-#include "store/databaseerror.h"
+#include "core/store/contentdatabase.h"
+#include "core/store/databaseerror.h"
 #include "testfolder.h"
 
 #include <QtTest>

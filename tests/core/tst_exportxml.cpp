@@ -1,8 +1,8 @@
-#include "interchange/testxmlwriter.h"
-#include "scheme/tmotivationcontroller.h"
+#include "core/interchange/testxmlwriter.h"
+#include "core/scheme/tmotivationcontroller.h"
 #include "scriptedprompts.h"
-#include "store/contentdatabase.h"
-#include "store/databaseerror.h"
+#include "core/store/contentdatabase.h"
+#include "core/store/databaseerror.h"
 #include "testfolder.h"
 
 #include <QDir>

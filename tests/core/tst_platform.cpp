@@ -1,5 +1,5 @@
-#include "platform/jpegimage.h"
-#include "platform/singleinstance.h"
+#include "core/platform/jpegimage.h"
+#include "core/platform/singleinstance.h"
 
 #include <QFile>
 #include <QProcess>

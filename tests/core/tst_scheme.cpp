@@ -1,10 +1,10 @@
-#include "prompts/commandguard.h"
-#include "scheme/nodeidentity.h"
-#include "scheme/tmotivationcontroller.h"
+#include "core/prompts/commandguard.h"
+#include "core/scheme/nodeidentity.h"
+#include "core/scheme/tmotivationcontroller.h"
 #include "schemefixture.h"
 #include "scriptedprompts.h"
-#include "store/contentdatabase.h"
-#include "store/sql.h"
+#include "core/store/contentdatabase.h"
+#include "core/store/sql.h"
 #include "testfolder.h"
 
 #include <QtTest>

@@ -1,10 +1,10 @@
 #include "schemefixture.h"
-#include "scheme/grouppage.h"
-#include "scheme/motivationproperties.h"
-#include "scheme/tmotivationcontroller.h"
+#include "core/scheme/grouppage.h"
+#include "core/scheme/motivationproperties.h"
+#include "core/scheme/tmotivationcontroller.h"
 #include "scriptedprompts.h"
-#include "store/contentdatabase.h"
-#include "store/sql.h"
+#include "core/store/contentdatabase.h"
+#include "core/store/sql.h"
 #include "testfolder.h"
 
 #include <QtTest>

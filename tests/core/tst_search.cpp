@@ -1,10 +1,10 @@
 #include "scriptedprompts.h"
-#include "search/groupquestionsearch.h"
-#include "search/tcommsearchcontroller.h"
-#include "search/tsearchcontroller.h"
-#include "store/contentdatabase.h"
-#include "store/databaseerror.h"
-#include "store/sql.h"
+#include "core/search/groupquestionsearch.h"
+#include "core/search/tcommsearchcontroller.h"
+#include "core/search/tsearchcontroller.h"
+#include "core/store/contentdatabase.h"
+#include "core/store/databaseerror.h"
+#include "core/store/sql.h"
 #include "testfolder.h"
 
 #include <QSqlQuery>

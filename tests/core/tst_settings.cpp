@@ -1,5 +1,5 @@
-#include "platform/passwordprotector.h"
-#include "publish/exportsettingsstore.h"
+#include "core/platform/passwordprotector.h"
+#include "core/publish/exportsettingsstore.h"
 
 #include <QFile>
 #include <QSettings>

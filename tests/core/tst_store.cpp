@@ -1,8 +1,8 @@
-#include "scheme/tmotivationcontroller.h"
+#include "core/scheme/tmotivationcontroller.h"
 #include "scriptedprompts.h"
-#include "shell/workspace.h"
-#include "store/contentdatabase.h"
-#include "store/databaseerror.h"
+#include "core/shell/workspace.h"
+#include "core/store/contentdatabase.h"
+#include "core/store/databaseerror.h"
 #include "testfolder.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "questions/questiontypes.h"
-#include "shell/columnfitting.h"
+#include "core/questions/questiontypes.h"
+#include "core/shell/columnfitting.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "platform/windows1251.h"
+#include "core/platform/windows1251.h"
 
 #include <QDir>
 #include <QFile>

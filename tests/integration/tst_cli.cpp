@@ -1,5 +1,5 @@
 #include "schemefixture.h"
-#include "store/contentdatabase.h"
+#include "core/store/contentdatabase.h"
 #include "testfolder.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "scriptedprompts.h"
 
-#include "search/tcommsearchcontroller.h"
-#include "search/tsearchcontroller.h"
+#include "core/search/tcommsearchcontroller.h"
+#include "core/search/tsearchcontroller.h"
 
 namespace {
 QString line(const char *kind, const QString &caption, const QString &text)

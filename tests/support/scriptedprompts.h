@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prompts/prompts.h"
+#include "core/prompts/prompts.h"
 
 #include <QQueue>
 #include <QStringList>

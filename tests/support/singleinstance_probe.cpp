@@ -1,6 +1,6 @@
 // Takes the single-instance name given as its argument and says whether it got it. When it did,
 // it holds it until its standard input closes or it is killed.
-#include "platform/singleinstance.h"
+#include "core/platform/singleinstance.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "app/frmmain.h"
-#include "app/frmsettings.h"
-#include "app/frmsplash.h"
-#include "app/startup.h"
+#include "ui/app/frmmain.h"
+#include "ui/app/frmsettings.h"
+#include "ui/app/frmsplash.h"
+#include "ui/app/startup.h"
 
-#include "platform/singleinstance.h"
+#include "core/platform/singleinstance.h"
 #include "scriptedprompts.h"
 #include "testfolder.h"
 

@@ -1,12 +1,12 @@
-#include "app/dictionarypage.h"
-#include "app/frmmain.h"
-#include "scheme/grouppropertiespanel.h"
-#include "scheme/orgchartview.h"
+#include "ui/app/dictionarypage.h"
+#include "ui/app/frmmain.h"
+#include "ui/scheme/grouppropertiespanel.h"
+#include "ui/scheme/orgchartview.h"
 
 #include "schemefixture.h"
-#include "scheme/tmotivationcontroller.h"
+#include "core/scheme/tmotivationcontroller.h"
 #include "scriptedprompts.h"
-#include "store/contentdatabase.h"
+#include "core/store/contentdatabase.h"
 #include "testfolder.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "scheme/chartmodel.h"
-#include "scheme/nodeidentity.h"
-#include "scheme/orgchartview.h"
+#include "core/scheme/chartmodel.h"
+#include "core/scheme/nodeidentity.h"
+#include "ui/scheme/orgchartview.h"
 
 #include <QGraphicsScene>
 #include <QItemSelectionModel>

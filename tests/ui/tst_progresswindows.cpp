@@ -1,6 +1,6 @@
-#include "app/frmerrorlog.h"
-#include "app/frmwaitwind.h"
-#include "app/progressform.h"
+#include "ui/app/frmerrorlog.h"
+#include "ui/app/frmwaitwind.h"
+#include "ui/app/progressform.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "testxmlimport.h"
+#include "core/interchange/testxmlimport.h"
 
-#include "prompts/prompts.h"
-#include "store/databaseerror.h"
-#include "testxmlimporter.h"
-#include "xmltoplevelreader.h"
+#include "core/prompts/prompts.h"
+#include "core/store/databaseerror.h"
+#include "core/interchange/testxmlimporter.h"
+#include "core/interchange/xmltoplevelreader.h"
 
 #include <QFile>
 

@@ -1,15 +1,15 @@
-#include "testxmlimporter.h"
+#include "core/interchange/testxmlimporter.h"
 
-#include "prompts/prompts.h"
-#include "questions/questionoperations.h"
-#include "scheme/tmotivationcontroller.h"
-#include "scoring/comparisonoperations.h"
-#include "scoring/scalelookup.h"
-#include "scoring/scaleoperations.h"
-#include "store/contentdatabase.h"
-#include "store/databaseerror.h"
-#include "store/schema.h"
-#include "store/sql.h"
+#include "core/prompts/prompts.h"
+#include "core/questions/questionoperations.h"
+#include "core/scheme/tmotivationcontroller.h"
+#include "core/scoring/comparisonoperations.h"
+#include "core/scoring/scalelookup.h"
+#include "core/scoring/scaleoperations.h"
+#include "core/store/contentdatabase.h"
+#include "core/store/databaseerror.h"
+#include "core/store/schema.h"
+#include "core/store/sql.h"
 
 #include <QSqlError>
 

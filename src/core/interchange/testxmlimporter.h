@@ -1,8 +1,8 @@
 #pragma once
 
-#include "scoring/interpretationoperations.h"
-#include "xmldocument.h"
-#include "xmltoplevelreader.h"
+#include "core/scoring/interpretationoperations.h"
+#include "core/interchange/xmldocument.h"
+#include "core/interchange/xmltoplevelreader.h"
 
 #include <QHash>
 

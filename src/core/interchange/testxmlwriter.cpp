@@ -1,12 +1,12 @@
-#include "testxmlwriter.h"
+#include "core/interchange/testxmlwriter.h"
 
-#include "xmloutputdocument.h"
+#include "core/interchange/xmloutputdocument.h"
 
-#include "prompts/prompts.h"
-#include "scheme/tmotivationcontroller.h"
-#include "scoring/scalelookup.h"
-#include "store/databaseerror.h"
-#include "store/sql.h"
+#include "core/prompts/prompts.h"
+#include "core/scheme/tmotivationcontroller.h"
+#include "core/scoring/scalelookup.h"
+#include "core/store/databaseerror.h"
+#include "core/store/sql.h"
 
 #include <QSqlError>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "xmldocument.h"
+#include "core/interchange/xmldocument.h"
 
 namespace XmlDocument {
 

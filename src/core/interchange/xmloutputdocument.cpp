@@ -1,6 +1,6 @@
-#include "xmloutputdocument.h"
+#include "core/interchange/xmloutputdocument.h"
 
-#include "store/databaseerror.h"
+#include "core/store/databaseerror.h"
 
 #include <QSaveFile>
 

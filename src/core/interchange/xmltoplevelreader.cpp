@@ -1,6 +1,6 @@
-#include "xmltoplevelreader.h"
+#include "core/interchange/xmltoplevelreader.h"
 
-#include "store/databaseerror.h"
+#include "core/store/databaseerror.h"
 
 #include <QVector>
 

@@ -1,4 +1,4 @@
-#include "apppaths.h"
+#include "core/platform/apppaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

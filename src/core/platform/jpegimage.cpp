@@ -1,4 +1,4 @@
-#include "jpegimage.h"
+#include "core/platform/jpegimage.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "passwordprotector.h"
+#include "core/platform/passwordprotector.h"
 
 #include <QByteArray>
 #include <QDir>

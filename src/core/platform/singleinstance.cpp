@@ -1,4 +1,4 @@
-#include "singleinstance.h"
+#include "core/platform/singleinstance.h"
 
 #include <QDir>
 #include <QFile>

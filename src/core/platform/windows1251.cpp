@@ -1,4 +1,4 @@
-#include "windows1251.h"
+#include "core/platform/windows1251.h"
 
 #include <QDir>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "prompts.h"
-#include "store/databaseerror.h"
+#include "core/prompts/prompts.h"
+#include "core/store/databaseerror.h"
 
 // Runs one command at its edge: a failed operation stops it and is shown in the standard error box
 // with the engine's own text, and never travels further (least of all into the event loop).

@@ -1,4 +1,4 @@
-#include "consoleprompts.h"
+#include "core/prompts/consoleprompts.h"
 
 #include <unistd.h>
 

@@ -1,12 +1,12 @@
-#include "exportcommand.h"
+#include "core/publish/exportcommand.h"
 
-#include "exportsettings.h"
-#include "exportstamp.h"
+#include "core/publish/exportsettings.h"
+#include "core/publish/exportstamp.h"
 
-#include "interchange/testxmlwriter.h"
-#include "prompts/prompts.h"
-#include "scheme/tmotivationcontroller.h"
-#include "store/databaseerror.h"
+#include "core/interchange/testxmlwriter.h"
+#include "core/prompts/prompts.h"
+#include "core/scheme/tmotivationcontroller.h"
+#include "core/store/databaseerror.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "exportsettingsstore.h"
+#include "core/publish/exportsettingsstore.h"
 
 #include <QSettings>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exportsettings.h"
-#include "platform/passwordprotector.h"
+#include "core/publish/exportsettings.h"
+#include "core/platform/passwordprotector.h"
 
 #include <QString>
 

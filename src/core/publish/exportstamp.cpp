@@ -1,6 +1,6 @@
-#include "exportstamp.h"
+#include "core/publish/exportstamp.h"
 
-#include "store/databaseerror.h"
+#include "core/store/databaseerror.h"
 
 namespace ExportStamp {
 

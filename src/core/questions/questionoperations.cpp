@@ -1,8 +1,8 @@
-#include "questionoperations.h"
+#include "core/questions/questionoperations.h"
 
-#include "scheme/schemetreemodel.h"
-#include "scheme/tmotivationcontroller.h"
-#include "store/sql.h"
+#include "core/scheme/schemetreemodel.h"
+#include "core/scheme/tmotivationcontroller.h"
+#include "core/store/sql.h"
 
 namespace QuestionOperations {
 

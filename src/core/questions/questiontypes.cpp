@@ -1,4 +1,4 @@
-#include "questiontypes.h"
+#include "core/questions/questiontypes.h"
 
 namespace QuestionTypes {
 

@@ -1,6 +1,6 @@
-#include "chartmodel.h"
+#include "core/scheme/chartmodel.h"
 
-#include "nodeidentity.h"
+#include "core/scheme/nodeidentity.h"
 
 ChartModel::ChartModel(QObject *parent)
     : TreeItemModel<ChartNodeData>(parent)

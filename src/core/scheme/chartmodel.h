@@ -1,6 +1,6 @@
 #pragma once
 
-#include "treeitemmodel.h"
+#include "core/scheme/treeitemmodel.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "grouppage.h"
+#include "core/scheme/grouppage.h"
 
-#include "tmotivationcontroller.h"
+#include "core/scheme/tmotivationcontroller.h"
 
-#include "store/sql.h"
+#include "core/store/sql.h"
 
 #include <QSqlRecord>
 

@@ -1,9 +1,9 @@
-#include "motivationproperties.h"
+#include "core/scheme/motivationproperties.h"
 
-#include "nodeidentity.h"
-#include "tmotivationcontroller.h"
+#include "core/scheme/nodeidentity.h"
+#include "core/scheme/tmotivationcontroller.h"
 
-#include "store/sql.h"
+#include "core/store/sql.h"
 
 namespace MotivationPropertiesFlow {
 

@@ -1,4 +1,4 @@
-#include "nodeidentity.h"
+#include "core/scheme/nodeidentity.h"
 
 namespace NodeIdentity {
 

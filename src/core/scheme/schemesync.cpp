@@ -1,7 +1,7 @@
-#include "schemesync.h"
+#include "core/scheme/schemesync.h"
 
-#include "nodeidentity.h"
-#include "tmotivationcontroller.h"
+#include "core/scheme/nodeidentity.h"
+#include "core/scheme/tmotivationcontroller.h"
 
 namespace SchemeSync {
 

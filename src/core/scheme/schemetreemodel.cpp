@@ -1,4 +1,4 @@
-#include "schemetreemodel.h"
+#include "core/scheme/schemetreemodel.h"
 
 #include <algorithm>
 

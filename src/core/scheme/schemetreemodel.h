@@ -1,8 +1,8 @@
 #pragma once
 
-#include "schemenodedata.h"
+#include "core/scheme/schemenodedata.h"
 
-#include "treeitemmodel.h"
+#include "core/scheme/treeitemmodel.h"
 
 // A scheme tree node: its record, and whether a view shows it expanded.
 struct SchemeTreeNode

@@ -1,10 +1,10 @@
-#include "tmotivationcontroller.h"
+#include "core/scheme/tmotivationcontroller.h"
 
-#include "nodeidentity.h"
+#include "core/scheme/nodeidentity.h"
 
-#include "prompts/prompts.h"
-#include "store/databaseerror.h"
-#include "store/sql.h"
+#include "core/prompts/prompts.h"
+#include "core/store/databaseerror.h"
+#include "core/store/sql.h"
 
 #include <QSqlError>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chartmodel.h"
-#include "schemetreemodel.h"
+#include "core/scheme/chartmodel.h"
+#include "core/scheme/schemetreemodel.h"
 
 #include <QItemSelectionModel>
 #include <QSqlDatabase>

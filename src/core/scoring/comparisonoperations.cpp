@@ -1,7 +1,7 @@
-#include "comparisonoperations.h"
+#include "core/scoring/comparisonoperations.h"
 
-#include "scheme/tmotivationcontroller.h"
-#include "store/sql.h"
+#include "core/scheme/tmotivationcontroller.h"
+#include "core/store/sql.h"
 
 namespace ComparisonOperations {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interpretationoperations.h"
+#include "core/scoring/interpretationoperations.h"
 
 class TMotivationController;
 

@@ -1,7 +1,7 @@
-#include "interpretationoperations.h"
+#include "core/scoring/interpretationoperations.h"
 
-#include "scheme/tmotivationcontroller.h"
-#include "store/sql.h"
+#include "core/scheme/tmotivationcontroller.h"
+#include "core/store/sql.h"
 
 namespace InterpretationOperations {
 

@@ -1,6 +1,6 @@
-#include "scalelookup.h"
+#include "core/scoring/scalelookup.h"
 
-#include "store/sql.h"
+#include "core/store/sql.h"
 
 namespace ScaleLookup {
 

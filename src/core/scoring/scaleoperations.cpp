@@ -1,7 +1,7 @@
-#include "scaleoperations.h"
+#include "core/scoring/scaleoperations.h"
 
-#include "scheme/tmotivationcontroller.h"
-#include "store/sql.h"
+#include "core/scheme/tmotivationcontroller.h"
+#include "core/store/sql.h"
 
 namespace ScaleOperations {
 

@@ -1,9 +1,9 @@
-#include "groupquestionsearch.h"
+#include "core/search/groupquestionsearch.h"
 
-#include "prompts/prompts.h"
-#include "store/databaseerror.h"
-#include "store/sql.h"
-#include "tsearchcontroller.h"
+#include "core/prompts/prompts.h"
+#include "core/store/databaseerror.h"
+#include "core/store/sql.h"
+#include "core/search/tsearchcontroller.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "searchtarget.h"
+#include "core/search/searchtarget.h"
 
 #include <QSqlDatabase>
 

@@ -1,6 +1,6 @@
-#include "pickercontroller.h"
+#include "core/search/pickercontroller.h"
 
-#include "querypositionkeeper.h"
+#include "core/search/querypositionkeeper.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,4 +1,4 @@
-#include "querypositionkeeper.h"
+#include "core/search/querypositionkeeper.h"
 
 #include <QSqlQuery>
 

@@ -1,4 +1,4 @@
-#include "searchitemmodel.h"
+#include "core/search/searchitemmodel.h"
 
 SearchItemModel::SearchItemModel(QObject *parent)
     : QAbstractListModel(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "searchitem.h"
+#include "core/search/searchitem.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "tcommsearchcontroller.h"
+#include "core/search/tcommsearchcontroller.h"
 
-#include "prompts/prompts.h"
+#include "core/prompts/prompts.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,6 +1,6 @@
-#include "tsearchcontroller.h"
+#include "core/search/tsearchcontroller.h"
 
-#include "prompts/prompts.h"
+#include "core/prompts/prompts.h"
 
 #include <QSqlQuery>
 #include <QStringView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pickercontroller.h"
+#include "core/search/pickercontroller.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "columnfitting.h"
+#include "core/shell/columnfitting.h"
 
 namespace ColumnFitting {
 

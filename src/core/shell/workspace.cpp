@@ -1,9 +1,9 @@
-#include "workspace.h"
+#include "core/shell/workspace.h"
 
-#include "prompts/prompts.h"
-#include "scheme/tmotivationcontroller.h"
-#include "store/contentdatabase.h"
-#include "store/databaseerror.h"
+#include "core/prompts/prompts.h"
+#include "core/scheme/tmotivationcontroller.h"
+#include "core/store/contentdatabase.h"
+#include "core/store/databaseerror.h"
 
 #include <QDir>
 #include <QSqlTableModel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "publish/exportsettings.h"
-#include "publish/exportsettingsstore.h"
+#include "core/publish/exportsettings.h"
+#include "core/publish/exportsettingsstore.h"
 
 #include <QString>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "contentdatabase.h"
+#include "core/store/contentdatabase.h"
 
-#include "databaseerror.h"
-#include "schema.h"
-#include "sql.h"
+#include "core/store/databaseerror.h"
+#include "core/store/schema.h"
+#include "core/store/sql.h"
 
 #include <QFileInfo>
 #include <QSqlError>

@@ -1,4 +1,4 @@
-#include "databaseerror.h"
+#include "core/store/databaseerror.h"
 
 OperationError::OperationError(const QString &text)
     : std::runtime_error(text.toStdString()), m_text(text)

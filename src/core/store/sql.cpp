@@ -1,6 +1,6 @@
-#include "sql.h"
+#include "core/store/sql.h"
 
-#include "databaseerror.h"
+#include "core/store/databaseerror.h"
 
 #include <QHash>
 #include <QSqlError>

@@ -1,4 +1,4 @@
-#include "dialogstyle.h"
+#include "ui/app/dialogstyle.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "dictionarypage.h"
+#include "ui/app/dictionarypage.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>

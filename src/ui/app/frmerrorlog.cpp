@@ -1,7 +1,7 @@
-#include "frmerrorlog.h"
+#include "ui/app/frmerrorlog.h"
 
-#include "app/dialogstyle.h"
-#include "platform/windows1251.h"
+#include "ui/app/dialogstyle.h"
+#include "core/platform/windows1251.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

@@ -1,18 +1,18 @@
-#include "frmmain.h"
+#include "ui/app/frmmain.h"
 
-#include "dialogstyle.h"
-#include "dictionarypage.h"
-#include "frmsettings.h"
-#include "questiontypedelegate.h"
+#include "ui/app/dialogstyle.h"
+#include "ui/app/dictionarypage.h"
+#include "ui/app/frmsettings.h"
+#include "ui/app/questiontypedelegate.h"
 
-#include "scheme/grouppropertiespanel.h"
-#include "scheme/orgchartview.h"
-#include "scheme/schemetreedelegate.h"
+#include "ui/scheme/grouppropertiespanel.h"
+#include "ui/scheme/orgchartview.h"
+#include "ui/scheme/schemetreedelegate.h"
 
-#include "interchange/testxmlimport.h"
-#include "prompts/prompts.h"
-#include "publish/exportcommand.h"
-#include "scheme/tmotivationcontroller.h"
+#include "core/interchange/testxmlimport.h"
+#include "core/prompts/prompts.h"
+#include "core/publish/exportcommand.h"
+#include "core/scheme/tmotivationcontroller.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "publish/exportsettingsstore.h"
-#include "shell/workspace.h"
+#include "core/publish/exportsettingsstore.h"
+#include "core/shell/workspace.h"
 
 #include <QMainWindow>
 #include <QModelIndex>
@@ -162,7 +162,7 @@ public:
     QAction *AdvToolBarButton8 = nullptr;
 };
 
-#include "prompts/commandguard.h"
+#include "core/prompts/commandguard.h"
 
 // A command's edge: a database error is shown with its own text and goes no further.
 template <typename Command>

@@ -1,17 +1,17 @@
 // The main window's modes, pages and scheme commands.
-#include "frmmain.h"
+#include "ui/app/frmmain.h"
 
-#include "dictionarypage.h"
+#include "ui/app/dictionarypage.h"
 
-#include "scheme/grouppropertiespanel.h"
-#include "scheme/frmeditmotivationprop.h"
-#include "scheme/orgchartview.h"
+#include "ui/scheme/grouppropertiespanel.h"
+#include "ui/scheme/frmeditmotivationprop.h"
+#include "ui/scheme/orgchartview.h"
 
-#include "scheme/grouppage.h"
-#include "scheme/schemesync.h"
-#include "scheme/tmotivationcontroller.h"
-#include "search/groupquestionsearch.h"
-#include "shell/columnfitting.h"
+#include "core/scheme/grouppage.h"
+#include "core/scheme/schemesync.h"
+#include "core/scheme/tmotivationcontroller.h"
+#include "core/search/groupquestionsearch.h"
+#include "core/shell/columnfitting.h"
 
 #include <QHeaderView>
 #include <QLabel>

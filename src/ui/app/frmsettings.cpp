@@ -1,7 +1,7 @@
-#include "frmsettings.h"
+#include "ui/app/frmsettings.h"
 #include "ui_frmsettings.h"
 
-#include "dialogstyle.h"
+#include "ui/app/dialogstyle.h"
 
 TfrmSettings::TfrmSettings(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmSettings>())

@@ -1,6 +1,6 @@
-#include "frmsplash.h"
+#include "ui/app/frmsplash.h"
 
-#include "platform/jpegimage.h"
+#include "core/platform/jpegimage.h"
 
 #include <QFile>
 #include <QGuiApplication>

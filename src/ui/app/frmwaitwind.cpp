@@ -1,6 +1,6 @@
-#include "frmwaitwind.h"
+#include "ui/app/frmwaitwind.h"
 
-#include "app/dialogstyle.h"
+#include "ui/app/dialogstyle.h"
 
 #include <QCoreApplication>
 #include <QEvent>

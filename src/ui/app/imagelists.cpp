@@ -1,4 +1,4 @@
-#include "imagelists.h"
+#include "ui/app/imagelists.h"
 
 #include <QHash>
 #include <QPainter>

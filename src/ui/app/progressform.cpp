@@ -1,6 +1,6 @@
-#include "progressform.h"
+#include "ui/app/progressform.h"
 
-#include "app/dialogstyle.h"
+#include "ui/app/dialogstyle.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "questiontypedelegate.h"
+#include "ui/app/questiontypedelegate.h"
 
-#include "imagelists.h"
+#include "ui/app/imagelists.h"
 
-#include "questions/questiontypes.h"
+#include "core/questions/questiontypes.h"
 
 #include <QPainter>
 

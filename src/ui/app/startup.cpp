@@ -1,14 +1,14 @@
-#include "startup.h"
+#include "ui/app/startup.h"
 
-#include "frmmain.h"
-#include "frmsplash.h"
-#include "frmwaitwind.h"
-#include "imagelists.h"
-#include "uiprompts.h"
+#include "ui/app/frmmain.h"
+#include "ui/app/frmsplash.h"
+#include "ui/app/frmwaitwind.h"
+#include "ui/app/imagelists.h"
+#include "ui/app/uiprompts.h"
 
-#include "platform/apppaths.h"
-#include "platform/singleinstance.h"
-#include "prompts/prompts.h"
+#include "core/platform/apppaths.h"
+#include "core/platform/singleinstance.h"
+#include "core/prompts/prompts.h"
 
 #include <QApplication>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "publish/exportsettingsstore.h"
+#include "core/publish/exportsettingsstore.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "uiprompts.h"
+#include "ui/app/uiprompts.h"
 
-#include "app/frmerrorlog.h"
-#include "app/frmwaitwind.h"
-#include "app/progressform.h"
-#include "publish/frmdoexport.h"
-#include "search/fmcommsearch.h"
-#include "search/fmsearch.h"
+#include "ui/app/frmerrorlog.h"
+#include "ui/app/frmwaitwind.h"
+#include "ui/app/progressform.h"
+#include "ui/publish/frmdoexport.h"
+#include "ui/search/fmcommsearch.h"
+#include "ui/search/fmsearch.h"
 
 #include <QApplication>
 #include <QFileDialog>

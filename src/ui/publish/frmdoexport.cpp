@@ -1,7 +1,7 @@
-#include "frmdoexport.h"
+#include "ui/publish/frmdoexport.h"
 #include "ui_frmdoexport.h"
 
-#include "app/dialogstyle.h"
+#include "ui/app/dialogstyle.h"
 
 TfrmDoExport::TfrmDoExport(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmDoExport>())

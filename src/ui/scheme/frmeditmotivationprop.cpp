@@ -1,9 +1,9 @@
-#include "frmeditmotivationprop.h"
+#include "ui/scheme/frmeditmotivationprop.h"
 #include "ui_frmeditmotivationprop.h"
 
-#include "app/dialogstyle.h"
+#include "ui/app/dialogstyle.h"
 
-#include "scheme/motivationproperties.h"
+#include "core/scheme/motivationproperties.h"
 
 TfrmEditMotivationProp::TfrmEditMotivationProp(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmEditMotivationProp>())

@@ -1,6 +1,6 @@
-#include "grouppropertiespanel.h"
+#include "ui/scheme/grouppropertiespanel.h"
 
-#include "scheme/grouppage.h"
+#include "core/scheme/grouppage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

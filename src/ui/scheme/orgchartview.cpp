@@ -1,7 +1,7 @@
-#include "orgchartview.h"
+#include "ui/scheme/orgchartview.h"
 
-#include "scheme/chartmodel.h"
-#include "scheme/nodeidentity.h"
+#include "core/scheme/chartmodel.h"
+#include "core/scheme/nodeidentity.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scheme/chartmodel.h"
+#include "core/scheme/chartmodel.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsView>

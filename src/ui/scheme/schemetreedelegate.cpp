@@ -1,8 +1,8 @@
-#include "schemetreedelegate.h"
+#include "ui/scheme/schemetreedelegate.h"
 
-#include "app/imagelists.h"
+#include "ui/app/imagelists.h"
 
-#include "scheme/schemetreemodel.h"
+#include "core/scheme/schemetreemodel.h"
 
 void SchemeTreeDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {

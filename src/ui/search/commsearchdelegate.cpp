@@ -1,6 +1,6 @@
-#include "commsearchdelegate.h"
+#include "ui/search/commsearchdelegate.h"
 
-#include "search/searchitemmodel.h"
+#include "core/search/searchitemmodel.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "fmcommsearch.h"
+#include "ui/search/fmcommsearch.h"
 
-#include "commsearchdelegate.h"
+#include "ui/search/commsearchdelegate.h"
 
 #include <QTreeView>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pickerwindow.h"
-#include "search/tcommsearchcontroller.h"
+#include "ui/search/pickerwindow.h"
+#include "core/search/tcommsearchcontroller.h"
 
 class CommSearchDelegate;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "fmsearch.h"
+#include "ui/search/fmsearch.h"
 
 TfmSearch::TfmSearch(TSearchController &controller, QWidget *parent)
     : PickerWindow(controller, QStringLiteral("fmSearch"), parent)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pickerwindow.h"
-#include "search/tsearchcontroller.h"
+#include "ui/search/pickerwindow.h"
+#include "core/search/tsearchcontroller.h"
 
 class QWidget;
 

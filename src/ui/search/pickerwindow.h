@@ -1,8 +1,8 @@
 #pragma once
 
-#include "searchwindow.h"
+#include "ui/search/searchwindow.h"
 
-#include "search/pickercontroller.h"
+#include "core/search/pickercontroller.h"
 
 // Hands the shared window's questions to a picker controller.
 class PickerWindow : public SearchWindow

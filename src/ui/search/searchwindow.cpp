@@ -1,7 +1,7 @@
-#include "searchwindow.h"
+#include "ui/search/searchwindow.h"
 
-#include "app/dialogstyle.h"
-#include "search/searchitemmodel.h"
+#include "ui/app/dialogstyle.h"
+#include "core/search/searchitemmodel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/searchitem.h"
+#include "core/search/searchitem.h"
 
 #include <QDialog>
 #include <QList>
