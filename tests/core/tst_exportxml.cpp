@@ -6,6 +6,7 @@
 #include "testfolder.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <QProcess>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -205,7 +206,6 @@ private:
     void load(const QString &script)
     {
         TestFolder::exec(db(), script);
-        m_c->OpenLevel(1);
     }
     Element exportDocument()
     {

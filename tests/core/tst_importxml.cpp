@@ -1,6 +1,6 @@
 #include "core/interchange/testxmlimport.h"
 #include "core/interchange/testxmlwriter.h"
-#include "core/questions/questionoperations.h"
+#include "core/questions/questionstore.h"
 #include "core/scheme/tmotivationcontroller.h"
 #include "schemefixture.h"
 #include "scriptedprompts.h"
@@ -165,9 +165,9 @@ void TestImportXml::rebuildsTheWholeTest()
     QCOMPARE(m_prompts->progress, (QStringList{"start|Импорт данных|11", "done"}));
     QCOMPARE(m_prompts->progressSteps, 2 + 1 + 1 + 3);
     QVERIFY(m_prompts->mainWindowEnabled);
-    QCOMPARE(m_c->SchemeTree.rowCount(), 2);
-    QCOMPARE(m_c->Chart.rowCount(), 2);
-    QCOMPARE(m_c->qScales.rowCount(), 2);
+    QCOMPARE(m_c->schemeTree().rowCount(), 2);
+    QCOMPARE(m_c->chart().rowCount(), 2);
+    QCOMPARE(m_c->scales().rowCount(), 2);
 }
 
 void TestImportXml::readsWindows1251Documents()
@@ -350,7 +350,7 @@ void TestImportXml::cancellingChangesNothing()
     QCOMPARE(m_prompts->asked, QStringList{ImportQuestion});
     QCOMPARE(dumpAll(), before);
     QCOMPARE(m_prompts->progress, QStringList{});
-    QCOMPARE(m_c->SchemeTree.rowCount(), 2);
+    QCOMPARE(m_c->schemeTree().rowCount(), 2);
 }
 
 void TestImportXml::badDocumentsLeaveTheDatabaseAsItWas_data()
@@ -397,10 +397,10 @@ void TestImportXml::badDocumentsLeaveTheDatabaseAsItWas()
     QVERIFY(m_prompts->mainWindowEnabled);
     if (!m_prompts->progress.isEmpty())
         QCOMPARE(m_prompts->progress.last(), QString("done"));
-    QCOMPARE(m_c->SchemeTree.rowCount(), 2);
+    QCOMPARE(m_c->schemeTree().rowCount(), 2);
     // The controller still reads the old content.
     m_c->ReloadScales();
-    QCOMPARE(m_c->qScales.rowCount(), 1);
+    QCOMPARE(m_c->scales().rowCount(), 1);
 }
 
 void TestImportXml::hugeAttributeIsRefused()
@@ -484,21 +484,21 @@ void TestImportXml::newQuestionsTakeTheFocusedGroup()
     TestFolder::exec(db(), SchemeFixture::Script);
     m_c->LoadSchemeTree();
     if (kind)
-        m_c->focusNode(m_c->SchemeTree.findFirst(kind, key));
-    const int question = QuestionOperations::InsertQuestion(*m_c, "q", "", -1, -1, "single");
-    const int list = QuestionOperations::InsertListRow(*m_c, "l", "", -1, -1, "");
+        m_c->focusNode(m_c->schemeTree().findFirst(kind, key));
+    const int question = m_c->InsertQuestion("q", "", -1, -1, "single");
+    const int list = m_c->InsertListRow("l", "", -1, -1, "");
     QCOMPARE(question == -1, stored.isEmpty());
     QCOMPARE(list == -1, stored.isEmpty());
     QCOMPARE(rows("select iGroupID, ifnull(iOrder, 'NULL'), vcQuestionMale, ifnull(bList, 'NULL') from questions "
                   "where iQuestionID > 2000 order by iQuestionID"),
              stored);
     if (!stored.isEmpty()) {
-        const int member = QuestionOperations::InsertListRow(*m_c, "m", "f", -1, list, "enum");
+        const int member = m_c->InsertListRow("m", "f", -1, list, "enum");
         QCOMPARE(rows(QString("select iGroupID, iQListID, bList, iOrder from questions where iQuestionID = %1").arg(member)),
                  QStringList{QString("-1|%1|1|NULL").arg(list)});
     }
     // Without a question row the answer has nowhere to go.
-    QCOMPARE(QuestionOperations::InsertAnswer(*m_c, "", "a", -1, 1, -1, "", "", ""), -1);
+    QCOMPARE(m_c->InsertAnswer("", "a", -1, 1, -1, "", "", ""), -1);
 }
 
 QTEST_GUILESS_MAIN(TestImportXml)

@@ -86,7 +86,7 @@ private:
         m_c->LoadSchemeTree();
         m_c->RebuildChart();
     }
-    QModelIndex node(int kind, int id) const { return m_c->SchemeTree.findFirst(kind, id); }
+    QModelIndex node(int kind, int id) const { return m_c->schemeTree().findFirst(kind, id); }
 };
 
 void TestScheme::init()
@@ -108,7 +108,7 @@ void TestScheme::loadsTreeWithCaptionsAndQuestionOrder()
     loadFixture();
     // Groups show their code when untitled; questions the female text when the male one is
     // blank, "[без названия]" when both are; list rows appear, list members do not.
-    QCOMPARE(dump(m_c->SchemeTree), (QStringList{
+    QCOMPARE(dump(m_c->schemeTree()), (QStringList{
         "1:1:M1",
         "  2:10:T10",
         "    3:100:G100",
@@ -130,7 +130,7 @@ void TestScheme::loadsTreeWithCaptionsAndQuestionOrder()
 void TestScheme::rebuildsChartWithIdentitiesAndWidths()
 {
     loadFixture();
-    QCOMPARE(chartDump(m_c->Chart), (QStringList{
+    QCOMPARE(chartDump(m_c->chart()), (QStringList{
         "nt=1id=1text=M1|m-one w100",
         "  nt=2id=10text=T10|t-ten w130",
         "    nt=3id=100text=2000|G100 w130",
@@ -142,11 +142,11 @@ void TestScheme::rebuildsChartWithIdentitiesAndWidths()
         "    nt=3id=200text=2003|G200 w130",
     }));
     // A rebuild starts collapsed and unselected.
-    m_c->Chart.setExpanded(m_c->Chart.index(0, 0), true);
-    m_c->ChartSelection.setCurrentIndex(m_c->Chart.index(0, 0), QItemSelectionModel::ClearAndSelect);
+    m_c->chart().setExpanded(m_c->chart().index(0, 0), true);
+    m_c->chartSelection().setCurrentIndex(m_c->chart().index(0, 0), QItemSelectionModel::ClearAndSelect);
     m_c->RebuildChart();
-    QVERIFY(!m_c->Chart.isExpanded(m_c->Chart.index(0, 0)));
-    QVERIFY(!m_c->ChartSelection.currentIndex().isValid());
+    QVERIFY(!m_c->chart().isExpanded(m_c->chart().index(0, 0)));
+    QVERIFY(!m_c->chartSelection().currentIndex().isValid());
 }
 
 void TestScheme::parsesIdentities_data()
@@ -268,12 +268,12 @@ void TestScheme::addNode()
     if (focusKind)
         m_c->focusNode(node(focusKind, focusId));
     m_prompts->inputs << QString("  Новая  ");
-    const QStringList before = dump(m_c->SchemeTree);
+    const QStringList before = dump(m_c->schemeTree());
     m_c->AddSchemeNode(nested);
 
     if (newRow.isEmpty()) {
         QVERIFY(m_prompts->asked.isEmpty());  // no box at all
-        QCOMPARE(dump(m_c->SchemeTree), before);
+        QCOMPARE(dump(m_c->schemeTree()), before);
         return;
     }
     QCOMPARE(m_prompts->asked, QStringList{"input|Добавление нового узла|Введите название узла|"});
@@ -290,16 +290,16 @@ void TestScheme::addNode()
 
     // The new node is focused and selected, untrimmed, at the end of its parent's children.
     const QModelIndex added = m_c->focusedNode();
-    QVERIFY(m_c->SchemeSelection.isSelected(added));
-    QCOMPARE(m_c->SchemeTree.nodeData(added).Caption, QString("  Новая  "));
-    QCOMPARE(added.row(), m_c->SchemeTree.rowCount(added.parent()) - 1);
+    QVERIFY(m_c->schemeSelection().isSelected(added));
+    QCOMPARE(m_c->schemeTree().nodeData(added).Caption, QString("  Новая  "));
+    QCOMPARE(added.row(), m_c->schemeTree().rowCount(added.parent()) - 1);
     QStringList path;
     for (QModelIndex p = added.parent(); p.isValid(); p = p.parent())
-        path.prepend(m_c->SchemeTree.nodeData(p).Caption);
+        path.prepend(m_c->schemeTree().nodeData(p).Caption);
     QCOMPARE(path, parentPath);
     // The chart was rebuilt from the database: a new motivation, target or group is in it.
-    const SchemeNodeData d = m_c->SchemeTree.nodeData(added);
-    QCOMPARE(m_c->Chart.findNodes(QString::number(d.Kind), QString::number(d.ID)).size(), d.Kind < 4 ? 1 : 0);
+    const SchemeNodeData d = m_c->schemeTree().nodeData(added);
+    QCOMPARE(m_c->chart().findNodes(QString::number(d.Kind), QString::number(d.ID)).size(), d.Kind < 4 ? 1 : 0);
 }
 
 void TestScheme::blankOrCancelledNamesAddNothing_data()
@@ -318,9 +318,9 @@ void TestScheme::blankOrCancelledNamesAddNothing()
     loadFixture();
     m_c->focusNode(node(2, 10));
     m_prompts->inputs << (cancel ? std::nullopt : std::optional<QString>(text));
-    const QStringList before = dump(m_c->SchemeTree);
+    const QStringList before = dump(m_c->schemeTree());
     m_c->AddSchemeNode(true);
-    QCOMPARE(dump(m_c->SchemeTree), before);
+    QCOMPARE(dump(m_c->schemeTree()), before);
     QCOMPARE(keys(db(), "groups", "iGroupID"), QString("100,101,110,200"));
 
     m_c->focusNode(node(3, 100));
@@ -344,8 +344,8 @@ void TestScheme::renamesOnlyGroups()
     QCOMPARE(m_prompts->asked, QStringList{"input|Переименование узла|Введите название узла|G100"});
     QCOMPARE(TestFolder::rows(db(), "select vcGroupText from groups where iGroupID = 100"),
              QStringList{" Переименована "});
-    QCOMPARE(m_c->SchemeTree.nodeData(node(3, 100)).Caption, QString(" Переименована "));
-    QCOMPARE(m_c->Chart.findNodes("3", "100").first().data(ChartModel::IdentityRole).toString(),
+    QCOMPARE(m_c->schemeTree().nodeData(node(3, 100)).Caption, QString(" Переименована "));
+    QCOMPARE(m_c->chart().findNodes("3", "100").first().data(ChartModel::IdentityRole).toString(),
              QString("nt=3id=100text=2000\r\n Переименована "));
 }
 
@@ -392,7 +392,7 @@ void TestScheme::deleteCascades()
                  + keys(db(), "comparsions", "iComparsionID"),
              QString("111"));
     QVERIFY(!node(kind, id).isValid());
-    QVERIFY(m_c->Chart.findNodes(QString::number(kind), QString::number(id)).isEmpty());
+    QVERIFY(m_c->chart().findNodes(QString::number(kind), QString::number(id)).isEmpty());
 }
 
 void TestScheme::deleteAnsweredNoKeepsEverything()
@@ -405,7 +405,7 @@ void TestScheme::deleteAnsweredNoKeepsEverything()
     QVERIFY(node(1, 1).isValid());
 
     // Nothing focused: no question at all.
-    m_c->SchemeSelection.clearCurrentIndex();
+    m_c->schemeSelection().clearCurrentIndex();
     m_c->DeleteSchemeNode();
     QCOMPARE(m_prompts->asked.size(), 1);
 }
@@ -424,7 +424,7 @@ void TestScheme::failedCascadeLeavesNothingHalfDeleted()
     QCOMPARE(keys(db(), "answers", "iAnswerID"), QString("1,2,3,4,5,6"));
     QCOMPARE(keys(db(), "questions", "iQuestionID"), QString("1000,1001,1002,1003,1004,1100,2000"));
     QVERIFY(node(1, 1).isValid());
-    QCOMPARE(m_c->Chart.rowCount(), 2);
+    QCOMPARE(m_c->chart().rowCount(), 2);
 }
 
 void TestScheme::oddCaptionsSurviveTheChart()
@@ -436,12 +436,12 @@ void TestScheme::oddCaptionsSurviveTheChart()
     m_c->LoadSchemeTree();
     m_c->RebuildChart();
     for (int i = 0; i < captions.size(); ++i) {
-        const QModelIndex chartNode = m_c->Chart.index(i, 0);
+        const QModelIndex chartNode = m_c->chart().index(i, 0);
         QCOMPARE(chartNode.data(ChartModel::KindRole).toInt(), 1);
         QCOMPARE(chartNode.data(ChartModel::KeyRole).toInt(), i + 1);
         QCOMPARE(NodeIdentity::ParseNodeIdentity(NodeIdentity::Text, chartNode.data().toString()),
                  captions[i] + "\r\n" + captions[i]);
-        QCOMPARE(m_c->SchemeTree.nodeData(m_c->SchemeTree.index(i, 0)).Caption, captions[i]);
+        QCOMPARE(m_c->schemeTree().nodeData(m_c->schemeTree().index(i, 0)).Caption, captions[i]);
     }
 }
 

@@ -32,14 +32,14 @@ private:
     std::unique_ptr<ScriptedPrompts> m_prompts;
     std::unique_ptr<TMotivationController> m_c;
     QString db() const { return m_folder->databasePath(); }
-    QModelIndex node(int kind, int id) const { return m_c->SchemeTree.findFirst(kind, id); }
+    QModelIndex node(int kind, int id) const { return m_c->schemeTree().findFirst(kind, id); }
     // Focuses the node in the tree and selects its chart node, as a click in the chart does.
     void focusBoth(int kind, int id)
     {
         m_c->focusNode(node(kind, id));
-        const QModelIndexList chart = m_c->Chart.findNodes(QString::number(kind), QString::number(id));
+        const QModelIndexList chart = m_c->chart().findNodes(QString::number(kind), QString::number(id));
         if (!chart.isEmpty())
-            m_c->ChartSelection.setCurrentIndex(chart.first(), QItemSelectionModel::ClearAndSelect);
+            m_c->chartSelection().setCurrentIndex(chart.first(), QItemSelectionModel::ClearAndSelect);
     }
 };
 
@@ -94,9 +94,9 @@ void TestSchemePages::propertiesNameCheck()
         return true;
     };
     if (kind == 1)
-        MotivationPropertiesFlow::EditMotivationProperties(*m_c, key, editor);
+        m_c->EditMotivationProperties(key, editor);
     else
-        MotivationPropertiesFlow::EditTargetProperties(*m_c, key, editor);
+        m_c->EditTargetProperties(key, editor);
 
     QCOMPARE(shownCaption, kind == 1 ? QString("M1") : QString("T%1").arg(key));
     const QString select = kind == 1
@@ -106,7 +106,7 @@ void TestSchemePages::propertiesNameCheck()
 
     // The tree shows the caption, the chart the caption over the stored name.
     QCOMPARE(m_c->focusedData().Caption, QString("Заголовок"));
-    QCOMPARE(m_c->ChartSelection.currentIndex().data(ChartModel::IdentityRole).toString(),
+    QCOMPARE(m_c->chartSelection().currentIndex().data(ChartModel::IdentityRole).toString(),
              QString("nt=%1id=%2text=Заголовок\r\n%3").arg(kind).arg(key).arg(storedRow.section('|', 1)));
     QVERIFY(m_prompts->asked.isEmpty());
 }
@@ -115,7 +115,7 @@ void TestSchemePages::propertiesConfirmedUnchangedKeepTheCondition()
 {
     focusBoth(1, 1);
     MotivationProperties seen;
-    MotivationPropertiesFlow::EditMotivationProperties(*m_c, 1, [&](MotivationProperties &v) {
+    m_c->EditMotivationProperties(1, [&](MotivationProperties &v) {
         seen = v;
         return true;
     });
@@ -128,7 +128,7 @@ void TestSchemePages::propertiesConfirmedUnchangedKeepTheCondition()
 void TestSchemePages::propertiesCancelledChangeNothing()
 {
     focusBoth(2, 20);
-    MotivationPropertiesFlow::EditTargetProperties(*m_c, 20, [](MotivationProperties &v) {
+    m_c->EditTargetProperties(20, [](MotivationProperties &v) {
         v.caption = "changed";
         v.name = "changed";
         return false;
@@ -164,45 +164,45 @@ void TestSchemePages::groupPageLoads()
     QFETCH(QString, community);
     QFETCH(int, motivation);
 
-    const GroupPageState state = GroupPage::Load(*m_c, node(3, group));
+    const GroupPageState state = m_c->ShowGroupPage(node(3, group));
     QCOMPARE(state.title, title);
     QCOMPARE(state.code, code);
     QCOMPARE(state.instruction, instruction);
     QCOMPARE(state.canExit, canExit);
     QCOMPARE(state.communities, (QStringList{"[нет]", "3", "7"}));
     QCOMPARE(state.communities.at(state.communityIndex), community);
-    QCOMPARE(m_c->CurrentGroupID, group);
-    QCOMPARE(m_c->CurrentMotivationID, motivation);
+    QCOMPARE(m_c->CurrentGroupID(), group);
+    QCOMPARE(m_c->CurrentMotivationID(), motivation);
 }
 
 void TestSchemePages::groupPageSavesAllThreeValues()
 {
     TestFolder::exec(db(), "update groups set iCommunity = null");
     m_c->focusNode(node(3, 101));
-    const GroupPageState state = GroupPage::Load(*m_c, node(3, 101));
+    const GroupPageState state = m_c->ShowGroupPage(node(3, 101));
     QCOMPARE(state.communities, QStringList{"[нет]"});
 
-    GroupPage::Save(*m_c, state.title, "новая инструкция", state.canExit);
+    m_c->SaveGroupPage(state.title, "новая инструкция", state.canExit);
     // The NULL flag is stored as 0, and the untitled group keeps showing its code.
     QCOMPARE(TestFolder::rows(db(), "select vcGroupText, vcGroupName, iCanExitFlag from groups where iGroupID = 101"),
              QStringList{"|новая инструкция|0"});
-    QCOMPARE(m_c->SchemeTree.nodeData(node(3, 101)).Caption, QString("2001"));
+    QCOMPARE(m_c->schemeTree().nodeData(node(3, 101)).Caption, QString("2001"));
 
-    GroupPage::Save(*m_c, "  Титул ", "новая инструкция", true);
+    m_c->SaveGroupPage("  Титул ", "новая инструкция", true);
     QCOMPARE(TestFolder::rows(db(), "select vcGroupText, iCanExitFlag from groups where iGroupID = 101"),
              QStringList{"  Титул |1"});
-    QCOMPARE(m_c->SchemeTree.nodeData(node(3, 101)).Caption, QString("  Титул "));
+    QCOMPARE(m_c->schemeTree().nodeData(node(3, 101)).Caption, QString("  Титул "));
 }
 
 void TestSchemePages::groupPageSavesTheGroupItShows()
 {
-    GroupPage::Load(*m_c, node(3, 110));
+    m_c->ShowGroupPage(node(3, 110));
     // The tree has already moved to a question when the editor loses the focus.
     m_c->focusNode(node(4, 1000));
-    GroupPage::Save(*m_c, "G110 renamed", "", false);
+    m_c->SaveGroupPage("G110 renamed", "", false);
     QCOMPARE(TestFolder::rows(db(), "select vcGroupText from groups where iGroupID = 110"), QStringList{"G110 renamed"});
     QCOMPARE(TestFolder::rows(db(), "select count(*) from groups where vcGroupText = 'G110 renamed'"), QStringList{"1"});
-    QCOMPARE(m_c->SchemeTree.nodeData(node(4, 1000)).Caption, QString("Q second"));
+    QCOMPARE(m_c->schemeTree().nodeData(node(4, 1000)).Caption, QString("Q second"));
 }
 
 QTEST_GUILESS_MAIN(TestSchemePages)

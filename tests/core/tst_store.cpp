@@ -1,3 +1,4 @@
+#include "core/scheme/schemelevels.h"
 #include "core/scheme/tmotivationcontroller.h"
 #include "scriptedprompts.h"
 #include "core/shell/workspace.h"
@@ -162,7 +163,7 @@ private slots:
     void exportFolderThatCannotBeMadeIsReportedAndStartGoesOn();
     void pendingDictionaryEditsArePosted();
     void controllerWithoutConnectionWarns();
-    void controllerOpensChildrenOfOneParent();
+    void levelsOpenChildrenOfOneParent();
 };
 
 void TestStore::firstStartCreatesTheSchemaWithoutVersion()
@@ -372,7 +373,7 @@ void TestStore::controllerWithoutConnectionWarns()
     QCOMPARE(prompts.asked, QStringList{"warning|Внимание|Попытка создания контроллера мотивации с пустой базой данных!"});
 }
 
-void TestStore::controllerOpensChildrenOfOneParent()
+void TestStore::levelsOpenChildrenOfOneParent()
 {
     TestFolder folder;
     ContentDatabase::openOrCreate(folder.databasePath());
@@ -386,10 +387,8 @@ void TestStore::controllerOpensChildrenOfOneParent()
                      "insert into questions (iGroupID, iOrder, vcQuestionMale) values (5, 1, 'first');"
                      "insert into questions (iGroupID, iOrder, vcQuestionMale) values (6, 0, 'other')");
     {
-        ScriptedPrompts prompts;
-        TMotivationController controller(ContentDatabase::connection(), prompts);
-        QVERIFY(!controller.isEmpty());
-        QCOMPARE(controller.qMotivations.value("vcMotivationText").toString(), QString("M1"));
+        SchemeLevels levels(ContentDatabase::connection());
+        QCOMPARE(levels.OpenLevel(1).value("vcMotivationText").toString(), QString("M1"));
 
         auto texts = [](QSqlQuery &q, const char *column) {
             QStringList out;
@@ -400,17 +399,16 @@ void TestStore::controllerOpensChildrenOfOneParent()
             }
             return out;
         };
-        controller.OpenChildren(2, 2);
-        QCOMPARE(texts(controller.qTargets, "vcTargetText"), (QStringList{"T-a", "T-c"}));
-        controller.OpenChildren(4, 5);
-        QCOMPARE(texts(controller.qQuestions, "vcQuestionMale"), (QStringList{"first", "second"}));
-        controller.OpenChildren(3, 99);
-        QVERIFY(!controller.qGroups.isValid());
+        levels.OpenChildren(2, 2);
+        QCOMPARE(texts(levels.query(2), "vcTargetText"), (QStringList{"T-a", "T-c"}));
+        levels.OpenChildren(4, 5);
+        QCOMPARE(texts(levels.query(4), "vcQuestionMale"), (QStringList{"first", "second"}));
+        levels.OpenChildren(3, 99);
+        QVERIFY(!levels.query(3).isValid());
         // Opening a level puts it on its first row, like opening its children does.
-        controller.OpenLevel(4);
-        QVERIFY(controller.qQuestions.isValid());
-        QCOMPARE(controller.qQuestions.value("vcQuestionMale").toString(), QString("other"));
-        QVERIFY(prompts.asked.isEmpty());
+        levels.OpenLevel(4);
+        QVERIFY(levels.query(4).isValid());
+        QCOMPARE(levels.query(4).value("vcQuestionMale").toString(), QString("other"));
     }
     ContentDatabase::close();
 }

@@ -60,8 +60,8 @@ private:
     std::unique_ptr<TfrmMain> m_w;
 
     TMotivationController &c() { return *m_w->Controller(); }
-    QModelIndex node(int kind, int id) { return c().SchemeTree.findFirst(kind, id); }
-    QModelIndex chartNode(int kind, int id) { return c().Chart.findNodes(QString::number(kind), QString::number(id)).value(0); }
+    QModelIndex node(int kind, int id) { return c().schemeTree().findFirst(kind, id); }
+    QModelIndex chartNode(int kind, int id) { return c().chart().findNodes(QString::number(kind), QString::number(id)).value(0); }
     void focus(int kind, int id) { c().focusNode(node(kind, id)); }
     void switchTo(int panel) { m_w->AdvNavBar1->setCurrentIndex(panel); }
     QStringList visiblePages()
@@ -106,6 +106,7 @@ void TestNavigation::contentModeShowsThePageOfTheFocusedNode_data()
     QTest::newRow("motivation") << 1 << 2 << "pnlContent_motivation" << false << "" << 2;
     QTest::newRow("target") << 2 << 11 << "pnlContent_target" << false << "" << 1;
     QTest::newRow("group") << 3 << 110 << "pnlContent_group" << true << "2002" << 1;
+    // -1: the question's page leaves the current motivation as it was.
     QTest::newRow("question") << 4 << 2000 << "pnlContent_group" << false << "2003" << -1;
 }
 
@@ -121,17 +122,17 @@ void TestNavigation::contentModeShowsThePageOfTheFocusedNode()
     switchTo(TfrmMain::PanelContent);
     QVERIFY(m_w->AdvNavBarPanel1->isAncestorOf(m_w->vst));
     QVERIFY(!m_w->pnlScheme->isVisible());
-    c().CurrentMotivationID = -1;
+    const int before = c().CurrentMotivationID();
     focus(kind, id);
     QCOMPARE(visiblePages(), QStringList{page});
     QCOMPARE(m_w->Panel3->isVisible(), properties);
     QCOMPARE(m_w->StatusPanel0->text(), status);
-    QCOMPARE(c().CurrentMotivationID, motivation);
+    QCOMPARE(c().CurrentMotivationID(), motivation == -1 ? before : motivation);
     if (kind == 3) {
         QCOMPARE(m_w->Panel3->edtGroupCaption->text(), QString("G110"));
         QCOMPARE(m_w->Panel3->edtGroupInstruction->text(), QString("Инстр"));
         QVERIFY(m_w->Panel3->cbGroupCanExit->isChecked());
-        QCOMPARE(c().CurrentGroupID, 110);
+        QCOMPARE(c().CurrentGroupID(), 110);
     }
 }
 
@@ -145,12 +146,12 @@ void TestNavigation::schemeModeBringsBackTheChart()
     // In scheme mode a tree click selects the chart node and opens the path to it.
     focus(3, 110);
     const QModelIndex chart = chartNode(3, 110);
-    QCOMPARE(c().ChartSelection.currentIndex(), chart);
-    QVERIFY(c().Chart.isExpanded(chart.parent()));
-    QVERIFY(c().Chart.isExpanded(chart.parent().parent()));
+    QCOMPARE(c().chartSelection().currentIndex(), chart);
+    QVERIFY(c().chart().isExpanded(chart.parent()));
+    QVERIFY(c().chart().isExpanded(chart.parent().parent()));
     // A question has no chart node: the chart's selection stays.
     focus(4, 1100);
-    QCOMPARE(c().ChartSelection.currentIndex(), chart);
+    QCOMPARE(c().chartSelection().currentIndex(), chart);
 }
 
 void TestNavigation::dictionariesModeOpensTheChosenDictionary()
@@ -192,9 +193,9 @@ void TestNavigation::chartClickFocusesTheTreeNode()
     m_w->dxChart->layoutNow();
     const QModelIndex m2 = chartNode(1, 2);
     QTest::mouseClick(m_w->dxChart->viewport(), Qt::LeftButton, {}, m_w->dxChart->viewPointOf(m2));
-    QCOMPARE(c().ChartSelection.currentIndex(), m2);
+    QCOMPARE(c().chartSelection().currentIndex(), m2);
     QCOMPARE(c().focusedNode(), node(1, 2));
-    QVERIFY(c().SchemeSelection.isSelected(node(1, 2)));
+    QVERIFY(c().schemeSelection().isSelected(node(1, 2)));
 }
 
 void TestNavigation::chartDoubleClickOnGroupOpensItsPage_data()
@@ -235,7 +236,7 @@ void TestNavigation::rightClickOnChartSelectsAndOpensTheMenu()
     QTest::mousePress(m_w->dxChart->viewport(), Qt::RightButton, {}, at);
     QApplication::sendEvent(m_w->dxChart->viewport(), &event);
     QTest::mouseRelease(m_w->dxChart->viewport(), Qt::RightButton, {}, at);
-    QCOMPARE(c().ChartSelection.currentIndex(), group);
+    QCOMPARE(c().chartSelection().currentIndex(), group);
     QCOMPARE(c().focusedNode(), node(3, 200));
     QTRY_VERIFY(m_w->ppEditTree->isVisible());
     QVERIFY(m_w->N21->isVisible());
@@ -268,8 +269,8 @@ void TestNavigation::propertiesDialogEditsAMotivation()
     QCOMPARE(TestFolder::rows(m_folder->databasePath(),
                               "select vcMotivationText, vcMotivationName from motivations where iMotivationID = 2"),
              QStringList{"Вторая|second"});
-    QCOMPARE(c().SchemeTree.nodeData(node(1, 2)).Caption, QString("Вторая"));
-    QCOMPARE(c().ChartSelection.currentIndex().data(ChartModel::IdentityRole).toString(),
+    QCOMPARE(c().schemeTree().nodeData(node(1, 2)).Caption, QString("Вторая"));
+    QCOMPARE(c().chartSelection().currentIndex().data(ChartModel::IdentityRole).toString(),
              QString("nt=1id=2text=Вторая\r\nsecond"));
 }
 
@@ -278,12 +279,12 @@ void TestNavigation::expandingMirrorsBetweenTreeAndChart()
     const QModelIndex m1 = node(1, 1);
     QCOMPARE(m1.data(SchemeTreeModel::ImageIndexRole).toInt(), 0);
     m_w->vst->expand(m1);
-    QVERIFY(c().Chart.isExpanded(chartNode(1, 1)));
+    QVERIFY(c().chart().isExpanded(chartNode(1, 1)));
     QCOMPARE(m1.data(SchemeTreeModel::ImageIndexRole).toInt(), 1);
 
-    c().Chart.setExpanded(chartNode(2, 10), true);
+    c().chart().setExpanded(chartNode(2, 10), true);
     QVERIFY(m_w->vst->isExpanded(node(2, 10)));
-    c().Chart.setExpanded(chartNode(1, 1), false);
+    c().chart().setExpanded(chartNode(1, 1), false);
     QVERIFY(!m_w->vst->isExpanded(m1));
     QCOMPARE(m1.data(SchemeTreeModel::ImageIndexRole).toInt(), 0);
 }
@@ -305,7 +306,7 @@ void TestNavigation::schemeCommandsOnlyInSchemeMode()
              QStringList{"10|x|2004"});
     // The new group is focused, and its chart node selected with the path opened.
     QCOMPARE(c().focusedData().Caption, QString("x"));
-    QCOMPARE(c().ChartSelection.currentIndex(), chartNode(3, c().focusedData().ID));
+    QCOMPARE(c().chartSelection().currentIndex(), chartNode(3, c().focusedData().ID));
 
     m_prompts->confirmations << true;
     m_w->AdvToolBarButton1->trigger();
@@ -343,7 +344,7 @@ void TestNavigation::groupPageSavesWhenAnEditorIsLeft()
     m_w->vst->setFocus();
     QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcGroupText from groups where iGroupID = 100"),
              QStringList{"G100 new"});
-    QCOMPARE(c().SchemeTree.nodeData(node(3, 100)).Caption, QString("G100 new"));
+    QCOMPARE(c().schemeTree().nodeData(node(3, 100)).Caption, QString("G100 new"));
 }
 
 void TestNavigation::dictionaryButtonsAndPendingEditAtClose()
@@ -410,14 +411,14 @@ void TestNavigation::exportThenImportFromTheWindow()
     focus(1, 2);
     m_prompts->inputs << QString("Лишняя");
     m_w->AdvToolBarButton3->trigger();
-    QCOMPARE(c().SchemeTree.rowCount(), 3);
+    QCOMPARE(c().schemeTree().rowCount(), 3);
     switchTo(TfrmMain::PanelDictionaries);  // the grids hold the tables open
 
     m_prompts->openFiles << QDir(m_w->ExportFolder()).filePath(exported.first());
     m_prompts->confirmations << true;
     m_w->btnImport->trigger();
     QCOMPARE(m_prompts->ofKind("error"), QStringList{});
-    QCOMPARE(c().SchemeTree.rowCount(), 2);
+    QCOMPARE(c().schemeTree().rowCount(), 2);
     QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcMotivationText from motivations order by 1"),
              (QStringList{"M1", "M2"}));
     QCOMPARE(m_w->workspace().tblFuncEditor()->rowCount(), 0);  // only functions the test uses come back

@@ -1,11 +1,9 @@
 #include "core/interchange/testxmlimporter.h"
 
+#include "core/platform/textrules.h"
 #include "core/prompts/prompts.h"
-#include "core/questions/questionoperations.h"
 #include "core/scheme/tmotivationcontroller.h"
-#include "core/scoring/comparisonoperations.h"
 #include "core/scoring/scalelookup.h"
-#include "core/scoring/scaleoperations.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/databaseerror.h"
 #include "core/store/schema.h"
@@ -13,22 +11,14 @@
 
 #include <QSqlError>
 
+#include <optional>
+
 namespace {
 
 const QString GoalPrefix = QStringLiteral("current_goal:");
-const QString Crlf = QStringLiteral("\r\n");
 
-// Trimming as the test format means it: spaces and control characters (codes 0 to 32) only, so
-// a no-break space or other Unicode blank stays part of the text.
-QString trimmed(const QString &text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
+using TextRules::Crlf;
+using TextRules::trimmed;
 
 bool sameText(const QString &a, const QString &b)
 {
@@ -74,7 +64,8 @@ private:
 
 TestXmlImporter::TestXmlImporter(TMotivationController &controller, Prompts &prompts, const XmlTopLevelReader &document,
                                  const XmlTopLevelReader::Survey &survey)
-    : m_controller(controller), m_prompts(prompts), m_document(document), m_survey(survey)
+    : m_controller(controller), m_db(controller.database()), m_levels(m_db), m_prompts(prompts), m_document(document),
+      m_survey(survey)
 {
 }
 
@@ -96,61 +87,62 @@ void TestXmlImporter::CheckDocument(const XmlTopLevelReader::Survey &survey)
 
 bool TestXmlImporter::Run()
 {
-    QSqlDatabase &db = m_controller.Database;
     const int maximum = m_survey.elementsToImport;
 
     releaseStatements();
-    if (!db.transaction()) {
-        m_prompts.error(QStringLiteral("Ошибка"), Sql::errorText(db.lastError()));
+    std::optional<Sql::Transaction> transaction;
+    try {
+        transaction.emplace(m_db);
+    } catch (const DatabaseError &error) {
+        m_prompts.error(QStringLiteral("Ошибка"), error.text());
         return false;
     }
 
     QString failure;
     bool committed = false;
     {
-        PassesGuard guard(m_prompts, maximum);
-        try {
-            m_context = QStringLiteral("пересоздание таблиц");
-            rebuildTables();
-            ImportContent();
-            ImportGroupOne();
-            ImportGroups();
-            releaseStatements();
-            m_context = QStringLiteral("сохранение результата");
-            if (!db.commit())
-                throw DatabaseError(Sql::errorText(db.lastError()));
-            committed = true;
-        } catch (const OperationError &error) {
-            failure = error.text();
-        } catch (const std::exception &error) {
-            failure = QString::fromLocal8Bit(error.what());
-        } catch (...) {
-            failure = QStringLiteral("Неизвестная ошибка");
+        // Rows are not announced one by one: the views are loaded again once, after the commit.
+        SchemeNotifier::Batch batch(m_controller.notifier());
+        {
+            PassesGuard guard(m_prompts, maximum);
+            try {
+                m_context = QStringLiteral("пересоздание таблиц");
+                rebuildTables();
+                ImportContent();
+                ImportGroupOne();
+                ImportGroups();
+                releaseStatements();
+                m_context = QStringLiteral("сохранение результата");
+                transaction->commit();
+                committed = true;
+            } catch (const OperationError &error) {
+                failure = error.text();
+            } catch (const std::exception &error) {
+                failure = QString::fromLocal8Bit(error.what());
+            } catch (...) {
+                failure = QStringLiteral("Неизвестная ошибка");
+            }
+            if (!committed) {
+                releaseStatements();
+                transaction.reset();
+                // The old content is back as it was: the views stay as they are.
+                batch.cancel();
+            }
         }
-        if (!committed) {
-            releaseStatements();
-            db.rollback();
+        try {
+            m_controller.ReloadScales();
+        } catch (const OperationError &error) {
+            // After a failure the old content is back; a view that cannot read it reports that
+            // itself.
+            if (committed)
+                m_prompts.commandError(error.text());
         }
     }
 
     if (!committed) {
-        try {
-            m_controller.ReloadScales();
-            m_controller.OpenLevel(1);
-        } catch (const OperationError &) {
-            // The old content is back; a view that cannot read it reports that itself.
-        }
         m_prompts.error(QStringLiteral("Ошибка"),
                         failure + QStringLiteral("\n\nИмпорт остановлен (%1); прежние данные сохранены.").arg(m_context));
         return false;
-    }
-
-    try {
-        m_controller.ReloadScales();
-        m_controller.LoadSchemeTree();
-        m_controller.RebuildChart();
-    } catch (const OperationError &error) {
-        m_prompts.commandError(error.text());
     }
     m_prompts.ShowErrorLog(m_errors);
     return true;
@@ -158,12 +150,8 @@ bool TestXmlImporter::Run()
 
 void TestXmlImporter::releaseStatements()
 {
-    m_controller.qMotivations.finish();
-    m_controller.qTargets.finish();
-    m_controller.qGroups.finish();
-    m_controller.qQuestions.finish();
-    m_controller.qInterpretations.finish();
-    m_controller.qScales.clear();
+    m_levels.close();
+    m_controller.releaseDataSets();
 }
 
 void TestXmlImporter::rebuildTables()
@@ -171,9 +159,9 @@ void TestXmlImporter::rebuildTables()
     // Dropping rather than deleting rows gives the tables of the current schema whatever state
     // the file was in; the transaction puts them back as they were if anything below fails.
     for (const QString &table : Schema::contentTableNames())
-        Sql::run(m_controller.Database, QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(table));
-    ContentDatabase::createSchema(m_controller.Database);
-    Sql::run(m_controller.Database, QStringLiteral("delete from sqlite_sequence"));
+        Sql::run(m_db, QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(table));
+    ContentDatabase::createSchema(m_db);
+    Sql::run(m_db, QStringLiteral("delete from sqlite_sequence"));
 }
 
 void TestXmlImporter::addError(const QString &line)
@@ -217,7 +205,7 @@ void TestXmlImporter::ImportScale(xmlNodePtr node)
             scale.ValuesList += XmlDocument::text(child) + Crlf;
         }
     }
-    ScaleOperations::AddScale(m_controller, scale, -1);
+    m_controller.AddScale(scale, -1);
     m_prompts.ProgressStep();
 }
 
@@ -256,7 +244,7 @@ void TestXmlImporter::ImportContent()
 
     m_context = QStringLiteral("словарь функций");
     for (const QString &function : std::as_const(m_functionNames))
-        Sql::exec(m_controller.Database, QStringLiteral("insert into functions (vcFunctionName) values (:1)"),
+        Sql::exec(m_db, QStringLiteral("insert into functions (vcFunctionName) values (:1)"),
                   {{QStringLiteral(":1"), function}});
 }
 
@@ -282,13 +270,13 @@ void TestXmlImporter::ImportGoalGroup(xmlNodePtr goalGroup)
     const int motivation = m_controller.InsertContentRow(SchemeNodeData::Motivation,
                                                          XmlDocument::attribute(goalGroup, "caption"), QString(), 0);
     m_prompts.ProgressStep();
-    Sql::exec(m_controller.Database, MotivationNameUpdate, {{p1, name}, {p2, motivation}});
+    Sql::exec(m_db, MotivationNameUpdate, {{p1, name}, {p2, motivation}});
     for (const xmlNodePtr goal : XmlDocument::childrenNamed(goalGroup, "goal")) {
         const QString goalName = XmlDocument::attribute(goal, "name");
         m_context = QStringLiteral("цель ") + quoted(goalName);
         const int target = m_controller.InsertContentRow(SchemeNodeData::Target,
                                                          XmlDocument::attribute(goal, "caption"), QString(), motivation);
-        Sql::exec(m_controller.Database, TargetNameUpdate, {{p1, goalName}, {p2, target}});
+        Sql::exec(m_db, TargetNameUpdate, {{p1, goalName}, {p2, target}});
         fillTarget(goal, target);
     }
 }
@@ -300,10 +288,10 @@ void TestXmlImporter::ImportLoneGoal(xmlNodePtr goal)
     const QString caption = XmlDocument::attribute(goal, "caption");
     m_context = QStringLiteral("цель ") + quoted(name);
     const int motivation = m_controller.InsertContentRow(SchemeNodeData::Motivation, caption, QString(), 0);
-    Sql::exec(m_controller.Database, MotivationNameUpdate, {{p1, name}, {p2, motivation}});
+    Sql::exec(m_db, MotivationNameUpdate, {{p1, name}, {p2, motivation}});
     m_prompts.ProgressStep();
     const int target = m_controller.InsertContentRow(SchemeNodeData::Target, caption, QString(), motivation);
-    Sql::exec(m_controller.Database, TargetNameUpdate, {{p1, name}, {p2, target}});
+    Sql::exec(m_db, TargetNameUpdate, {{p1, name}, {p2, target}});
     fillTarget(goal, target);
 }
 
@@ -353,16 +341,16 @@ void TestXmlImporter::fillTarget(xmlNodePtr goal, int targetKey)
         for (const xmlNodePtr child : XmlDocument::childElements(interpretation)) {
             RInterpretationData item;
             readItem(child, item);
-            InterpretationOperations::InsertInterpretation(m_controller, item, targetKey);
+            m_controller.InsertInterpretation(item, targetKey);
         }
     }
     if (const xmlNodePtr comparison = XmlDocument::firstChildNamed(goal, "comparison")) {
         for (const xmlNodePtr child : XmlDocument::childElements(comparison)) {
             if (XmlDocument::isNamed(child, "or")) {
-                const int group = ComparisonOperations::AddOrComparison(m_controller, targetKey);
+                const int group = m_controller.AddOrComparison(targetKey);
                 // Whatever a member is called, it can only be a condition of the group.
                 for (const xmlNodePtr member : XmlDocument::childElements(child))
-                    ComparisonOperations::AddCompare(m_controller, targetKey, group,
+                    m_controller.AddCompare(targetKey, group,
                                                      XmlDocument::attribute(member, "no"),
                                                      XmlDocument::attribute(member, "yes"),
                                                      XmlDocument::attribute(member, "evaluate"));
@@ -372,11 +360,11 @@ void TestXmlImporter::fillTarget(xmlNodePtr goal, int targetKey)
                 item.Evaluate = XmlDocument::attribute(child, "evaluate");
                 item.Yes = XmlDocument::attribute(child, "yes");
                 item.No = XmlDocument::attribute(child, "no");
-                ComparisonOperations::AddComparison(m_controller, item, targetKey);
+                m_controller.AddComparison(item, targetKey);
             } else {
                 RInterpretationData item;
                 readItem(child, item);
-                ComparisonOperations::AddComparison(m_controller, item, targetKey);
+                m_controller.AddComparison(item, targetKey);
             }
         }
     }
@@ -391,8 +379,7 @@ int TestXmlImporter::FindMotivationByName(const QString &name)
 
 int TestXmlImporter::motivationWhere(const char *column, const QString &value)
 {
-    m_controller.OpenLevel(1);
-    QSqlQuery &motivations = m_controller.qMotivations;
+    QSqlQuery &motivations = m_levels.OpenLevel(1);
     int key = -1;
     for (bool row = motivations.isValid(); row; row = motivations.next()) {
         if (sameText(motivations.value(QLatin1String(column)).toString(), value)) {
@@ -416,7 +403,7 @@ void TestXmlImporter::ImportGroupOne()
         }
         const int key = motivationWhere("vcMotivationText", option.male);
         if (key != -1)
-            Sql::exec(m_controller.Database, QStringLiteral("update motivations set vcIfChecked = :1 where iMotivationID = :2"),
+            Sql::exec(m_db, QStringLiteral("update motivations set vcIfChecked = :1 where iMotivationID = :2"),
                       {{QStringLiteral(":1"), option.ifChecked}, {QStringLiteral(":2"), key}});
     }
 }
@@ -431,7 +418,7 @@ void TestXmlImporter::ImportGroups()
 
     m_context = QStringLiteral("словарь типов вопросов");
     for (const QString &type : std::as_const(m_questionTypes))
-        Sql::exec(m_controller.Database, QStringLiteral("insert into questiontypes (vcType) values (:1)"),
+        Sql::exec(m_db, QStringLiteral("insert into questiontypes (vcType) values (:1)"),
                   {{QStringLiteral(":1"), type}});
 }
 
@@ -497,7 +484,7 @@ void TestXmlImporter::importGoalChoiceGroup(const QString &id, const Entry &entr
 
 int TestXmlImporter::placeContentGroup(const QString &id, QString &problem)
 {
-    m_controller.OpenChildren(2, m_motivationKey);
+    m_levels.OpenChildren(2, m_motivationKey);
     const QString trimmedId = trimmed(id);
     for (const Entry &entry : std::as_const(m_choiceEntries)) {
         if (!sameText(trimmed(entry.groupId), trimmedId))
@@ -508,7 +495,7 @@ int TestXmlImporter::placeContentGroup(const QString &id, QString &problem)
         // A name that no target has leaves the group without a target: taking the motivation's
         // first target instead would file it silently under the wrong goal.
         m_targetKey = -1;
-        QSqlQuery &targets = m_controller.qTargets;
+        QSqlQuery &targets = m_levels.query(2);
         for (bool row = targets.isValid(); row; row = targets.next()) {
             if (sameText(targets.value(QStringLiteral("vcTargetName")).toString(), targetName)) {
                 m_targetKey = targets.value(QStringLiteral("iTargetID")).toInt();
@@ -519,7 +506,7 @@ int TestXmlImporter::placeContentGroup(const QString &id, QString &problem)
             m_noTargetReason = QStringLiteral("цель %1 не найдена в её сфере").arg(quoted(targetName));
         break;
     }
-    m_controller.qTargets.finish();
+    m_levels.query(2).finish();
     // No option names the group: it stays with the target of the group before it.
     problem = m_noTargetReason;
     return m_targetKey;
@@ -542,7 +529,7 @@ void TestXmlImporter::importContentGroup(xmlNodePtr group, const QString &id, in
     m_contentIds << trimmed(id);
 
     const int groupKey = m_controller.InsertContentRow(SchemeNodeData::Group, QString(), id, targetKey);
-    Sql::exec(m_controller.Database,
+    Sql::exec(m_db,
              QStringLiteral("update groups set iCanExitFlag = :1, vcGroupName = :3, vcGroupText = :4 where iGroupID = :2"),
              {{QStringLiteral(":1"), canExit},
               {QStringLiteral(":3"), XmlDocument::attribute(group, "male")},
@@ -562,7 +549,7 @@ void TestXmlImporter::importQuestion(xmlNodePtr question, int groupKey, int &las
 {
     const QString type = XmlDocument::attribute(question, "type");
     collectName(m_questionTypes, trimmed(type));
-    const int key = QuestionOperations::InsertQuestion(m_controller, XmlDocument::attribute(question, "male"),
+    const int key = m_controller.InsertQuestion(XmlDocument::attribute(question, "male"),
                                                        XmlDocument::attribute(question, "female"), groupKey,
                                                        lastPosition, type);
     ++lastPosition;
@@ -572,13 +559,13 @@ void TestXmlImporter::importQuestion(xmlNodePtr question, int groupKey, int &las
 
 void TestXmlImporter::importList(xmlNodePtr list, int groupKey)
 {
-    const int listKey = QuestionOperations::InsertListRow(m_controller, XmlDocument::attribute(list, "male"), QString(),
+    const int listKey = m_controller.InsertListRow(XmlDocument::attribute(list, "male"), QString(),
                                                           groupKey, -1, QString());
     // Every member is a question, whatever its element is called.
     for (const xmlNodePtr member : XmlDocument::childElements(list)) {
         const QString type = XmlDocument::attribute(member, "type");
         collectName(m_questionTypes, trimmed(type));
-        const int key = QuestionOperations::InsertListRow(m_controller, XmlDocument::attribute(member, "male"),
+        const int key = m_controller.InsertListRow(XmlDocument::attribute(member, "male"),
                                                           XmlDocument::attribute(member, "female"), -1, listKey, type);
         importOptions(member, key);
     }
@@ -593,12 +580,12 @@ void TestXmlImporter::importOptions(xmlNodePtr question, int questionKey)
         const QString scale = XmlDocument::attribute(option, "scale");
         int scaleKey = -1;
         if (!trimmed(scale).isEmpty()) {
-            scaleKey = ScaleLookup::ScaleKeyByName(m_controller.Database, trimmed(scale));
+            scaleKey = ScaleLookup::ScaleKeyByName(m_db, trimmed(scale));
             // The answer keeps the failed key (0, no scale) and the import goes on.
             if (scaleKey < 1)
                 addError(QStringLiteral("Ошибка: шкала \"") + scale + QStringLiteral("\" не найдена!"));
         }
-        QuestionOperations::InsertAnswer(m_controller, XmlDocument::attribute(option, "id"),
+        m_controller.InsertAnswer(XmlDocument::attribute(option, "id"),
                                          XmlDocument::attribute(option, "male"), questionKey, number, scaleKey,
                                          XmlDocument::attribute(option, "ifchecked"),
                                          XmlDocument::attribute(option, "goto"), XmlDocument::attribute(option, "female"));

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "core/scoring/interpretationoperations.h"
+#include "core/scheme/schemelevels.h"
+
+#include "core/scoring/interpretationstore.h"
 #include "core/interchange/xmldocument.h"
 #include "core/interchange/xmltoplevelreader.h"
 
@@ -71,6 +73,9 @@ private:
     static void collectName(QStringList &names, const QString &name);
 
     TMotivationController &m_controller;
+    QSqlDatabase m_db;
+    // The import's own walk over the rows it has stored so far.
+    SchemeLevels m_levels;
     Prompts &m_prompts;
     const XmlTopLevelReader &m_document;
     const XmlTopLevelReader::Survey &m_survey;

@@ -2,7 +2,9 @@
 
 #include "core/interchange/xmloutputdocument.h"
 
+#include "core/platform/textrules.h"
 #include "core/prompts/prompts.h"
+#include "core/scheme/schemelevels.h"
 #include "core/scheme/tmotivationcontroller.h"
 #include "core/scoring/scalelookup.h"
 #include "core/store/databaseerror.h"
@@ -17,38 +19,12 @@
 namespace {
 
 using Node = XmlOutputDocument::Node;
+using Sql::ReusedQuery;
 
-// Blank and trimming in the document ignore every character from 0 to 32, control characters
-// included, which QString::trimmed() does not (and it trims some characters above 32).
-bool isLayoutChar(QChar c)
-{
-    return c.unicode() <= 32;
-}
-
-QString trimmed(const QString &text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && isLayoutChar(text.at(begin)))
-        ++begin;
-    while (end > begin && isLayoutChar(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-bool isBlank(const QString &text)
-{
-    return std::all_of(text.cbegin(), text.cend(), isLayoutChar);
-}
-
-QString text(const QSqlQuery &q, const char *column)
-{
-    return q.value(QLatin1String(column)).toString();
-}
-
-int integer(const QSqlQuery &q, const char *column)
-{
-    return q.value(QLatin1String(column)).toInt();
-}
+using Sql::integer;
+using Sql::text;
+using TextRules::isBlank;
+using TextRules::trimmed;
 
 // The lines of a multi-line value, broken at CR, LF or CR LF; a final break adds no line.
 QStringList valueLines(const QString &value)
@@ -80,47 +56,20 @@ QString lowerLatin(QString text)
     return text;
 }
 
-// A statement prepared once and run again for each parent it is asked about.
-class ReusedQuery
-{
-public:
-    ReusedQuery(const QSqlDatabase &db, const QString &statement)
-        : m_query(db)
-    {
-        if (!m_query.prepare(statement))
-            throw DatabaseError(Sql::errorText(m_query.lastError()));
-    }
-
-    // Runs with the one parameter and stands on the first row (invalid when there is none).
-    QSqlQuery &open(const QString &placeholder, const QVariant &value)
-    {
-        m_query.finish();
-        m_query.bindValue(placeholder, value);
-        if (!m_query.exec())
-            throw DatabaseError(Sql::errorText(m_query.lastError()));
-        m_query.first();
-        return m_query;
-    }
-
-    void close() { m_query.finish(); }
-
-private:
-    QSqlQuery m_query;
-};
-
-
 class Writer
 {
 public:
-    Writer(TMotivationController &controller, Prompts &prompts, const QString &path)
-        : c(controller)
-        , prompts(prompts)
+    Writer(const QSqlDatabase &database, Prompts &progress, const QString &path)
+        : db(database)
+        , prompts(progress)
         , doc(path)
-        , targetComparisons(c.Database, QStringLiteral("select * from comparsions where iTargetID = :targetID"))
-        , orMembers(c.Database, QStringLiteral("select * from comparsions where iOrComparsionID = :1"))
-        , listMembers(c.Database, QStringLiteral("select * from questions where iQListID = :1 order by iOrder"))
-        , answers(c.Database, QStringLiteral("select * from answers where iQuestionID = :1 order by iOrder"))
-        , memberAnswers(c.Database, QStringLiteral("select * from answers where iQuestionID = :1 order by iOrder"))
+        , levels(db)
+        , targetInterpretations(db, QStringLiteral("select * from interpretations where iTargetID = :1"))
+        , targetComparisons(db, QStringLiteral("select * from comparsions where iTargetID = :targetID"))
+        , orMembers(db, QStringLiteral("select * from comparsions where iOrComparsionID = :1"))
+        , listMembers(db, QStringLiteral("select * from questions where iQListID = :1 order by iOrder"))
+        , answers(db, QStringLiteral("select * from answers where iQuestionID = :1 order by iOrder"))
+        , memberAnswers(db, QStringLiteral("select * from answers where iQuestionID = :1 order by iOrder"))
     {
     }
 
@@ -128,7 +77,7 @@ public:
     {
         root = doc.addRoot(QStringLiteral("test"));
         writeScales();
-        c.OpenLevel(1);
+        levels.OpenLevel(1);
         writeGoals();
         writeGoalGroupChoice();
         writeFlowPerMotivation();
@@ -152,7 +101,7 @@ private:
 
     void writeScales()
     {
-        QSqlQuery scales = Sql::run(c.Database, QStringLiteral("select * from scales"));
+        QSqlQuery scales = Sql::run(db, QStringLiteral("select * from scales"));
         while (scales.next()) {
             const Node scale = element(root, "scale");
             attribute(scale, "name", text(scales, "vcScaleName"));
@@ -180,9 +129,9 @@ private:
 
     void writeGoals()
     {
-        Sql::forEachRow(c.qMotivations, [&](QSqlQuery &m) {
-            c.OpenChildren(2, integer(m, "iMotivationID"));
-            QSqlQuery &t = c.qTargets;
+        Sql::forEachRow(levels.query(1), [&](QSqlQuery &m) {
+            levels.OpenChildren(2, integer(m, "iMotivationID"));
+            QSqlQuery &t = levels.query(2);
             if (isLoneGoal(m, t)) {
                 writeGoal(root, t);
                 return;
@@ -219,8 +168,7 @@ private:
 
     void writeInterpretations(Node goal, int targetKey, const QString &targetText)
     {
-        c.LoadInterpretations(targetKey);
-        QSqlQuery &q = c.qInterpretations;
+        QSqlQuery &q = targetInterpretations.open(Sql::args(targetKey));
         if (!q.isValid())
             return;
         const Node interpretation = element(goal, "interpretation");
@@ -268,7 +216,7 @@ private:
     void writeComparisons(Node goal, int targetKey)
     {
         targetComparisons.close();
-        QSqlQuery &q = targetComparisons.open(QStringLiteral(":targetID"), targetKey);
+        QSqlQuery &q = targetComparisons.open({{QStringLiteral(":targetID"), targetKey}});
         if (!q.isValid())
             return;
         const Node comparison = element(goal, "comparison");
@@ -280,7 +228,7 @@ private:
             case 7: {
                 const Node orNode = element(comparison, "or");
                 // An "or" holds whatever rows point at it, members by their link alone.
-                QSqlQuery &members = orMembers.open(QStringLiteral(":1"), integer(row, "iComparsionID"));
+                QSqlQuery &members = orMembers.open(Sql::args(integer(row, "iComparsionID")));
                 Sql::forEachRow(members, [&](QSqlQuery &member) { writeCompare(orNode, member); });
                 orMembers.close();
                 break;
@@ -294,7 +242,7 @@ private:
 
     void writeGoalGroupChoice()
     {
-        c.qMotivations.first();
+        levels.query(1).first();
         const Node group = element(root, "group");
         attribute(group, "id", QStringLiteral("1"));
         const Node question = element(group, "question");
@@ -304,7 +252,7 @@ private:
         goalChoiceIds.clear();
 
         int k = 1, code = 1101;
-        Sql::forEachRow(c.qMotivations, [&](QSqlQuery &m) {
+        Sql::forEachRow(levels.query(1), [&](QSqlQuery &m) {
             const Node option = element(question, "option");
             attribute(option, "id", QStringLiteral("q1o%1").arg(k));
             attribute(option, "male", lowerLatin(text(m, "vcMotivationText")));
@@ -318,31 +266,31 @@ private:
 
     void writeFlowPerMotivation()
     {
-        c.qMotivations.first();
+        levels.query(1).first();
         int i = 0;
-        Sql::forEachRow(c.qMotivations, [&](QSqlQuery &m) {
+        Sql::forEachRow(levels.query(1), [&](QSqlQuery &m) {
             const Node choice = element(root, "group");
             attribute(choice, "id", goalChoiceIds.at(i));
-            c.OpenChildren(2, integer(m, "iMotivationID"));
+            levels.OpenChildren(2, integer(m, "iMotivationID"));
             const Node question = element(choice, "question");
             attribute(question, "type", QStringLiteral("single"));
 
-            QSqlQuery &t = c.qTargets;
+            QSqlQuery &t = levels.query(2);
             int position = 1;
             Sql::forEachRow(t, [&](QSqlQuery &target) {
                 const Node option = element(question, "option");
                 attribute(option, "id", QStringLiteral("q1o%1").arg(position++));
                 attribute(option, "male", text(target, "vcTargetText"));
                 attribute(option, "ifchecked", QStringLiteral("current_goal:") + text(target, "vcTargetName"));
-                c.OpenChildren(3, integer(target, "iTargetID"));
-                if (c.qGroups.isValid())
-                    attribute(option, "goto", text(c.qGroups, "vcGroupCaption"));
+                levels.OpenChildren(3, integer(target, "iTargetID"));
+                if (levels.query(3).isValid())
+                    attribute(option, "goto", text(levels.query(3), "vcGroupCaption"));
             });
 
             t.first();
             Sql::forEachRow(t, [&](QSqlQuery &target) {
-                c.OpenChildren(3, integer(target, "iTargetID"));
-                Sql::forEachRow(c.qGroups, [&](QSqlQuery &group) { writeContentGroup(group); });
+                levels.OpenChildren(3, integer(target, "iTargetID"));
+                Sql::forEachRow(levels.query(3), [&](QSqlQuery &group) { writeContentGroup(group); });
                 prompts.ProgressStep();
             });
             prompts.ProgressStep();
@@ -359,9 +307,9 @@ private:
             attribute(group, "testend", QStringLiteral("1"));
         attributeWhenNotBlank(group, "custom_name", text(g, "vcGroupText"));
 
-        c.OpenChildren(4, integer(g, "iGroupID"));
+        levels.OpenChildren(4, integer(g, "iGroupID"));
         int n = 1;
-        Sql::forEachRow(c.qQuestions, [&](QSqlQuery &q) {
+        Sql::forEachRow(levels.query(4), [&](QSqlQuery &q) {
             if (q.value(QStringLiteral("bList")).toBool())
                 writeList(group, q);
             else
@@ -377,7 +325,7 @@ private:
         attributeWhenNotBlank(list, "male", text(row, "vcQuestionMale"));
         attributeWhenNotBlank(list, "female", text(row, "vcQuestionFemale"));
         attribute(list, "type", text(row, "vcQuestionType"));
-        QSqlQuery &members = listMembers.open(QStringLiteral(":1"), integer(row, "iQuestionID"));
+        QSqlQuery &members = listMembers.open(Sql::args(integer(row, "iQuestionID")));
         int p = 1;
         Sql::forEachRow(members, [&](QSqlQuery &member) { writeQuestion(list, member, p++, memberAnswers); });
         listMembers.close();
@@ -391,7 +339,7 @@ private:
         attributeWhenNotBlank(question, "female", text(row, "vcQuestionFemale"));
         attribute(question, "type", text(row, "vcQuestionType"));
 
-        QSqlQuery &a = answerQuery.open(QStringLiteral(":1"), integer(row, "iQuestionID"));
+        QSqlQuery &a = answerQuery.open(Sql::args(integer(row, "iQuestionID")));
         int m = 1;
         Sql::forEachRow(a, [&](QSqlQuery &answer) {
             const Node option = element(question, "option");
@@ -400,14 +348,17 @@ private:
             attributeWhenNotBlank(option, "female", text(answer, "vcFemale"));
             attributeWhenNotBlank(option, "ifchecked", text(answer, "vcIfChecked"));
             attributeWhenNotBlank(option, "goto", text(answer, "vcGoto"));
-            attributeWhenNotBlank(option, "scale", ScaleLookup::ScaleNameByKey(c.Database, integer(answer, "iScaleID")));
+            attributeWhenNotBlank(option, "scale", ScaleLookup::ScaleNameByKey(db, integer(answer, "iScaleID")));
         });
         answerQuery.close();
     }
 
-    TMotivationController &c;
+    QSqlDatabase db;
     Prompts &prompts;
     XmlOutputDocument doc;
+    // The writer's own walk: nobody else moves its queries while progress steps let events run.
+    SchemeLevels levels;
+    ReusedQuery targetInterpretations;
     Node root = 0;
     QStringList goalChoiceIds;
     ReusedQuery targetComparisons;
@@ -432,16 +383,16 @@ void WriteTestXml(TMotivationController &controller, Prompts &prompts, const QSt
 {
     // Written straight to a temporary file beside path; a failure on the way leaves the file at
     // path as it was.
-    Writer writer(controller, prompts, path);
+    Writer writer(controller.database(), prompts, path);
     writer.build();
     writer.save();
 }
 
 int EstimateWork(TMotivationController &controller)
 {
-    const qint64 m = rowCount(controller.Database, QStringLiteral("select count(*) from motivations"));
-    const qint64 t = rowCount(controller.Database, QStringLiteral("select count(*) from targets"));
-    const qint64 g = rowCount(controller.Database, QStringLiteral("select count(*) from groups"));
+    const qint64 m = rowCount(controller.database(), QStringLiteral("select count(*) from motivations"));
+    const qint64 t = rowCount(controller.database(), QStringLiteral("select count(*) from targets"));
+    const qint64 g = rowCount(controller.database(), QStringLiteral("select count(*) from groups"));
     // The product outgrows an int on large tests long before the export itself would; the bar
     // only needs a maximum at least as large as the steps taken.
     const double work = 2.0 + 2.0 * m + 2.0 * m * t + 2.0 * double(m) * t * g;

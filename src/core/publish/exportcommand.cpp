@@ -54,8 +54,7 @@ QString ExportCommand::run(Mode mode)
 
 bool ExportCommand::writeTo(const QString &path)
 {
-    m_controller.OpenLevel(1);
-    if (!m_controller.qMotivations.isValid()) {
+    if (!m_controller.hasMotivations()) {
         m_prompts.information(QStringLiteral("Квизмара"), QStringLiteral("Нет данных для экспорта!"));
         return false;
     }

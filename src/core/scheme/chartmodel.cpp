@@ -1,6 +1,8 @@
 #include "core/scheme/chartmodel.h"
 
 #include "core/scheme/nodeidentity.h"
+#include "core/scheme/schemenodedata.h"
+#include "core/scheme/schemenotifier.h"
 
 ChartModel::ChartModel(QObject *parent)
     : TreeItemModel<ChartNodeData>(parent)
@@ -15,6 +17,49 @@ void ChartModel::clear()
 QModelIndex ChartModel::addNode(const QModelIndex &parent, int kind, int key, const QString &text, int width)
 {
     return appendNode(parent, ChartNodeData{NodeIdentity::make(kind, key, text), width, false});
+}
+
+QModelIndex ChartModel::addRow(const QModelIndex &parent, const SchemeRow &row)
+{
+    return addNode(parent, row.kind, row.key, row.chartText, row.chartWidth);
+}
+
+void ChartModel::follow(const SchemeNotifier &notifier)
+{
+    connect(&notifier, &SchemeNotifier::rowInserted, this, &ChartModel::rowInserted);
+    connect(&notifier, &SchemeNotifier::rowChanged, this, &ChartModel::rowChanged);
+    connect(&notifier, &SchemeNotifier::rowRemoved, this, &ChartModel::rowRemoved);
+}
+
+QModelIndex ChartModel::findFirst(int kind, int key) const
+{
+    const QModelIndexList found = findNodes(QString::number(kind), QString::number(key));
+    return found.isEmpty() ? QModelIndex() : found.first();
+}
+
+void ChartModel::rowInserted(const SchemeRow &row)
+{
+    if (row.kind == SchemeNodeData::Motivation) {
+        addRow({}, row);
+        return;
+    }
+    if (row.kind > SchemeNodeData::Group)
+        return;
+    const QModelIndex parent = findFirst(row.kind - 1, row.parentKey);
+    if (parent.isValid())
+        addRow(parent, row);
+}
+
+void ChartModel::rowChanged(const SchemeRow &row)
+{
+    for (const QModelIndex &node : findNodes(QString::number(row.kind), QString::number(row.key)))
+        setIdentity(node, NodeIdentity::make(row.kind, row.key, row.chartText));
+}
+
+void ChartModel::rowRemoved(int kind, int key)
+{
+    for (QModelIndex node = findFirst(kind, key); node.isValid(); node = findFirst(kind, key))
+        removeNode(node);
 }
 
 void ChartModel::setIdentity(const QModelIndex &index, const QString &identity)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/scheme/schemerow.h"
 #include "core/scheme/treeitemmodel.h"
 
 #include <QString>
@@ -13,8 +14,11 @@ struct ChartNodeData
     bool expanded = false;
 };
 
-// The org chart's nodes. Views draw it; the scheme operations rebuild it from the database after
-// every change, which leaves every node collapsed.
+class SchemeNotifier;
+
+// The org chart's nodes. Views draw it; it follows the rows the notifier announces, and the
+// scheme store rebuilds it from the database after every scheme command, which leaves every
+// node collapsed.
 class ChartModel : public TreeItemModel<ChartNodeData>
 {
     Q_OBJECT
@@ -32,6 +36,12 @@ public:
     void clear();
     // Appends a child under parent (invalid: a root) and gives its index.
     QModelIndex addNode(const QModelIndex &parent, int kind, int key, const QString &text, int width);
+    // Appends the row's node (motivations, targets and groups only) under parent.
+    QModelIndex addRow(const QModelIndex &parent, const SchemeRow &row);
+    // Inserted rows get a node under their parent's, changed rows a new identity, removed rows
+    // lose theirs; a reset is the owner's to answer with a rebuild.
+    void follow(const SchemeNotifier &notifier);
+
     void setIdentity(const QModelIndex &index, const QString &identity);
     void setExpanded(const QModelIndex &index, bool expanded);
     bool isExpanded(const QModelIndex &index) const;
@@ -42,6 +52,12 @@ public:
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+private:
+    void rowInserted(const SchemeRow &row);
+    void rowChanged(const SchemeRow &row);
+    void rowRemoved(int kind, int key);
+    QModelIndex findFirst(int kind, int key) const;
 
 signals:
     // Emitted when a node's expanded flag changes, whoever changed it.

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QModelIndex>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-
-class TMotivationController;
 
 // What the group page shows for one group.
 struct GroupPageState
@@ -19,16 +17,14 @@ struct GroupPageState
 
 namespace GroupPage {
 
-// Reads the group of a scheme node of kind 3 and sets the controller's current group and
-// motivation. A group that is not found gives empty texts.
-GroupPageState Load(TMotivationController &controller, const QModelIndex &groupNode);
+// Reads the group among the groups of its target; a group that is not found gives empty texts.
+// The communities are the caller's to fill.
+GroupPageState Load(const QSqlDatabase &db, int groupKey, int targetKey);
 
-// Stores the three editable values of the group the page shows (the current group), whatever
-// changed, and gives its tree node the new title (its code while the title is empty). The node
-// shows the title even when the statement then fails.
-void Save(TMotivationController &controller, const QString &title, const QString &instruction, bool canExit);
+// Stores the three editable values of the group, whatever changed.
+void Save(const QSqlDatabase &db, int groupKey, const QString &title, const QString &instruction, bool canExit);
 
 // The status-bar code of the group that holds a question node.
-QString CodeOfGroup(TMotivationController &controller, int groupKey);
+QString CodeOfGroup(const QSqlDatabase &db, int groupKey);
 
 }

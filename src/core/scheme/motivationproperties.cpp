@@ -1,7 +1,6 @@
 #include "core/scheme/motivationproperties.h"
 
-#include "core/scheme/nodeidentity.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/scheme/schemestore.h"
 
 #include "core/store/sql.h"
 
@@ -46,12 +45,11 @@ const Table &targets()
     return t;
 }
 
-void edit(const Table &table, TMotivationController &controller, int key, const PropertiesEditor &editor)
+void edit(const Table &table, const QSqlDatabase &db, SchemeStore &scheme, int key, const PropertiesEditor &editor)
 {
-    const QSqlDatabase &db = controller.Database;
     MotivationProperties values;
     {
-        QSqlQuery row = Sql::run(db, table.select, {{QStringLiteral(":1"), key}});
+        QSqlQuery row = Sql::run(db, table.select, Sql::args(key));
         if (row.next()) {
             values.caption = row.value(table.captionColumn).toString();
             values.name = row.value(table.nameColumn).toString();
@@ -64,7 +62,7 @@ void edit(const Table &table, TMotivationController &controller, int key, const 
         return;
 
     // Names identify items in the exported test: the first row holding the name wins.
-    const QVariant owner = Sql::scalar(db, table.nameCheck, {{QStringLiteral(":1"), values.name}});
+    const QVariant owner = Sql::scalar(db, table.nameCheck, Sql::args(values.name));
     if (owner.isValid() && owner.toInt() != key)
         values.name = loadedName;
 
@@ -74,25 +72,19 @@ void edit(const Table &table, TMotivationController &controller, int key, const 
         params.append({QStringLiteral(":3"), values.ifChecked});
     Sql::exec(db, table.update, params);
 
-    const QModelIndex focused = controller.focusedNode();
-    if (focused.isValid())
-        controller.SchemeTree.setCaption(focused, values.caption);
-    const QModelIndex chartNode = controller.ChartSelection.currentIndex();
-    if (chartNode.isValid())
-        controller.Chart.setIdentity(chartNode,
-                                     NodeIdentity::make(table.kind, key, values.caption + QStringLiteral("\r\n") + values.name));
+    scheme.announceChanged(table.kind, key);
 }
 
 }
 
-void EditMotivationProperties(TMotivationController &controller, int key, const PropertiesEditor &editor)
+void EditMotivationProperties(const QSqlDatabase &db, SchemeStore &scheme, int key, const PropertiesEditor &editor)
 {
-    edit(motivations(), controller, key, editor);
+    edit(motivations(), db, scheme, key, editor);
 }
 
-void EditTargetProperties(TMotivationController &controller, int key, const PropertiesEditor &editor)
+void EditTargetProperties(const QSqlDatabase &db, SchemeStore &scheme, int key, const PropertiesEditor &editor)
 {
-    edit(targets(), controller, key, editor);
+    edit(targets(), db, scheme, key, editor);
 }
 
 }

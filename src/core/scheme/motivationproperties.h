@@ -1,9 +1,10 @@
 #pragma once
 
-#include <functional>
+#include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
-class TMotivationController;
+class SchemeStore;
 
 // The two texts of a motivation or target (caption shown in the tree, name shown under it in
 // the chart and naming it in the exported test), plus a motivation's condition, which the
@@ -21,10 +22,10 @@ using PropertiesEditor = std::function<bool(MotivationProperties &)>;
 namespace MotivationPropertiesFlow {
 
 // Load the row, let the person edit, refuse a name another row of the same table already has
-// (the old name is kept, without a word, and the other values are still saved), store the row,
-// then give the focused tree node the caption and the selected chart node the new identity.
+// (the old name is kept, without a word, and the other values are still saved), store the row
+// and announce it, so the tree and the chart show the new caption and name.
 // Database errors throw DatabaseError.
-void EditMotivationProperties(TMotivationController &controller, int key, const PropertiesEditor &editor);
-void EditTargetProperties(TMotivationController &controller, int key, const PropertiesEditor &editor);
+void EditMotivationProperties(const QSqlDatabase &db, SchemeStore &scheme, int key, const PropertiesEditor &editor);
+void EditTargetProperties(const QSqlDatabase &db, SchemeStore &scheme, int key, const PropertiesEditor &editor);
 
 }

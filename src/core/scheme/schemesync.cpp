@@ -23,15 +23,15 @@ void SyncChartSelection(TMotivationController &controller, const QModelIndex &tr
 {
     if (!treeNode.isValid() || !chartVisible || SchemeTreeModel::level(treeNode) >= 4)
         return;
-    const SchemeNodeData node = controller.SchemeTree.nodeData(treeNode);
+    const SchemeNodeData node = controller.schemeTree().nodeData(treeNode);
     const QModelIndexList matches =
-        controller.Chart.findNodes(QString::number(node.Kind), QString::number(node.ID));
+        controller.chart().findNodes(QString::number(node.Kind), QString::number(node.ID));
     if (matches.isEmpty())
         return;
     const QModelIndex found = matches.first();
-    controller.ChartSelection.setCurrentIndex(found, QItemSelectionModel::ClearAndSelect);
+    controller.chartSelection().setCurrentIndex(found, QItemSelectionModel::ClearAndSelect);
     for (QModelIndex up = found.parent(); up.isValid(); up = up.parent())
-        controller.Chart.setExpanded(up, true);
+        controller.chart().setExpanded(up, true);
 }
 
 void FocusTreeFromChart(TMotivationController &controller, const QModelIndex &chartNode)
@@ -44,16 +44,16 @@ void FocusTreeFromChart(TMotivationController &controller, const QModelIndex &ch
 
 void MirrorTreeExpansion(TMotivationController &controller, const QModelIndex &treeNode, bool expanded)
 {
-    controller.SchemeTree.setExpanded(treeNode, expanded);
-    const SchemeNodeData node = controller.SchemeTree.nodeData(treeNode);
+    controller.schemeTree().setExpanded(treeNode, expanded);
+    const SchemeNodeData node = controller.schemeTree().nodeData(treeNode);
     for (const QModelIndex &chartNode :
-         controller.Chart.findNodes(QString::number(node.Kind), QString::number(node.ID)))
-        controller.Chart.setExpanded(chartNode, expanded);
+         controller.chart().findNodes(QString::number(node.Kind), QString::number(node.ID)))
+        controller.chart().setExpanded(chartNode, expanded);
 }
 
 QModelIndexList TreeNodesOf(TMotivationController &controller, const QModelIndex &chartNode)
 {
-    return controller.SchemeTree.findNodes(kindOf(chartNode), keyOf(chartNode));
+    return controller.schemeTree().findNodes(kindOf(chartNode), keyOf(chartNode));
 }
 
 bool IsGroupChartNode(const QModelIndex &chartNode)

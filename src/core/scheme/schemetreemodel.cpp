@@ -1,5 +1,7 @@
 #include "core/scheme/schemetreemodel.h"
 
+#include "core/scheme/schemenotifier.h"
+
 #include <algorithm>
 
 SchemeTreeModel::SchemeTreeModel(QObject *parent)
@@ -24,6 +26,57 @@ QModelIndex SchemeTreeModel::AddTreeNode(const QModelIndex &parent, int kind, in
 void SchemeTreeModel::RemoveTreeNode(const QModelIndex &index)
 {
     removeNode(index);
+}
+
+QModelIndex SchemeTreeModel::addRow(const QModelIndex &parent, const SchemeRow &row)
+{
+    SchemeTreeNode node;
+    node.data.Kind = row.kind;
+    node.data.ID = row.key;
+    node.data.Caption = row.caption;
+    node.data.Order = row.order;
+    return appendNode(parent, node);
+}
+
+void SchemeTreeModel::follow(const SchemeNotifier &notifier)
+{
+    connect(&notifier, &SchemeNotifier::rowInserted, this, &SchemeTreeModel::rowInserted);
+    connect(&notifier, &SchemeNotifier::rowChanged, this, &SchemeTreeModel::rowChanged);
+    connect(&notifier, &SchemeNotifier::rowRemoved, this, &SchemeTreeModel::rowRemoved);
+}
+
+void SchemeTreeModel::rowInserted(const SchemeRow &row)
+{
+    if (row.kind == SchemeNodeData::Motivation) {
+        addRow({}, row);
+        return;
+    }
+    // A row whose parent has no node (a list member, a row under a parent that is gone) has
+    // none either.
+    const QModelIndex parent = findFirst(row.kind - 1, row.parentKey);
+    if (parent.isValid())
+        addRow(parent, row);
+}
+
+void SchemeTreeModel::rowChanged(const SchemeRow &row)
+{
+    walk([&](const Node *node) {
+        if (node->data.data.Kind != row.kind || node->data.data.ID != row.key)
+            return false;
+        Node *changed = const_cast<Node *>(node);
+        changed->data.data.Caption = row.caption;
+        changed->data.data.Order = row.order;
+        const QModelIndex index = indexOf(node);
+        Q_EMIT dataChanged(index, index);
+        return false;
+    });
+}
+
+void SchemeTreeModel::rowRemoved(int kind, int key)
+{
+    // Removal renumbers rows: look again after each node taken away.
+    for (QModelIndex node = findFirst(kind, key); node.isValid(); node = findFirst(kind, key))
+        removeNode(node);
 }
 
 SchemeNodeData SchemeTreeModel::nodeData(const QModelIndex &index) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/scheme/schemenodedata.h"
+#include "core/scheme/schemerow.h"
 
 #include "core/scheme/treeitemmodel.h"
 
@@ -11,9 +12,11 @@ struct SchemeTreeNode
     bool expanded = false;
 };
 
+class SchemeNotifier;
+
 // The scheme of the test as a tree: motivations, their targets, the targets' groups and the
-// questions and lists directly in each group. The views show it; the scheme operations keep it
-// in step with the database node by node.
+// questions and lists directly in each group. The views show it; it follows the rows the
+// notifier announces, node by node, and is loaded whole by the scheme store.
 class SchemeTreeModel : public TreeItemModel<SchemeTreeNode>
 {
     Q_OBJECT
@@ -33,6 +36,13 @@ public:
     QModelIndex AddTreeNode(const QModelIndex &parent, int kind, int id, const QString &caption);
     // Removes the node with its children; nothing for an invalid index.
     void RemoveTreeNode(const QModelIndex &index);
+    // Appends the row's node under parent, with its caption and order.
+    QModelIndex addRow(const QModelIndex &parent, const SchemeRow &row);
+
+    // From now on an inserted row gets its node under its parent's (appended last), a changed
+    // row's nodes take its caption and order, a removed row's nodes go with their children.
+    // A reset is the owner's to answer with a new load.
+    void follow(const SchemeNotifier &notifier);
 
     SchemeNodeData nodeData(const QModelIndex &index) const;
     void setCaption(const QModelIndex &index, const QString &caption);
@@ -54,4 +64,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    void rowInserted(const SchemeRow &row);
+    void rowChanged(const SchemeRow &row);
+    void rowRemoved(int kind, int key);
 };

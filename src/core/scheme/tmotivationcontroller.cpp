@@ -1,75 +1,11 @@
 #include "core/scheme/tmotivationcontroller.h"
 
-#include "core/scheme/nodeidentity.h"
-
+#include "core/prompts/commandguard.h"
 #include "core/prompts/prompts.h"
+#include "core/scheme/nodeidentity.h"
 #include "core/store/databaseerror.h"
-#include "core/store/sql.h"
-
-#include <QSqlError>
 
 namespace {
-
-const QString Crlf = QStringLiteral("\r\n");
-
-QString levelStatement(int level)
-{
-    switch (level) {
-    case 1: return QStringLiteral("select * from motivations");
-    case 2: return QStringLiteral("select * from targets");
-    case 3: return QStringLiteral("select * from groups");
-    case 4: return QStringLiteral("select * from questions order by iOrder");
-    }
-    throw DatabaseError(QStringLiteral("Неизвестный уровень схемы: %1").arg(level));
-}
-
-QString childrenStatement(int level)
-{
-    switch (level) {
-    case 1: return QStringLiteral("select * from motivations");
-    case 2: return QStringLiteral("select * from targets where iMotivationID=:1");
-    case 3: return QStringLiteral("select * from groups where iTargetID=:1");
-    case 4: return QStringLiteral("select * from questions where iGroupID=:1 order by iOrder");
-    }
-    throw DatabaseError(QStringLiteral("Неизвестный уровень схемы: %1").arg(level));
-}
-
-
-QString text(const QSqlQuery &q, const char *column)
-{
-    return q.value(QLatin1String(column)).toString();
-}
-
-int integer(const QSqlQuery &q, const char *column)
-{
-    return q.value(QLatin1String(column)).toInt();
-}
-
-// The delete statements of each kind, children first; each takes the node's key as :1.
-QStringList cascadeStatements(int kind)
-{
-    switch (kind) {
-    case SchemeNodeData::Motivation:
-        return {QStringLiteral("delete from answers where iQuestionID in (select iQuestionID from questions where iGroupID in (select iGroupID from groups where iTargetID in (select iTargetID from targets where iMotivationID=:1)))"),
-                QStringLiteral("delete from questions where iGroupID in (select iGroupID from groups where iTargetID in (select iTargetID from targets where iMotivationID=:1))"),
-                QStringLiteral("delete from groups where iTargetID in (select iTargetID from targets where iMotivationID=:1)"),
-                QStringLiteral("delete from targets where iMotivationID = :1"),
-                QStringLiteral("delete from motivations where iMotivationID = :1")};
-    case SchemeNodeData::Target:
-        return {QStringLiteral("delete from answers where iQuestionID in (select iQuestionID from questions where iGroupID in (select iGroupID from groups where iTargetID =:1))"),
-                QStringLiteral("delete from questions where iGroupID in (select iGroupID from groups where iTargetID =:1)"),
-                QStringLiteral("delete from groups where iTargetID = :1"),
-                QStringLiteral("delete from targets where iTargetID = :1")};
-    case SchemeNodeData::Group:
-        return {QStringLiteral("delete from answers where iQuestionID in (select iQuestionID from questions where iGroupID = :1)"),
-                QStringLiteral("delete from questions where iGroupID=:1"),
-                QStringLiteral("delete from groups where iGroupID = :1")};
-    case SchemeNodeData::Question:
-        return {QStringLiteral("delete from answers where iQuestionID = :1"),
-                QStringLiteral("delete from questions where iQuestionID=:1")};
-    }
-    return {};
-}
 
 QString deleteQuestion(const SchemeNodeData &node)
 {
@@ -86,202 +22,78 @@ QString deleteQuestion(const SchemeNodeData &node)
 }
 
 TMotivationController::TMotivationController(const QSqlDatabase &database, Prompts &prompts)
-    : m_prompts(prompts)
+    : m_database(database),
+      m_prompts(prompts),
+      m_scheme(m_database, m_notifier),
+      m_questions(m_database),
+      m_scales(m_database),
+      m_interpretations(m_database),
+      m_comparisons(m_database),
+      m_groupCommunities(m_database)
 {
-    if (!database.isValid()) {
+    if (!m_database.isValid()) {
         m_prompts.warning(QStringLiteral("Внимание"),
                           QStringLiteral("Попытка создания контроллера мотивации с пустой базой данных!"));
         return;
     }
-    Database = database;
-    qMotivations = QSqlQuery(Database);
-    qTargets = QSqlQuery(Database);
-    qGroups = QSqlQuery(Database);
-    qQuestions = QSqlQuery(Database);
-    qInterpretations = QSqlQuery(Database);
-    openQuery(qMotivations, levelStatement(1), false, 0);
-    qMotivations.first();
+    // A file that is not a usable database fails here rather than at the first command.
+    hasMotivations();
+    m_schemeTree.follow(m_notifier);
+    m_chart.follow(m_notifier);
+    QObject::connect(&m_notifier, &SchemeNotifier::reset, &m_notifier, [this] { reloadScheme(); });
 }
 
-QSqlQuery &TMotivationController::levelQuery(int level)
-{
-    switch (level) {
-    case 1: return qMotivations;
-    case 2: return qTargets;
-    case 3: return qGroups;
-    case 4: return qQuestions;
-    }
-    throw DatabaseError(QStringLiteral("Неизвестный уровень схемы: %1").arg(level));
-}
+TMotivationController::~TMotivationController() = default;
 
-void TMotivationController::OpenLevel(int level)
+void TMotivationController::reloadScheme()
 {
-    QSqlQuery &query = levelQuery(level);
-    openQuery(query, levelStatement(level), false, 0);
-    query.first();
-}
-
-void TMotivationController::OpenChildren(int level, int parentKey)
-{
-    QSqlQuery &query = levelQuery(level);
-    openQuery(query, childrenStatement(level), level > 1, parentKey);
-    query.first();
-}
-
-void TMotivationController::openQuery(QSqlQuery &query, const QString &statement, bool withParent, int parentKey)
-{
-    query.finish();
-    // Walking the scheme reopens the same statement once per parent: keep it prepared.
-    if (query.lastQuery() != statement && !query.prepare(statement))
-        throw DatabaseError(Sql::errorText(query.lastError()));
-    if (withParent)
-        query.bindValue(QStringLiteral(":1"), parentKey);
-    if (!query.exec())
-        throw DatabaseError(Sql::errorText(query.lastError()));
-}
-
-void TMotivationController::ReloadScales()
-{
-    qScales.setQuery(QStringLiteral("select * from scales"), Database);
-    if (qScales.lastError().isValid())
-        throw DatabaseError(Sql::errorText(qScales.lastError()));
-}
-
-void TMotivationController::LoadInterpretations(int targetKey)
-{
-    openQuery(qInterpretations, QStringLiteral("select * from interpretations where iTargetID = :1"), true, targetKey);
-    qInterpretations.first();
-}
-
-QString TMotivationController::groupCaption(const QString &title, const QString &code)
-{
-    return title.isEmpty() ? code : title;
-}
-
-QString TMotivationController::questionCaption(const QString &male, const QString &female)
-{
-    if (!male.trimmed().isEmpty())
-        return male;
-    if (!female.trimmed().isEmpty())
-        return female;
-    return QStringLiteral("[без названия]");
+    // Announced from wherever a wholesale change ended: a failure to read is shown here and
+    // goes no further.
+    runCommand(m_prompts, [this] {
+        LoadSchemeTree();
+        RebuildChart();
+    });
 }
 
 void TMotivationController::LoadSchemeTree()
 {
-    SchemeTree.clear();
-    // Each level has its own query, so the walk of a parent level survives the child's reopening.
-    OpenLevel(1);
-    Sql::forEachRow(qMotivations, [&](QSqlQuery &m) {
-        const QModelIndex motivation = SchemeTree.AddTreeNode({}, 1, integer(m, "iMotivationID"), text(m, "vcMotivationText"));
-        OpenChildren(2, integer(m, "iMotivationID"));
-        Sql::forEachRow(qTargets, [&](QSqlQuery &t) {
-            const QModelIndex target = SchemeTree.AddTreeNode(motivation, 2, integer(t, "iTargetID"), text(t, "vcTargetText"));
-            OpenChildren(3, integer(t, "iTargetID"));
-            Sql::forEachRow(qGroups, [&](QSqlQuery &g) {
-                const QModelIndex group = SchemeTree.AddTreeNode(
-                    target, 3, integer(g, "iGroupID"), groupCaption(text(g, "vcGroupText"), text(g, "vcGroupCaption")));
-                OpenChildren(4, integer(g, "iGroupID"));
-                Sql::forEachRow(qQuestions, [&](QSqlQuery &q) {
-                    const QModelIndex question = SchemeTree.AddTreeNode(
-                        group, 4, integer(q, "iQuestionID"),
-                        questionCaption(text(q, "vcQuestionMale"), text(q, "vcQuestionFemale")));
-                    SchemeTree.setOrder(question, integer(q, "iOrder"));
-                });
-            });
-        });
-    });
+    m_scheme.LoadSchemeTree(m_schemeTree);
 }
 
 void TMotivationController::RebuildChart()
 {
-    Chart.clear();
-    OpenLevel(1);
-    Sql::forEachRow(qMotivations, [&](QSqlQuery &m) {
-        const QModelIndex motivation = Chart.addNode(
-            {}, 1, integer(m, "iMotivationID"), text(m, "vcMotivationText") + Crlf + text(m, "vcMotivationName"), 100);
-        OpenChildren(2, integer(m, "iMotivationID"));
-        Sql::forEachRow(qTargets, [&](QSqlQuery &t) {
-            const QModelIndex target = Chart.addNode(
-                motivation, 2, integer(t, "iTargetID"), text(t, "vcTargetText") + Crlf + text(t, "vcTargetName"), 130);
-            OpenChildren(3, integer(t, "iTargetID"));
-            Sql::forEachRow(qGroups, [&](QSqlQuery &g) {
-                Chart.addNode(target, 3, integer(g, "iGroupID"),
-                              text(g, "vcGroupCaption") + Crlf + text(g, "vcGroupText"), 130);
-            });
-        });
-    });
+    m_scheme.RebuildChart(m_chart);
 }
 
 int TMotivationController::InsertContentRow(int kind, const QString &text, const QString &groupCode, int parentKey)
 {
-    const QString p1 = QStringLiteral(":1"), p2 = QStringLiteral(":2"), p3 = QStringLiteral(":3");
-    switch (kind) {
-    case SchemeNodeData::Motivation:
-        Sql::exec(Database, QStringLiteral("insert into motivations (vcMotivationText) values (:1)"), {{p1, text}});
-        return Sql::scalar(Database, QStringLiteral("select Max(iMotivationID) from motivations")).toInt();
-    case SchemeNodeData::Target:
-        Sql::exec(Database, QStringLiteral("insert into targets (iMotivationID, vcTargetText) values (:1, :2)"),
-                 {{p1, parentKey}, {p2, text}});
-        return Sql::scalar(Database, QStringLiteral("select Max(iTargetID) from targets")).toInt();
-    case SchemeNodeData::Group: {
-        const QString code = groupCode.isEmpty() ? NextGroupCode() : groupCode;
-        Sql::exec(Database,
-                 QStringLiteral("insert into groups (iTargetID, vcGroupText, vcGroupCaption) values (:1, :2, :3)"),
-                 {{p1, parentKey}, {p2, text}, {p3, code}});
-        return Sql::scalar(Database, QStringLiteral("select Max(iGroupID) from groups")).toInt();
-    }
-    case SchemeNodeData::Question:
-        Sql::exec(Database, QStringLiteral("insert into questions (iGroupID, vcQuestionMale) values (:1, :2)"),
-                 {{p1, parentKey}, {p2, text}});
-        return Sql::scalar(Database, QStringLiteral("select Max(iQuestionID) from questions")).toInt();
-    }
-    throw DatabaseError(QStringLiteral("Неизвестный вид узла: %1").arg(kind));
+    return m_scheme.InsertContentRow(kind, text, groupCode, parentKey);
 }
 
 QString TMotivationController::NextGroupCode()
 {
-    // The newest group's code is the starting point: with codes made in sequence, the next free
-    // value is found at the first try.
-    QSqlQuery codes = Sql::run(Database, QStringLiteral("select vcGroupCaption from groups"));
-    qint64 value = 2000;
-    if (codes.last()) {
-        bool ok = false;
-        const int last = codes.value(0).toString().toInt(&ok);
-        if (ok)
-            value = last;
-    }
-    codes.finish();
-    for (;; ++value) {
-        const QString code = QString::number(value);
-        if (Sql::scalar(Database, QStringLiteral("select iGroupID from groups where vcGroupCaption = :1"),
-                        {{QStringLiteral(":1"), code}})
-                .isNull())
-            return code;
-    }
+    return m_scheme.NextGroupCode();
 }
 
 void TMotivationController::UpdateNodeText(int kind, int key, const QString &text)
 {
-    static const QStringList statements = {
-        QStringLiteral("update motivations set vcMotivationText=:1 where iMotivationID=:2"),
-        QStringLiteral("update targets set vcTargetText=:1 where iTargetID=:2"),
-        QStringLiteral("update groups set vcGroupText=:1 where iGroupID=:2"),
-    };
-    if (kind < 1 || kind > 3)
-        return;
-    Sql::exec(Database, statements.at(kind - 1), {{QStringLiteral(":1"), text}, {QStringLiteral(":2"), key}});
+    m_scheme.UpdateNodeText(kind, key, text);
+}
+
+bool TMotivationController::hasMotivations()
+{
+    return m_scheme.hasMotivations();
 }
 
 void TMotivationController::focusNode(const QModelIndex &index)
 {
-    SchemeSelection.setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_schemeSelection.setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
 void TMotivationController::AddSchemeNode(bool nested)
 {
     const QModelIndex focused = focusedNode();
-    const SchemeNodeData node = SchemeTree.nodeData(focused);
+    const SchemeNodeData node = m_schemeTree.nodeData(focused);
     if (nested && (!focused.isValid() || (node.Kind != SchemeNodeData::Motivation && node.Kind != SchemeNodeData::Target)))
         return;
 
@@ -291,27 +103,25 @@ void TMotivationController::AddSchemeNode(bool nested)
         return;
     const QString text = *entered;
 
-    QModelIndex added;
+    int kind = SchemeNodeData::Motivation;
+    int parentKey = 0;
     if (nested) {
-        const int kind = node.Kind + 1;
-        const int key = InsertContentRow(kind, text, QString(), node.ID);
-        added = SchemeTree.AddTreeNode(focused, kind, key, text);
+        kind = node.Kind + 1;
+        parentKey = node.ID;
     } else if (focused.isValid() && node.Kind >= SchemeNodeData::Target) {
-        const QModelIndex parent = focused.parent();
-        const int key = InsertContentRow(node.Kind, text, QString(), SchemeTree.nodeData(parent).ID);
-        added = SchemeTree.AddTreeNode(parent, node.Kind, key, text);
-    } else {
-        const int key = InsertContentRow(SchemeNodeData::Motivation, text, QString(), 0);
-        added = SchemeTree.AddTreeNode({}, SchemeNodeData::Motivation, key, text);
+        kind = node.Kind;
+        parentKey = m_schemeTree.nodeData(focused.parent()).ID;
     }
-    focusNode(added);
+    // The tree follows the insert; the new node is the last of its kind and key.
+    const int key = InsertContentRow(kind, text, QString(), parentKey);
+    focusNode(m_schemeTree.findFirst(kind, key));
     RebuildChart();
 }
 
 void TMotivationController::RenameGroupNode()
 {
     const QModelIndex focused = focusedNode();
-    const SchemeNodeData node = SchemeTree.nodeData(focused);
+    const SchemeNodeData node = m_schemeTree.nodeData(focused);
     if (!focused.isValid() || node.Kind != SchemeNodeData::Group)
         return;
     const auto entered = m_prompts.inputText(QStringLiteral("Переименование узла"),
@@ -319,7 +129,6 @@ void TMotivationController::RenameGroupNode()
     if (!entered || entered->trimmed().isEmpty())
         return;
     UpdateNodeText(SchemeNodeData::Group, node.ID, *entered);
-    SchemeTree.setCaption(focused, *entered);
     RebuildChart();
 }
 
@@ -328,32 +137,138 @@ void TMotivationController::DeleteSchemeNode()
     const QModelIndex focused = focusedNode();
     if (!focused.isValid())
         return;
-    const SchemeNodeData node = SchemeTree.nodeData(focused);
+    const SchemeNodeData node = m_schemeTree.nodeData(focused);
     if (!m_prompts.confirm(QStringLiteral("Подтверждение"), deleteQuestion(node)))
         return;
     {
         BusyCursor busy(m_prompts);
-        deleteCascade(node.Kind, node.ID);
+        m_scheme.DeleteNode(node.Kind, node.ID);
     }
-    SchemeTree.RemoveTreeNode(focused);
     RebuildChart();
 }
 
-void TMotivationController::deleteCascade(int kind, int key)
+void TMotivationController::EditMotivationProperties(int key, const PropertiesEditor &editor)
 {
-    // One transaction: a failure part-way leaves every row where it was.
-    if (!Database.transaction())
-        throw DatabaseError(Sql::errorText(Database.lastError()));
-    try {
-        for (const QString &statement : cascadeStatements(kind))
-            Sql::exec(Database, statement, {{QStringLiteral(":1"), key}});
-    } catch (...) {
-        Database.rollback();
-        throw;
-    }
-    if (!Database.commit()) {
-        const QString error = Sql::errorText(Database.lastError());
-        Database.rollback();
-        throw DatabaseError(error);
-    }
+    MotivationPropertiesFlow::EditMotivationProperties(m_database, m_scheme, key, editor);
+}
+
+void TMotivationController::EditTargetProperties(int key, const PropertiesEditor &editor)
+{
+    MotivationPropertiesFlow::EditTargetProperties(m_database, m_scheme, key, editor);
+}
+
+void TMotivationController::ShowMotivationPage(const QModelIndex &motivationNode)
+{
+    m_currentMotivationID = m_schemeTree.nodeData(motivationNode).ID;
+}
+
+void TMotivationController::ShowTargetPage(const QModelIndex &targetNode)
+{
+    m_currentMotivationID = m_schemeTree.nodeData(targetNode.parent()).ID;
+}
+
+GroupPageState TMotivationController::ShowGroupPage(const QModelIndex &groupNode)
+{
+    const int group = m_schemeTree.nodeData(groupNode).ID;
+    const QModelIndex targetNode = groupNode.parent();
+    GroupPageState state = GroupPage::Load(m_database, group, m_schemeTree.nodeData(targetNode).ID);
+    m_currentGroupID = group;
+    state.communities = m_groupCommunities.communitiesInUse();
+    state.communityIndex = m_groupCommunities.ownCommunityIndex(group, state.communities);
+    m_currentMotivationID = m_schemeTree.nodeData(targetNode.parent()).ID;
+    return state;
+}
+
+void TMotivationController::SaveGroupPage(const QString &title, const QString &instruction, bool canExit)
+{
+    // The values belong to the group the page was loaded for; by the time an editor loses the
+    // focus the tree may already have moved on to another node.
+    if (m_currentGroupID <= 0 || !m_schemeTree.findFirst(SchemeNodeData::Group, m_currentGroupID).isValid())
+        return;
+    GroupPage::Save(m_database, m_currentGroupID, title, instruction, canExit);
+    m_scheme.announceChanged(SchemeNodeData::Group, m_currentGroupID);
+}
+
+QString TMotivationController::CodeOfGroup(int groupKey)
+{
+    return GroupPage::CodeOfGroup(m_database, groupKey);
+}
+
+int TMotivationController::focusedGroupKey() const
+{
+    // The group a new question goes into when none is named: the focused group node, or the
+    // group of a focused question node.
+    QModelIndex node = focusedNode();
+    if (!node.isValid())
+        return -1;
+    const int level = SchemeTreeModel::level(node);
+    if (level == 3)
+        node = node.parent();
+    else if (level != 2)
+        return -1;
+    const SchemeNodeData data = m_schemeTree.nodeData(node);
+    return data.Kind == SchemeNodeData::Group ? data.ID : -1;
+}
+
+int TMotivationController::InsertQuestion(const QString &male, const QString &female, int groupKey, int lastPosition,
+                                          const QString &type)
+{
+    return m_questions.InsertQuestion(male, female, groupKey == -1 ? focusedGroupKey() : groupKey, lastPosition, type);
+}
+
+int TMotivationController::InsertListRow(const QString &male, const QString &female, int groupKey, int listKey,
+                                         const QString &type)
+{
+    if (groupKey == -1 && listKey == -1)
+        groupKey = focusedGroupKey();
+    return m_questions.InsertListRow(male, female, groupKey, listKey, type);
+}
+
+int TMotivationController::InsertAnswer(const QString &code, const QString &male, int questionKey, int position,
+                                        int scaleKey, const QString &ifChecked, const QString &gotoCode,
+                                        const QString &female)
+{
+    return m_questions.InsertAnswer(code, male, questionKey, position, scaleKey, ifChecked, gotoCode, female);
+}
+
+void TMotivationController::ReloadScales()
+{
+    m_scales.ReloadScales();
+}
+
+void TMotivationController::AddScale(const RScaleData &scale, int motivationKey)
+{
+    m_scales.AddScale(scale, motivationKey);
+}
+
+void TMotivationController::LoadInterpretations(int targetKey)
+{
+    m_interpretations.LoadInterpretations(targetKey);
+}
+
+void TMotivationController::InsertInterpretation(const RInterpretationData &item, int targetKey)
+{
+    m_interpretations.InsertInterpretation(item, targetKey);
+}
+
+int TMotivationController::AddComparison(const RInterpretationData &item, int targetKey)
+{
+    return m_comparisons.AddComparison(item, targetKey);
+}
+
+int TMotivationController::AddOrComparison(int targetKey)
+{
+    return m_comparisons.AddOrComparison(targetKey);
+}
+
+int TMotivationController::AddCompare(int targetKey, int orKey, const QString &no, const QString &yes,
+                                      const QString &evaluate)
+{
+    return m_comparisons.AddCompare(targetKey, orKey, no, yes, evaluate);
+}
+
+void TMotivationController::releaseDataSets()
+{
+    m_scales.release();
+    m_interpretations.release();
 }

@@ -1,43 +1,51 @@
 #pragma once
 
+#include "core/communities/groupcommunities.h"
+#include "core/questions/questionstore.h"
 #include "core/scheme/chartmodel.h"
+#include "core/scheme/grouppage.h"
+#include "core/scheme/motivationproperties.h"
+#include "core/scheme/schemenotifier.h"
+#include "core/scheme/schemestore.h"
 #include "core/scheme/schemetreemodel.h"
+#include "core/scoring/comparisonstore.h"
+#include "core/scoring/interpretationstore.h"
+#include "core/scoring/scalestore.h"
 
 #include <QItemSelectionModel>
 #include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
+#include <memory>
 
 class Prompts;
 
-// The one object through which the editor reads and changes the scheme of the test. It works on
-// the shared connection and keeps four long-lived level queries whose position changes with
-// every call: no caller may rely on where they stand afterwards. It owns the scheme tree and the
-// org chart as models, with their selections; the windows only show them.
+// The one object through which the editor reads and changes the content of the test. Each
+// subject has its own collaborator built on the shared connection (the scheme, questions,
+// scales, interpretations, comparisons, communities); the operations here are short forwards
+// to them, so a window or the import needs only this one object. Writers announce their changes
+// through the notifier, and the scheme tree and the org chart follow it.
 class TMotivationController
 {
 public:
-    // Opens the motivations level at once, so a file that is not a usable database fails here
-    // with DatabaseError. An invalid connection gives a warning and an empty controller.
+    // Opens the motivations once, so a file that is not a usable database fails here with
+    // DatabaseError. An invalid connection gives a warning and an empty controller.
     TMotivationController(const QSqlDatabase &database, Prompts &prompts);
+    ~TMotivationController();
 
     TMotivationController(const TMotivationController &) = delete;
     TMotivationController &operator=(const TMotivationController &) = delete;
 
-    bool isEmpty() const { return !Database.isValid(); }
+    bool isEmpty() const { return !m_database.isValid(); }
+    const QSqlDatabase &database() const { return m_database; }
+    Prompts &prompts() const { return m_prompts; }
+    SchemeNotifier &notifier() { return m_notifier; }
 
-    // Level 1 motivations, 2 targets, 3 groups, 4 questions (ordered by iOrder).
-    void OpenLevel(int level);
-    // The rows of a level under one parent, positioned on the first row.
-    void OpenChildren(int level, int parentKey);
-    QSqlQuery &levelQuery(int level);
+    // The views' models and their selections; the focused scheme node is the tree's current index.
+    SchemeTreeModel &schemeTree() { return m_schemeTree; }
+    QItemSelectionModel &schemeSelection() { return m_schemeSelection; }
+    ChartModel &chart() { return m_chart; }
+    QItemSelectionModel &chartSelection() { return m_chartSelection; }
 
-    void ReloadScales();
-    // The interpretations of one target, in creation order, into qInterpretations (positioned on
-    // its first row).
-    void LoadInterpretations(int targetKey);
-
-    // Scheme tree and chart.
+    // Scheme tree and chart, loaded whole from the database.
     void LoadSchemeTree();
     void RebuildChart();
 
@@ -46,44 +54,82 @@ public:
     int InsertContentRow(int kind, const QString &text, const QString &groupCode, int parentKey);
     QString NextGroupCode();
     void UpdateNodeText(int kind, int key, const QString &text);
+    bool hasMotivations();
 
     // The commands; each asks the person through the prompts and may throw DatabaseError.
     void AddSchemeNode(bool nested);
     void RenameGroupNode();
     void DeleteSchemeNode();
 
+    // The property dialog of a motivation or target: load, edit, store.
+    void EditMotivationProperties(int key, const PropertiesEditor &editor);
+    void EditTargetProperties(int key, const PropertiesEditor &editor);
+
     // The focused scheme node (invalid when none) and making a node the focused, selected one.
-    QModelIndex focusedNode() const { return SchemeSelection.currentIndex(); }
-    SchemeNodeData focusedData() const { return SchemeTree.nodeData(focusedNode()); }
+    QModelIndex focusedNode() const { return m_schemeSelection.currentIndex(); }
+    SchemeNodeData focusedData() const { return m_schemeTree.nodeData(focusedNode()); }
     void focusNode(const QModelIndex &index);
 
-    // The caption a group node shows: its title, or its code when the title is empty.
-    static QString groupCaption(const QString &title, const QString &code);
-    // The caption a question node shows: male text, else female, else "[без названия]".
-    static QString questionCaption(const QString &male, const QString &female);
+    // Content pages. Showing a motivation's or target's page makes its motivation the current
+    // one; showing a group's page loads it and makes it the current group.
+    void ShowMotivationPage(const QModelIndex &motivationNode);
+    void ShowTargetPage(const QModelIndex &targetNode);
+    GroupPageState ShowGroupPage(const QModelIndex &groupNode);
+    // Stores the three values of the current group, whatever changed.
+    void SaveGroupPage(const QString &title, const QString &instruction, bool canExit);
+    QString CodeOfGroup(int groupKey);
 
-    QSqlDatabase Database;
-    QSqlQuery qMotivations;
-    QSqlQuery qTargets;
-    QSqlQuery qGroups;
-    QSqlQuery qQuestions;
-    QSqlQueryModel qScales;
-    QSqlQuery qInterpretations;
+    // The motivation of the node last shown on a content page (-1 none), the group last shown on
+    // the group page (0 none), the group whose questions are loaded (-1 none).
+    int CurrentMotivationID() const { return m_currentMotivationID; }
+    int CurrentGroupID() const { return m_currentGroupID; }
+    int LoadedGroupID() const { return m_loadedGroupID; }
 
-    SchemeTreeModel SchemeTree;
-    QItemSelectionModel SchemeSelection{&SchemeTree};
-    ChartModel Chart;
-    QItemSelectionModel ChartSelection{&Chart};
+    // Questions, lists and answers. groupKey -1 takes the group of the focused scheme node (a
+    // group, or the group of a focused question); without one nothing is stored and -1 is given.
+    int InsertQuestion(const QString &male, const QString &female, int groupKey, int lastPosition, const QString &type);
+    int InsertListRow(const QString &male, const QString &female, int groupKey, int listKey, const QString &type);
+    int InsertAnswer(const QString &code, const QString &male, int questionKey, int position, int scaleKey,
+                     const QString &ifChecked, const QString &gotoCode, const QString &female);
 
-    int LoadedGroupID = -1;
-    int CurrentMotivationID = -1;
-    int CurrentGroupID = 0;
+    // Scales.
+    void ReloadScales();
+    void AddScale(const RScaleData &scale, int motivationKey);
+    const QSqlQueryModel &scales() const { return m_scales.scales(); }
 
-    Prompts &prompts() const { return m_prompts; }
+    // Interpretations of one target.
+    void LoadInterpretations(int targetKey);
+    void InsertInterpretation(const RInterpretationData &item, int targetKey);
+    const QSqlQueryModel &interpretations() const { return m_interpretations.interpretations(); }
+
+    // Comparisons.
+    int AddComparison(const RInterpretationData &item, int targetKey);
+    int AddOrComparison(int targetKey);
+    int AddCompare(int targetKey, int orKey, const QString &no, const QString &yes, const QString &evaluate);
+
+    // Lets go of every data set bound to the tables, before they are dropped and made again.
+    void releaseDataSets();
 
 private:
-    void openQuery(QSqlQuery &query, const QString &statement, bool withParent, int parentKey);
-    void deleteCascade(int kind, int key);
+    int focusedGroupKey() const;
+    void reloadScheme();
 
+    QSqlDatabase m_database;
     Prompts &m_prompts;
+    SchemeNotifier m_notifier;
+    SchemeTreeModel m_schemeTree;
+    QItemSelectionModel m_schemeSelection{&m_schemeTree};
+    ChartModel m_chart;
+    QItemSelectionModel m_chartSelection{&m_chart};
+
+    SchemeStore m_scheme;
+    QuestionStore m_questions;
+    ScaleStore m_scales;
+    InterpretationStore m_interpretations;
+    ComparisonStore m_comparisons;
+    GroupCommunities m_groupCommunities;
+
+    int m_loadedGroupID = -1;
+    int m_currentMotivationID = -1;
+    int m_currentGroupID = 0;
 };

@@ -13,6 +13,16 @@ QString errorText(const QSqlError &error)
     return text.isEmpty() ? QStringLiteral("Ошибка базы данных") : text;
 }
 
+QString text(const QSqlQuery &row, const char *column)
+{
+    return row.value(QLatin1String(column)).toString();
+}
+
+int integer(const QSqlQuery &row, const char *column)
+{
+    return row.value(QLatin1String(column)).toInt();
+}
+
 QSqlQuery run(const QSqlDatabase &db, const QString &statement, const SqlParams &params)
 {
     QSqlQuery query(db);
@@ -92,6 +102,50 @@ bool tryRun(const QSqlDatabase &db, const QString &statement, const SqlParams &p
     } catch (const DatabaseError &) {
         return false;
     }
+}
+
+Transaction::Transaction(const QSqlDatabase &db)
+    : m_db(db)
+{
+    if (!m_db.transaction())
+        throw DatabaseError(errorText(m_db.lastError()));
+}
+
+Transaction::~Transaction()
+{
+    if (m_open)
+        m_db.rollback();
+}
+
+void Transaction::commit()
+{
+    if (!m_open)
+        return;
+    if (!m_db.commit()) {
+        const QString error = errorText(m_db.lastError());
+        m_db.rollback();
+        m_open = false;
+        throw DatabaseError(error);
+    }
+    m_open = false;
+}
+
+ReusedQuery::ReusedQuery(const QSqlDatabase &db, const QString &statement)
+    : m_query(db)
+{
+    if (!m_query.prepare(statement))
+        throw DatabaseError(errorText(m_query.lastError()));
+}
+
+QSqlQuery &ReusedQuery::open(const SqlParams &params)
+{
+    m_query.finish();
+    for (const auto &[name, value] : params)
+        m_query.bindValue(name, value);
+    if (!m_query.exec())
+        throw DatabaseError(errorText(m_query.lastError()));
+    m_query.first();
+    return m_query;
 }
 
 }

@@ -14,6 +14,21 @@ class QSqlError;
 
 namespace Sql {
 
+// Values bound in order to ":1", ":2", ...: Sql::exec(db, "... :1 ... :2", Sql::args(text, key)).
+template <typename... Values>
+SqlParams args(const Values &...values)
+{
+    SqlParams params;
+    params.reserve(qsizetype(sizeof...(values)));
+    int n = 0;
+    (params.append({QStringLiteral(":") + QString::number(++n), QVariant::fromValue(values)}), ...);
+    return params;
+}
+
+// A column of the current row by name, as text or as an integer (0 for NULL).
+QString text(const QSqlQuery &row, const char *column);
+int integer(const QSqlQuery &row, const char *column);
+
 // The engine's own text of an error, as the author is shown it.
 QString errorText(const QSqlError &error);
 
@@ -49,5 +64,39 @@ void runScript(const QSqlDatabase &db, const QString &script);
 
 // Runs the statement and reports success instead of throwing.
 bool tryRun(const QSqlDatabase &db, const QString &statement, const SqlParams &params = {});
+
+// Statements that belong together: begun on construction, kept only by commit(), rolled back
+// when the scope is left any other way (an exception included). Throws DatabaseError when the
+// engine refuses to begin or to commit; a refused commit has been rolled back.
+class Transaction
+{
+public:
+    explicit Transaction(const QSqlDatabase &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = true;
+};
+
+// A statement that a walk runs once per parent: prepared once, local to the walk that owns it,
+// so no other walk can move it.
+class ReusedQuery
+{
+public:
+    ReusedQuery(const QSqlDatabase &db, const QString &statement);
+
+    // Runs with the parameters and stands on the first row (invalid when there is none).
+    QSqlQuery &open(const SqlParams &params = {});
+    void close() { m_query.finish(); }
+    QSqlQuery &query() { return m_query; }
+
+private:
+    QSqlQuery m_query;
+};
 
 }

@@ -337,7 +337,7 @@ void TfrmMain::FormCreate()
         Controller()->LoadSchemeTree();
         Controller()->RebuildChart();
         Controller()->ReloadScales();
-        Controller()->SchemeTree.sortQuestions();
+        Controller()->schemeTree().sortQuestions();
     });
 }
 

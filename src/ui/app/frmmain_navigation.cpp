@@ -7,7 +7,6 @@
 #include "ui/scheme/frmeditmotivationprop.h"
 #include "ui/scheme/orgchartview.h"
 
-#include "core/scheme/grouppage.h"
 #include "core/scheme/schemesync.h"
 #include "core/scheme/tmotivationcontroller.h"
 #include "core/search/groupquestionsearch.h"
@@ -27,19 +26,19 @@
 void TfrmMain::buildSchemeViews()
 {
     TMotivationController *c = Controller();
-    vst->setModel(&c->SchemeTree);
-    vst->setSelectionModel(&c->SchemeSelection);
-    dxChart->setModel(&c->Chart, &c->ChartSelection);
+    vst->setModel(&c->schemeTree());
+    vst->setSelectionModel(&c->schemeSelection());
+    dxChart->setModel(&c->chart(), &c->chartSelection());
 
-    connect(&c->SchemeSelection, &QItemSelectionModel::currentChanged, this,
+    connect(&c->schemeSelection(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { vstChange(current); });
     connect(vst, &QTreeView::expanded, this,
             [this](const QModelIndex &node) { SchemeSync::MirrorTreeExpansion(*Controller(), node, true); });
     connect(vst, &QTreeView::collapsed, this,
             [this](const QModelIndex &node) { SchemeSync::MirrorTreeExpansion(*Controller(), node, false); });
-    connect(&c->ChartSelection, &QItemSelectionModel::currentChanged, this,
+    connect(&c->chartSelection(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { SchemeSync::FocusTreeFromChart(*Controller(), current); });
-    connect(&c->Chart, &ChartModel::expandedChanged, this, [this](const QModelIndex &chartNode, bool expanded) {
+    connect(&c->chart(), &ChartModel::expandedChanged, this, [this](const QModelIndex &chartNode, bool expanded) {
         for (const QModelIndex &treeNode : SchemeSync::TreeNodesOf(*Controller(), chartNode))
             vst->setExpanded(treeNode, expanded);
     });
@@ -61,9 +60,9 @@ void TfrmMain::SyncChartSelection(const QModelIndex &node)
 void TfrmMain::dxChartDblClick()
 {
     TMotivationController *c = Controller();
-    if (!c || !c->ChartSelection.currentIndex().isValid() || !c->focusedNode().isValid())
+    if (!c || !c->chartSelection().currentIndex().isValid() || !c->focusedNode().isValid())
         return;
-    if (SchemeSync::IsGroupChartNode(c->ChartSelection.currentIndex()))
+    if (SchemeSync::IsGroupChartNode(c->chartSelection().currentIndex()))
         AdvNavBar1->setCurrentIndex(PanelContent);
 }
 
@@ -149,26 +148,24 @@ void TfrmMain::ShowContentPage(const QModelIndex &node, bool force)
         pnlContent_motivation->setVisible(true);
         return;
     }
-    const SchemeNodeData data = c->SchemeTree.nodeData(node);
+    const SchemeNodeData data = c->schemeTree().nodeData(node);
     switch (data.Kind) {
     case SchemeNodeData::Motivation:
         pnlContent_target->setVisible(false);
         pnlContent_group->setVisible(false);
         pnlContent_motivation->setVisible(true);
         c->focusNode(node);
-        c->CurrentMotivationID = data.ID;
+        c->ShowMotivationPage(node);
         break;
     case SchemeNodeData::Target: {
         pnlContent_group->setVisible(false);
         pnlContent_motivation->setVisible(false);
         pnlContent_target->setVisible(true);
-        const int motivation = c->SchemeTree.nodeData(node.parent()).ID;
-        command([&] { c->OpenChildren(2, motivation); });
         // The interpretations grid and the comparisons tree of the target fill in with their own
         // pages; the target stays focused either way.
         if (PageControl2->currentIndex() == 0)
             c->focusNode(node);
-        c->CurrentMotivationID = motivation;
+        c->ShowTargetPage(node);
         break;
     }
     case SchemeNodeData::Group:
@@ -189,7 +186,7 @@ void TfrmMain::showGroupPage(const QModelIndex &node)
     pnlContent_group->setVisible(true);
     c->focusNode(node);
     command([&] {
-        const GroupPageState state = GroupPage::Load(*c, node);
+        const GroupPageState state = c->ShowGroupPage(node);
         Panel3->showState(state);
         StatusPanel0->setText(state.code);
     });
@@ -204,15 +201,15 @@ void TfrmMain::showQuestionPage(const QModelIndex &node)
     pnlContent_motivation->setVisible(false);
     pnlContent_target->setVisible(false);
     pnlContent_group->setVisible(true);
-    const int group = c->SchemeTree.nodeData(node.parent()).ID;
-    command([&] { StatusPanel0->setText(GroupPage::CodeOfGroup(*c, group)); });
+    const int group = c->schemeTree().nodeData(node.parent()).ID;
+    command([&] { StatusPanel0->setText(c->CodeOfGroup(group)); });
     vstTag = savedTag;
 }
 
 void TfrmMain::saveGroupPage()
 {
     if (TMotivationController *c = Controller())
-        command([&] { GroupPage::Save(*c, Panel3->title(), Panel3->instruction(), Panel3->canExit()); });
+        command([&] { c->SaveGroupPage(Panel3->title(), Panel3->instruction(), Panel3->canExit()); });
 }
 
 void TfrmMain::PageControl2Change()
@@ -271,11 +268,9 @@ void TfrmMain::PropertiesCommand()
         switch (node.Kind) {
         case SchemeNodeData::Motivation:
             EditMotivationProperties(*c, node.ID, this);
-            c->OpenLevel(1);
             break;
         case SchemeNodeData::Target:
             EditTargetProperties(*c, node.ID, this);
-            c->OpenLevel(2);
             break;
         default:
             if (m_activePanel != PanelDictionaries && !pnlFuncEditor->isVisible()) {
@@ -299,13 +294,13 @@ void TfrmMain::N23Click()
     if (!c)
         return;
     command([&] {
-        const SearchTarget target = GroupQuestionSearch(c->Database, m_workspace.prompts()).run();
+        const SearchTarget target = GroupQuestionSearch(c->database(), m_workspace.prompts()).run();
         if (target.kind == SearchTarget::Question) {
             if (m_activePanel != PanelContent)
                 AdvNavBar1->setCurrentIndex(PanelContent);
-            c->focusNode(c->SchemeTree.findFirst(SchemeNodeData::Question, target.key));
+            c->focusNode(c->schemeTree().findFirst(SchemeNodeData::Question, target.key));
         } else if (target.kind == SearchTarget::Group) {
-            c->focusNode(c->SchemeTree.findFirst(SchemeNodeData::Group, target.key));
+            c->focusNode(c->schemeTree().findFirst(SchemeNodeData::Group, target.key));
         }
     });
 }

@@ -3,7 +3,7 @@
 
 #include "ui/app/dialogstyle.h"
 
-#include "core/scheme/motivationproperties.h"
+#include "core/scheme/tmotivationcontroller.h"
 
 TfrmEditMotivationProp::TfrmEditMotivationProp(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmEditMotivationProp>())
@@ -40,10 +40,10 @@ PropertiesEditor dialogEditor(QWidget *parent)
 
 void EditMotivationProperties(TMotivationController &controller, int key, QWidget *parent)
 {
-    MotivationPropertiesFlow::EditMotivationProperties(controller, key, dialogEditor(parent));
+    controller.EditMotivationProperties(key, dialogEditor(parent));
 }
 
 void EditTargetProperties(TMotivationController &controller, int key, QWidget *parent)
 {
-    MotivationPropertiesFlow::EditTargetProperties(controller, key, dialogEditor(parent));
+    controller.EditTargetProperties(key, dialogEditor(parent));
 }

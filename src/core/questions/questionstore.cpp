@@ -1,52 +1,25 @@
-#include "core/questions/questionoperations.h"
+#include "core/questions/questionstore.h"
 
-#include "core/scheme/schemetreemodel.h"
-#include "core/scheme/tmotivationcontroller.h"
 #include "core/store/sql.h"
 
-namespace QuestionOperations {
-
-namespace {
-
-// The group a new question goes into when none is named: the focused group node, or the group
-// of a focused question node. -1 when the focus is anywhere else.
-int focusedGroupKey(const TMotivationController &controller)
+int QuestionStore::newQuestionKey()
 {
-    QModelIndex node = controller.focusedNode();
-    if (!node.isValid())
-        return -1;
-    const int level = SchemeTreeModel::level(node);
-    if (level == 3)
-        node = node.parent();
-    else if (level != 2)
-        return -1;
-    const SchemeNodeData data = controller.SchemeTree.nodeData(node);
-    return data.Kind == SchemeNodeData::Group ? data.ID : -1;
+    return Sql::scalar(m_db, QStringLiteral("select Max(iQuestionID) from questions")).toInt();
 }
 
-int newQuestionKey(const TMotivationController &controller)
-{
-    return Sql::scalar(controller.Database, QStringLiteral("select Max(iQuestionID) from questions")).toInt();
-}
-
-}
-
-int InsertQuestion(TMotivationController &controller, const QString &male, const QString &female, int groupKey,
+int QuestionStore::InsertQuestion(const QString &male, const QString &female, int groupKey,
                    int lastPosition, const QString &type)
 {
-    if (groupKey == -1) {
-        groupKey = focusedGroupKey(controller);
-        if (groupKey == -1)
-            return -1;
-    }
+    if (groupKey == -1)
+        return -1;
     if (lastPosition == -1) {
         // No rows (or only lists, which have no position) reads as NULL: the question goes first.
-        lastPosition = Sql::scalar(controller.Database,
+        lastPosition = Sql::scalar(m_db,
                                    QStringLiteral("select Max( iOrder) as iMaxOrder from questions where iGroupID = :1"),
                                    {{QStringLiteral(":1"), groupKey}})
                            .toInt();
     }
-    Sql::exec(controller.Database,
+    Sql::exec(m_db,
              QStringLiteral("insert into questions (iGroupID, vcQuestionType, vcQuestionMale, vcQuestionFemale, iOrder) "
                             "values (:groupID, :type, :male, :female, :iOrder)"),
              {{QStringLiteral(":groupID"), groupKey},
@@ -54,14 +27,14 @@ int InsertQuestion(TMotivationController &controller, const QString &male, const
               {QStringLiteral(":male"), male},
               {QStringLiteral(":female"), female},
               {QStringLiteral(":iOrder"), lastPosition + 1}});
-    return newQuestionKey(controller);
+    return newQuestionKey();
 }
 
-int InsertListRow(TMotivationController &controller, const QString &male, const QString &female, int groupKey,
+int QuestionStore::InsertListRow(const QString &male, const QString &female, int groupKey,
                   int listKey, const QString &type)
 {
     if (groupKey == -1 && listKey != -1) {
-        Sql::exec(controller.Database,
+        Sql::exec(m_db,
                  QStringLiteral("insert into questions (iGroupID, iQListID, bList, vcQuestionMale, vcQuestionFemale, "
                                 "vcQuestiontype) values (:groupID, :listID, :list, :male, :female, :type)"),
                  {{QStringLiteral(":groupID"), -1},
@@ -70,14 +43,11 @@ int InsertListRow(TMotivationController &controller, const QString &male, const 
                   {QStringLiteral(":male"), male},
                   {QStringLiteral(":female"), female},
                   {QStringLiteral(":type"), type}});
-        return newQuestionKey(controller);
+        return newQuestionKey();
     }
-    if (groupKey == -1) {
-        groupKey = focusedGroupKey(controller);
-        if (groupKey == -1)
-            return -1;
-    }
-    Sql::exec(controller.Database,
+    if (groupKey == -1)
+        return -1;
+    Sql::exec(m_db,
              QStringLiteral("insert into questions (iGroupID, bList, vcQuestionMale, vcQuestionFemale, vcQuestionType) "
                             "values (:groupID, :list, :male, :female, :type)"),
              {{QStringLiteral(":groupID"), groupKey},
@@ -85,10 +55,10 @@ int InsertListRow(TMotivationController &controller, const QString &male, const 
               {QStringLiteral(":male"), male},
               {QStringLiteral(":female"), female},
               {QStringLiteral(":type"), type}});
-    return newQuestionKey(controller);
+    return newQuestionKey();
 }
 
-int InsertAnswer(TMotivationController &controller, const QString &code, const QString &male, int questionKey,
+int QuestionStore::InsertAnswer(const QString &code, const QString &male, int questionKey,
                  int position, int scaleKey, const QString &ifChecked, const QString &gotoCode,
                  const QString &female)
 {
@@ -96,7 +66,7 @@ int InsertAnswer(TMotivationController &controller, const QString &code, const Q
     // not part of this build yet, so there is no question to take.
     if (questionKey == -1)
         return -1;
-    Sql::exec(controller.Database,
+    Sql::exec(m_db,
              QStringLiteral("insert into answers (iQuestionID, vcID, vcMale, vcFemale, vcGoto, vcIfchecked, iScaleID, "
                             "iOrder) values (:questionID, :id, :male, :female, :goto, :ifchecked, :iScaleID, :iOrder)"),
              {{QStringLiteral(":questionID"), questionKey},
@@ -107,7 +77,5 @@ int InsertAnswer(TMotivationController &controller, const QString &code, const Q
               {QStringLiteral(":ifchecked"), ifChecked},
               {QStringLiteral(":iScaleID"), scaleKey},
               {QStringLiteral(":iOrder"), position}});
-    return Sql::scalar(controller.Database, QStringLiteral("select Max(iAnswerID) from answers")).toInt();
-}
-
+    return Sql::scalar(m_db, QStringLiteral("select Max(iAnswerID) from answers")).toInt();
 }

@@ -1,13 +1,13 @@
-#include "core/scoring/scaleoperations.h"
+#include "core/scoring/scalestore.h"
 
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/store/databaseerror.h"
 #include "core/store/sql.h"
 
-namespace ScaleOperations {
+#include <QSqlError>
 
-void AddScale(TMotivationController &controller, const RScaleData &scale, int motivationKey)
+void ScaleStore::AddScale(const RScaleData &scale, int motivationKey)
 {
-    Sql::exec(controller.Database,
+    Sql::exec(m_db,
              QStringLiteral("insert into scales (iMotivationID, vcScaleName, vcScaleCaption, vcScaleType, vcScaleGroup,"
                             "vcHighRangeMin, vcHighRangeMax, vcAvgRangeMin, vcAvgRangeMax, vcLowRangeMin, vcLowRangeMax, "
                             "vcScaleValuesList) values (:motivationID, :name, :caption, :type, :group, :hrmin, :hrmax, "
@@ -24,7 +24,12 @@ void AddScale(TMotivationController &controller, const RScaleData &scale, int mo
               {QStringLiteral(":lrmin"), scale.LowMin},
               {QStringLiteral(":lrmax"), scale.LowMax},
               {QStringLiteral(":vlist"), scale.ValuesList}});
-    controller.ReloadScales();
+    ReloadScales();
 }
 
+void ScaleStore::ReloadScales()
+{
+    m_scales.setQuery(QStringLiteral("select * from scales"), m_db);
+    if (m_scales.lastError().isValid())
+        throw DatabaseError(Sql::errorText(m_scales.lastError()));
 }

@@ -1,32 +1,29 @@
-#include "core/scoring/comparisonoperations.h"
+#include "core/scoring/comparisonstore.h"
 
-#include "core/scheme/tmotivationcontroller.h"
 #include "core/store/sql.h"
-
-namespace ComparisonOperations {
 
 namespace {
 
 enum NodeType { Calculation = 5, Text = 6, OrGroup = 7, OrMember = 8, Condition = 9 };
 
-int newKeyOfTarget(const TMotivationController &controller, int targetKey)
+}
+
+int ComparisonStore::newKeyOfTarget(int targetKey)
 {
-    return Sql::scalar(controller.Database,
+    return Sql::scalar(m_db,
                        QStringLiteral("select Max( iComparsionID) from comparsions where iTargetID = :1"),
                        {{QStringLiteral(":1"), targetKey}})
         .toInt();
 }
 
-}
-
-int AddComparison(TMotivationController &controller, const RInterpretationData &item, int targetKey)
+int ComparisonStore::AddComparison(const RInterpretationData &item, int targetKey)
 {
     int type = Calculation;
     if (item.TypeText.compare(QLatin1String("compare"), Qt::CaseInsensitive) == 0)
         type = Condition;
     else if (item.TypeText.compare(QLatin1String("text"), Qt::CaseInsensitive) == 0)
         type = Text;
-    Sql::exec(controller.Database,
+    Sql::exec(m_db,
              QStringLiteral("insert into comparsions (iTargetID, iNodeType, vcName, vcMarkScale, vcVisible,vcFunc, vcArgs, "
                             "vcText, vcEvaluate, vcYes, vcNo) values (:targetID, :type, :name, :markscale, :visible, "
                             ":func, :args, :text, :eval, :yes, :no)"),
@@ -41,21 +38,21 @@ int AddComparison(TMotivationController &controller, const RInterpretationData &
               {QStringLiteral(":eval"), item.Evaluate},
               {QStringLiteral(":yes"), item.Yes},
               {QStringLiteral(":no"), item.No}});
-    return newKeyOfTarget(controller, targetKey);
+    return newKeyOfTarget(targetKey);
 }
 
-int AddOrComparison(TMotivationController &controller, int targetKey)
+int ComparisonStore::AddOrComparison(int targetKey)
 {
-    Sql::exec(controller.Database, QStringLiteral("insert into comparsions (iTargetID, iNodeType) values (:targetID, :type)"),
+    Sql::exec(m_db, QStringLiteral("insert into comparsions (iTargetID, iNodeType) values (:targetID, :type)"),
              {{QStringLiteral(":targetID"), targetKey}, {QStringLiteral(":type"), int(OrGroup)}});
-    return newKeyOfTarget(controller, targetKey);
+    return newKeyOfTarget(targetKey);
 }
 
-int AddCompare(TMotivationController &controller, int targetKey, int orKey, const QString &no, const QString &yes,
+int ComparisonStore::AddCompare(int targetKey, int orKey, const QString &no, const QString &yes,
                const QString &evaluate)
 {
     if (orKey == -1) {
-        Sql::exec(controller.Database,
+        Sql::exec(m_db,
                  QStringLiteral("insert into comparsions (iTargetID,iNodeType, vcEvaluate, vcYes, vcNo) "
                                 "values (:target, :type, :eval, :yes, :no)"),
                  {{QStringLiteral(":target"), targetKey},
@@ -64,7 +61,7 @@ int AddCompare(TMotivationController &controller, int targetKey, int orKey, cons
                   {QStringLiteral(":yes"), yes},
                   {QStringLiteral(":no"), no}});
     } else {
-        Sql::exec(controller.Database,
+        Sql::exec(m_db,
                  QStringLiteral("insert into comparsions (iOrComparsionID, iTargetID,iNodeType, vcEvaluate, vcYes, vcNo) "
                                 "values (:orComparsionID, :target, :type, :eval, :yes, :no)"),
                  {{QStringLiteral(":orComparsionID"), orKey},
@@ -74,7 +71,5 @@ int AddCompare(TMotivationController &controller, int targetKey, int orKey, cons
                   {QStringLiteral(":yes"), yes},
                   {QStringLiteral(":no"), no}});
     }
-    return Sql::scalar(controller.Database, QStringLiteral("select Max( iComparsionID) from comparsions")).toInt();
-}
-
+    return Sql::scalar(m_db, QStringLiteral("select Max( iComparsionID) from comparsions")).toInt();
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Rules of plain text shared by the scheme and the test document.
+namespace TextRules {
+
+// The line break of every text the editor composes and every file it writes.
+inline const QString Crlf = QStringLiteral("\r\n");
+
+// Trimming and blankness as the test document means them: every character from 0 to 32,
+// control characters included, and nothing else (a no-break space stays part of the text),
+// unlike QString::trimmed().
+QString trimmed(const QString &text);
+bool isBlank(const QString &text);
+
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Storing questions, question lists and answers. The editor's commands and the import both go
+// through here (by way of the controller), so a question is stored the same way whoever makes it.
+class QuestionStore
+{
+public:
+    explicit QuestionStore(const QSqlDatabase &db) : m_db(db) {}
+
+    // A plain question of the group groupKey; gives its key, or -1 (nothing stored) for group -1.
+    // lastPosition -1 reads the group's largest position; the question goes one after it.
+    int InsertQuestion(const QString &male, const QString &female, int groupKey, int lastPosition,
+                       const QString &type);
+
+    // A list row of the group groupKey (listKey -1), or a member of the list listKey (groupKey
+    // -1). Lists and members carry no position. Gives the new key, or -1 when there is no group.
+    int InsertListRow(const QString &male, const QString &female, int groupKey, int listKey, const QString &type);
+
+    // An answer of the question questionKey at the given position; gives its key, or -1 (nothing
+    // stored) for question -1.
+    int InsertAnswer(const QString &code, const QString &male, int questionKey, int position, int scaleKey,
+                     const QString &ifChecked, const QString &gotoCode, const QString &female);
+
+private:
+    int newQuestionKey();
+
+    QSqlDatabase m_db;
+};

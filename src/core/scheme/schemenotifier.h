@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/scheme/schemerow.h"
+
+#include <QObject>
+
+// Announces every change to the rows of the scheme once it is in the database. Writers announce;
+// the item models that show the scheme follow, so no writer has to know which views exist.
+class SchemeNotifier : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    void announceInserted(const SchemeRow &row);
+    void announceChanged(const SchemeRow &row);
+    void announceRemoved(int kind, int key);
+    // Everything may have changed (an import, a change too wide to tell row by row).
+    void announceReset();
+
+    // While one lives, single rows are not announced one by one: its end announces one reset
+    // when anything was written meanwhile. Nested batches end with the outermost.
+    class Batch
+    {
+    public:
+        explicit Batch(SchemeNotifier &notifier);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+        // Nothing written meanwhile stays (it was rolled back): no reset at the end.
+        void cancel() { m_notifier.m_pendingReset = false; }
+
+    private:
+        SchemeNotifier &m_notifier;
+    };
+
+    // True inside a batch: the caller's change is noted for the batch's reset, and the caller
+    // need not read the row to announce it.
+    bool batched();
+
+signals:
+    void rowInserted(const SchemeRow &row);
+    void rowChanged(const SchemeRow &row);
+    void rowRemoved(int kind, int key);
+    void reset();
+
+private:
+    int m_batchDepth = 0;
+    bool m_pendingReset = false;
+};

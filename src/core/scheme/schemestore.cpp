@@ -1,0 +1,194 @@
+#include "core/scheme/schemestore.h"
+
+#include "core/scheme/chartmodel.h"
+#include "core/scheme/schemelevels.h"
+#include "core/scheme/schemenodedata.h"
+#include "core/scheme/schemenotifier.h"
+#include "core/scheme/schemetreemodel.h"
+#include "core/store/databaseerror.h"
+#include "core/store/sql.h"
+
+namespace {
+
+// The delete statements of each kind, children first; each takes the node's key as :1.
+QStringList cascadeStatements(int kind)
+{
+    switch (kind) {
+    case SchemeNodeData::Motivation:
+        return {QStringLiteral("delete from answers where iQuestionID in (select iQuestionID from questions where iGroupID in (select iGroupID from groups where iTargetID in (select iTargetID from targets where iMotivationID=:1)))"),
+                QStringLiteral("delete from questions where iGroupID in (select iGroupID from groups where iTargetID in (select iTargetID from targets where iMotivationID=:1))"),
+                QStringLiteral("delete from groups where iTargetID in (select iTargetID from targets where iMotivationID=:1)"),
+                QStringLiteral("delete from targets where iMotivationID = :1"),
+                QStringLiteral("delete from motivations where iMotivationID = :1")};
+    case SchemeNodeData::Target:
+        return {QStringLiteral("delete from answers where iQuestionID in (select iQuestionID from questions where iGroupID in (select iGroupID from groups where iTargetID =:1))"),
+                QStringLiteral("delete from questions where iGroupID in (select iGroupID from groups where iTargetID =:1)"),
+                QStringLiteral("delete from groups where iTargetID = :1"),
+                QStringLiteral("delete from targets where iTargetID = :1")};
+    case SchemeNodeData::Group:
+        return {QStringLiteral("delete from answers where iQuestionID in (select iQuestionID from questions where iGroupID = :1)"),
+                QStringLiteral("delete from questions where iGroupID=:1"),
+                QStringLiteral("delete from groups where iGroupID = :1")};
+    case SchemeNodeData::Question:
+        return {QStringLiteral("delete from answers where iQuestionID = :1"),
+                QStringLiteral("delete from questions where iQuestionID=:1")};
+    }
+    return {};
+}
+
+QString rowStatement(int kind)
+{
+    switch (kind) {
+    case SchemeNodeData::Motivation: return QStringLiteral("select * from motivations where iMotivationID = :1");
+    case SchemeNodeData::Target: return QStringLiteral("select * from targets where iTargetID = :1");
+    case SchemeNodeData::Group: return QStringLiteral("select * from groups where iGroupID = :1");
+    case SchemeNodeData::Question: return QStringLiteral("select * from questions where iQuestionID = :1");
+    }
+    throw DatabaseError(QStringLiteral("Неизвестный вид узла: %1").arg(kind));
+}
+
+}
+
+SchemeStore::SchemeStore(const QSqlDatabase &db, SchemeNotifier &notifier)
+    : m_db(db), m_notifier(notifier)
+{
+}
+
+void SchemeStore::LoadSchemeTree(SchemeTreeModel &tree)
+{
+    tree.clear();
+    // Each level has its own query, so the walk of a parent level survives the child's reopening.
+    SchemeLevels levels(m_db);
+    Sql::forEachRow(levels.OpenLevel(1), [&](QSqlQuery &m) {
+        const SchemeRow motivation = SchemeRow::fromQuery(SchemeNodeData::Motivation, m);
+        const QModelIndex motivationNode = tree.addRow({}, motivation);
+        Sql::forEachRow(levels.OpenChildren(2, motivation.key), [&](QSqlQuery &t) {
+            const SchemeRow target = SchemeRow::fromQuery(SchemeNodeData::Target, t);
+            const QModelIndex targetNode = tree.addRow(motivationNode, target);
+            Sql::forEachRow(levels.OpenChildren(3, target.key), [&](QSqlQuery &g) {
+                const SchemeRow group = SchemeRow::fromQuery(SchemeNodeData::Group, g);
+                const QModelIndex groupNode = tree.addRow(targetNode, group);
+                Sql::forEachRow(levels.OpenChildren(4, group.key), [&](QSqlQuery &q) {
+                    tree.addRow(groupNode, SchemeRow::fromQuery(SchemeNodeData::Question, q));
+                });
+            });
+        });
+    });
+}
+
+void SchemeStore::RebuildChart(ChartModel &chart)
+{
+    chart.clear();
+    SchemeLevels levels(m_db);
+    Sql::forEachRow(levels.OpenLevel(1), [&](QSqlQuery &m) {
+        const SchemeRow motivation = SchemeRow::fromQuery(SchemeNodeData::Motivation, m);
+        const QModelIndex motivationNode = chart.addRow({}, motivation);
+        Sql::forEachRow(levels.OpenChildren(2, motivation.key), [&](QSqlQuery &t) {
+            const SchemeRow target = SchemeRow::fromQuery(SchemeNodeData::Target, t);
+            const QModelIndex targetNode = chart.addRow(motivationNode, target);
+            Sql::forEachRow(levels.OpenChildren(3, target.key), [&](QSqlQuery &g) {
+                chart.addRow(targetNode, SchemeRow::fromQuery(SchemeNodeData::Group, g));
+            });
+        });
+    });
+}
+
+int SchemeStore::InsertContentRow(int kind, const QString &text, const QString &groupCode, int parentKey)
+{
+    int key = 0;
+    switch (kind) {
+    case SchemeNodeData::Motivation:
+        Sql::exec(m_db, QStringLiteral("insert into motivations (vcMotivationText) values (:1)"), Sql::args(text));
+        key = Sql::scalar(m_db, QStringLiteral("select Max(iMotivationID) from motivations")).toInt();
+        break;
+    case SchemeNodeData::Target:
+        Sql::exec(m_db, QStringLiteral("insert into targets (iMotivationID, vcTargetText) values (:1, :2)"),
+                  Sql::args(parentKey, text));
+        key = Sql::scalar(m_db, QStringLiteral("select Max(iTargetID) from targets")).toInt();
+        break;
+    case SchemeNodeData::Group: {
+        const QString code = groupCode.isEmpty() ? NextGroupCode() : groupCode;
+        Sql::exec(m_db, QStringLiteral("insert into groups (iTargetID, vcGroupText, vcGroupCaption) values (:1, :2, :3)"),
+                  Sql::args(parentKey, text, code));
+        key = Sql::scalar(m_db, QStringLiteral("select Max(iGroupID) from groups")).toInt();
+        break;
+    }
+    case SchemeNodeData::Question:
+        Sql::exec(m_db, QStringLiteral("insert into questions (iGroupID, vcQuestionMale) values (:1, :2)"),
+                  Sql::args(parentKey, text));
+        key = Sql::scalar(m_db, QStringLiteral("select Max(iQuestionID) from questions")).toInt();
+        break;
+    default:
+        throw DatabaseError(QStringLiteral("Неизвестный вид узла: %1").arg(kind));
+    }
+    if (!m_notifier.batched()) {
+        const SchemeRow row = readRow(kind, key);
+        if (row.kind != 0)
+            m_notifier.announceInserted(row);
+    }
+    return key;
+}
+
+QString SchemeStore::NextGroupCode()
+{
+    // The newest group's code is the starting point: with codes made in sequence, the next free
+    // value is found at the first try.
+    QSqlQuery codes = Sql::run(m_db, QStringLiteral("select vcGroupCaption from groups"));
+    qint64 value = 2000;
+    if (codes.last()) {
+        bool ok = false;
+        const int last = codes.value(0).toString().toInt(&ok);
+        if (ok)
+            value = last;
+    }
+    codes.finish();
+    for (;; ++value) {
+        const QString code = QString::number(value);
+        if (Sql::scalar(m_db, QStringLiteral("select iGroupID from groups where vcGroupCaption = :1"), Sql::args(code))
+                .isNull())
+            return code;
+    }
+}
+
+void SchemeStore::UpdateNodeText(int kind, int key, const QString &text)
+{
+    static const QStringList statements = {
+        QStringLiteral("update motivations set vcMotivationText=:1 where iMotivationID=:2"),
+        QStringLiteral("update targets set vcTargetText=:1 where iTargetID=:2"),
+        QStringLiteral("update groups set vcGroupText=:1 where iGroupID=:2"),
+    };
+    if (kind < SchemeNodeData::Motivation || kind > SchemeNodeData::Group)
+        return;
+    Sql::exec(m_db, statements.at(kind - 1), Sql::args(text, key));
+    announceChanged(kind, key);
+}
+
+void SchemeStore::DeleteNode(int kind, int key)
+{
+    // One transaction: a failure part-way leaves every row where it was.
+    Sql::Transaction transaction(m_db);
+    for (const QString &statement : cascadeStatements(kind))
+        Sql::exec(m_db, statement, Sql::args(key));
+    transaction.commit();
+    m_notifier.announceRemoved(kind, key);
+}
+
+SchemeRow SchemeStore::readRow(int kind, int key)
+{
+    QSqlQuery row = Sql::run(m_db, rowStatement(kind), Sql::args(key));
+    return row.next() ? SchemeRow::fromQuery(kind, row) : SchemeRow();
+}
+
+void SchemeStore::announceChanged(int kind, int key)
+{
+    if (m_notifier.batched())
+        return;
+    const SchemeRow row = readRow(kind, key);
+    if (row.kind != 0)
+        m_notifier.announceChanged(row);
+}
+
+bool SchemeStore::hasMotivations()
+{
+    return Sql::scalar(m_db, QStringLiteral("select iMotivationID from motivations")).isValid();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/scheme/schemerow.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+class ChartModel;
+class SchemeNotifier;
+class SchemeTreeModel;
+
+// Every statement on the scheme's rows (motivations, targets, groups and the questions directly
+// in groups): reading them for the views, inserting, renaming and deleting them. Each write is
+// announced through the notifier once it is in the database, with the row as it now stands.
+class SchemeStore
+{
+public:
+    SchemeStore(const QSqlDatabase &db, SchemeNotifier &notifier);
+
+    // Rebuilds the scheme tree and the org chart from the database, each in one walk.
+    void LoadSchemeTree(SchemeTreeModel &tree);
+    void RebuildChart(ChartModel &chart);
+
+    // One row of a scheme table; gives its new key. Kind 3 takes the given code, or the next
+    // free one when it is empty.
+    int InsertContentRow(int kind, const QString &text, const QString &groupCode, int parentKey);
+    QString NextGroupCode();
+    // The caption of a motivation, target or group; nothing for other kinds.
+    void UpdateNodeText(int kind, int key, const QString &text);
+    // The row with everything below it, in one transaction: a failure leaves every row in place.
+    void DeleteNode(int kind, int key);
+
+    // The row as stored now; kind 0 when there is none.
+    SchemeRow readRow(int kind, int key);
+    // Announces a row that another writer (a page, a dialog) has just changed.
+    void announceChanged(int kind, int key);
+
+    bool hasMotivations();
+
+private:
+    QSqlDatabase m_db;
+    SchemeNotifier &m_notifier;
+};

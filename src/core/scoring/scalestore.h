@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QString>
+
+// One scale as the scale page, its dialog and the controller pass it around: the key (-1 while
+// the scale is not stored) and its eleven texts, one per column of the scales table.
+struct RScaleData
+{
+    int ScaleID = -1;
+    QString Name;
+    QString Caption;
+    QString ScaleType;
+    QString Group;
+    QString HighMin;
+    QString HighMax;
+    QString AvgMin;
+    QString AvgMax;
+    QString LowMin;
+    QString LowMax;
+    QString ValuesList;
+};
+
+// The scales of the test: storing them, and the data set the scales page shows.
+class ScaleStore
+{
+public:
+    explicit ScaleStore(const QSqlDatabase &db) : m_db(db) {}
+
+    // Stores a new scale under the motivation (-1 for none) and reads the scales again.
+    void AddScale(const RScaleData &scale, int motivationKey);
+
+    // Every scale, read again from the table.
+    void ReloadScales();
+    // Lets go of the table (before it is rebuilt); the next ReloadScales reads it again.
+    void release() { m_scales.clear(); }
+    const QSqlQueryModel &scales() const { return m_scales; }
+
+private:
+    QSqlDatabase m_db;
+    QSqlQueryModel m_scales;
+};
