@@ -1,5 +1,6 @@
 #include "core/interchange/testxmlwriter.h"
 #include "core/scheme/tmotivationcontroller.h"
+#include "controllerfixture.h"
 #include "scriptedprompts.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/databaseerror.h"
@@ -214,23 +215,23 @@ private:
     }
     QStringList folderEntries() const { return QDir(m_folder->path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
 
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TMotivationController> m_c;
+    std::unique_ptr<ControllerFixture> m_fixture;
+    TestFolder *m_folder = nullptr;
+    ScriptedPrompts *m_prompts = nullptr;
+    TMotivationController *m_c = nullptr;
 };
 
 void TestExportXml::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    ContentDatabase::openOrCreate(db());
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_c = std::make_unique<TMotivationController>(ContentDatabase::connection(), *m_prompts);
+    m_fixture = std::make_unique<ControllerFixture>();
+    m_folder = &m_fixture->folder();
+    m_prompts = &m_fixture->prompts();
+    m_c = &m_fixture->controller();
 }
 
 void TestExportXml::cleanup()
 {
-    m_c.reset();
-    ContentDatabase::close();
+    m_fixture.reset();
 }
 
 void TestExportXml::matchesHandWrittenFile()

@@ -3,6 +3,7 @@
 #include "core/questions/questionstore.h"
 #include "core/scheme/tmotivationcontroller.h"
 #include "schemefixture.h"
+#include "controllerfixture.h"
 #include "scriptedprompts.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/databaseerror.h"
@@ -53,9 +54,10 @@ private slots:
     void newQuestionsTakeTheFocusedGroup();
 
 private:
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TMotivationController> m_c;
+    std::unique_ptr<ControllerFixture> m_fixture;
+    TestFolder *m_folder = nullptr;
+    ScriptedPrompts *m_prompts = nullptr;
+    TMotivationController *m_c = nullptr;
 
     QString db() const { return m_folder->databasePath(); }
     QString write(const QByteArray &bytes, const QString &name = QStringLiteral("test.xml"));
@@ -71,16 +73,15 @@ private:
 
 void TestImportXml::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    ContentDatabase::openOrCreate(db());
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_c = std::make_unique<TMotivationController>(ContentDatabase::connection(), *m_prompts);
+    m_fixture = std::make_unique<ControllerFixture>();
+    m_folder = &m_fixture->folder();
+    m_prompts = &m_fixture->prompts();
+    m_c = &m_fixture->controller();
 }
 
 void TestImportXml::cleanup()
 {
-    m_c.reset();
-    ContentDatabase::close();
+    m_fixture.reset();
 }
 
 QString TestImportXml::write(const QByteArray &bytes, const QString &name)

@@ -1,12 +1,16 @@
 #include "core/prompts/commandguard.h"
 #include "core/scheme/nodeidentity.h"
+#include "core/scheme/schemenotifier.h"
+#include "core/scheme/schemestore.h"
 #include "core/scheme/tmotivationcontroller.h"
 #include "schemefixture.h"
+#include "controllerfixture.h"
 #include "scriptedprompts.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/sql.h"
 #include "testfolder.h"
 
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 namespace {
@@ -74,11 +78,16 @@ private slots:
     void failedCascadeLeavesNothingHalfDeleted();
     void oddCaptionsSurviveTheChart();
     void sortingOrdersQuestionsOnly();
+    void viewsFollowWritersAsIfReloaded_data();
+    void viewsFollowWritersAsIfReloaded();
+    void batchAnnouncesOneResetOrNothing();
+    void resetReloadsTheControllersViews();
 
 private:
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TMotivationController> m_c;
+    std::unique_ptr<ControllerFixture> m_fixture;
+    TestFolder *m_folder = nullptr;
+    ScriptedPrompts *m_prompts = nullptr;
+    TMotivationController *m_c = nullptr;
     QString db() const { return m_folder->databasePath(); }
     void loadFixture()
     {
@@ -91,16 +100,15 @@ private:
 
 void TestScheme::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    ContentDatabase::openOrCreate(db());
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_c = std::make_unique<TMotivationController>(ContentDatabase::connection(), *m_prompts);
+    m_fixture = std::make_unique<ControllerFixture>();
+    m_folder = &m_fixture->folder();
+    m_prompts = &m_fixture->prompts();
+    m_c = &m_fixture->controller();
 }
 
 void TestScheme::cleanup()
 {
-    m_c.reset();
-    ContentDatabase::close();
+    m_fixture.reset();
 }
 
 void TestScheme::loadsTreeWithCaptionsAndQuestionOrder()
@@ -461,6 +469,111 @@ void TestScheme::sortingOrdersQuestionsOnly()
     // A view's place in the tree follows the node it stood on.
     QCOMPARE(QModelIndex(kept), tree.findFirst(4, 10));
     QCOMPARE(kept.row(), 3);
+}
+
+// A change stored by a writer and followed by the models must leave them as a fresh load from
+// the database would: the same nodes, captions, identities and widths, new rows last. (A question
+// added beside others has no position yet and goes last in the tree, where a load would put it
+// first: addNode covers that.)
+void TestScheme::viewsFollowWritersAsIfReloaded_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("motivation added") << "insert 1 0 Новая";
+    QTest::newRow("target added") << "insert 2 2 Цель";
+    QTest::newRow("group added") << "insert 3 11 Группа";
+    QTest::newRow("motivation renamed") << "rename 1 2 M2 renamed";
+    QTest::newRow("target renamed") << "rename 2 10 T10 renamed";
+    QTest::newRow("group renamed") << "rename 3 101 G101";
+    QTest::newRow("group title emptied shows its code") << "rename 3 100 ";
+    QTest::newRow("motivation deleted with its subtree") << "delete 1 1";
+    QTest::newRow("target deleted") << "delete 2 11";
+    QTest::newRow("group deleted") << "delete 3 100";
+    QTest::newRow("question deleted") << "delete 4 1000";
+}
+
+void TestScheme::viewsFollowWritersAsIfReloaded()
+{
+    QFETCH(QString, change);
+    TestFolder::exec(db(), SchemeFixture::Script);
+    // A store with models of its own, so that nothing but the announcements moves them.
+    SchemeNotifier notifier;
+    SchemeTreeModel tree;
+    ChartModel chart;
+    QAbstractItemModelTester treeTester(&tree);
+    QAbstractItemModelTester chartTester(&chart);
+    SchemeStore store(ContentDatabase::connection(), notifier);
+    store.LoadSchemeTree(tree);
+    store.RebuildChart(chart);
+    tree.follow(notifier);
+    chart.follow(notifier);
+
+    const QStringList before = dump(tree) + chartDump(chart);
+    const QStringList words = change.split(' ');
+    const int kind = words.at(1).toInt();
+    const int key = words.at(2).toInt();
+    const QString text = words.mid(3).join(' ');
+    if (words.first() == "insert")
+        store.InsertContentRow(kind, text, QString(), key);
+    else if (words.first() == "rename")
+        store.UpdateNodeText(kind, key, text);
+    else
+        store.DeleteNode(kind, key);
+
+    SchemeTreeModel reloadedTree;
+    ChartModel reloadedChart;
+    store.LoadSchemeTree(reloadedTree);
+    store.RebuildChart(reloadedChart);
+    QCOMPARE(dump(tree), dump(reloadedTree));
+    QCOMPARE(chartDump(chart), chartDump(reloadedChart));
+    QVERIFY(dump(tree) + chartDump(chart) != before);
+}
+
+void TestScheme::batchAnnouncesOneResetOrNothing()
+{
+    SchemeNotifier &notifier = m_c->notifier();
+    QSignalSpy inserted(&notifier, &SchemeNotifier::rowInserted);
+    QSignalSpy resets(&notifier, &SchemeNotifier::reset);
+    {
+        SchemeNotifier::Batch outer(notifier);
+        {
+            SchemeNotifier::Batch inner(notifier);
+            m_c->InsertContentRow(1, "M", QString(), 0);
+        }
+        QCOMPARE(resets.count(), 0);
+        m_c->InsertContentRow(1, "N", QString(), 0);
+    }
+    QCOMPARE(inserted.count(), 0);
+    QCOMPARE(resets.count(), 1);
+    // The batch's reset loaded the views again.
+    QCOMPARE(m_c->schemeTree().rowCount(), 2);
+    QCOMPARE(m_c->chart().rowCount(), 2);
+
+    {
+        SchemeNotifier::Batch batch(notifier);
+        m_c->InsertContentRow(1, "O", QString(), 0);
+        batch.cancel();
+    }
+    QCOMPARE(resets.count(), 1);
+    // Nothing written, nothing to say.
+    { SchemeNotifier::Batch batch(notifier); }
+    QCOMPARE(resets.count(), 1);
+    // Out of a batch, rows are announced one by one again.
+    m_c->InsertContentRow(1, "P", QString(), 0);
+    QCOMPARE(inserted.count(), 1);
+}
+
+void TestScheme::resetReloadsTheControllersViews()
+{
+    loadFixture();
+    TestFolder::exec(db(), "delete from motivations where iMotivationID = 2");
+    m_c->notifier().announceReset();
+    QCOMPARE(m_c->schemeTree().rowCount(), 1);
+    QCOMPARE(m_c->chart().rowCount(), 1);
+    // A reset that cannot read the database says so at once and goes no further.
+    TestFolder::exec(db(), "drop table targets");
+    m_c->notifier().announceReset();
+    QCOMPARE(m_prompts->asked.size(), 1);
+    QVERIFY(m_prompts->asked.first().startsWith("error|Ошибка|"));
 }
 
 QTEST_GUILESS_MAIN(TestScheme)

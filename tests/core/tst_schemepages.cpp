@@ -2,8 +2,10 @@
 #include "core/scheme/grouppage.h"
 #include "core/scheme/motivationproperties.h"
 #include "core/scheme/tmotivationcontroller.h"
+#include "controllerfixture.h"
 #include "scriptedprompts.h"
 #include "core/store/contentdatabase.h"
+#include "core/store/databaseerror.h"
 #include "core/store/sql.h"
 #include "testfolder.h"
 
@@ -26,11 +28,14 @@ private slots:
     void groupPageLoads();
     void groupPageSavesAllThreeValues();
     void groupPageSavesTheGroupItShows();
+    void propertiesReachTheNodesOfTheirRowWhereverTheSelectionIs();
+    void failedGroupSaveLeavesTheTreeAsStored();
 
 private:
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TMotivationController> m_c;
+    std::unique_ptr<ControllerFixture> m_fixture;
+    TestFolder *m_folder = nullptr;
+    ScriptedPrompts *m_prompts = nullptr;
+    TMotivationController *m_c = nullptr;
     QString db() const { return m_folder->databasePath(); }
     QModelIndex node(int kind, int id) const { return m_c->schemeTree().findFirst(kind, id); }
     // Focuses the node in the tree and selects its chart node, as a click in the chart does.
@@ -45,23 +50,21 @@ private:
 
 void TestSchemePages::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    ContentDatabase::openOrCreate(db());
-    TestFolder::exec(db(), SchemeFixture::Script);
-    TestFolder::exec(db(), "update motivations set vcIfChecked = 'cond(1)' where iMotivationID = 1;"
-                           "update groups set iCommunity = 7 where iGroupID = 110;"
-                           "update groups set iCommunity = 3, iCanExitFlag = 1, vcGroupName = 'Инструкция' where iGroupID = 200;"
-                           "update groups set iCommunity = 0, iCanExitFlag = 2 where iGroupID = 100");
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_c = std::make_unique<TMotivationController>(ContentDatabase::connection(), *m_prompts);
-    m_c->LoadSchemeTree();
-    m_c->RebuildChart();
+    m_fixture = std::make_unique<ControllerFixture>(
+        QString::fromUtf8(SchemeFixture::Script)
+        + QStringLiteral(";update motivations set vcIfChecked = 'cond(1)' where iMotivationID = 1;"
+                         "update groups set iCommunity = 7 where iGroupID = 110;"
+                         "update groups set iCommunity = 3, iCanExitFlag = 1, vcGroupName = 'Инструкция' where iGroupID = 200;"
+                         "update groups set iCommunity = 0, iCanExitFlag = 2 where iGroupID = 100"));
+    m_folder = &m_fixture->folder();
+    m_prompts = &m_fixture->prompts();
+    m_c = &m_fixture->controller();
+    m_fixture->loadViews();
 }
 
 void TestSchemePages::cleanup()
 {
-    m_c.reset();
-    ContentDatabase::close();
+    m_fixture.reset();
 }
 
 void TestSchemePages::propertiesNameCheck_data()
@@ -203,6 +206,35 @@ void TestSchemePages::groupPageSavesTheGroupItShows()
     QCOMPARE(TestFolder::rows(db(), "select vcGroupText from groups where iGroupID = 110"), QStringList{"G110 renamed"});
     QCOMPARE(TestFolder::rows(db(), "select count(*) from groups where vcGroupText = 'G110 renamed'"), QStringList{"1"});
     QCOMPARE(m_c->schemeTree().nodeData(node(4, 1000)).Caption, QString("Q second"));
+}
+
+void TestSchemePages::propertiesReachTheNodesOfTheirRowWhereverTheSelectionIs()
+{
+    // The chart's selection stayed on another motivation (the chart is not on screen in content
+    // mode): the edited motivation's own nodes change, and the selected one keeps its text.
+    focusBoth(1, 2);
+    m_c->focusNode(node(1, 1));
+    m_c->EditMotivationProperties(1, [](MotivationProperties &v) {
+        v.caption = "Первая";
+        v.name = "first";
+        return true;
+    });
+    QCOMPARE(m_c->schemeTree().nodeData(node(1, 1)).Caption, QString("Первая"));
+    QCOMPARE(m_c->schemeTree().nodeData(node(1, 2)).Caption, QString("M2"));
+    const auto identity = [&](int key) {
+        return m_c->chart().findNodes("1", QString::number(key)).value(0).data(ChartModel::IdentityRole).toString();
+    };
+    QCOMPARE(identity(1), QString("nt=1id=1text=Первая\r\nfirst"));
+    QCOMPARE(identity(2), QString("nt=1id=2text=M2\r\nm-two"));
+}
+
+void TestSchemePages::failedGroupSaveLeavesTheTreeAsStored()
+{
+    m_c->ShowGroupPage(node(3, 110));
+    Sql::run(m_c->database(), "create trigger refuse before update on groups begin select raise(abort, 'locked'); end");
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_c->SaveGroupPage("never stored", "", false));
+    // The tree shows what the database holds, not what failed to get there.
+    QCOMPARE(m_c->schemeTree().nodeData(node(3, 110)).Caption, QString("G110"));
 }
 
 QTEST_GUILESS_MAIN(TestSchemePages)

@@ -4,6 +4,7 @@
 #include "core/shell/workspace.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/databaseerror.h"
+#include "core/store/sql.h"
 #include "testfolder.h"
 
 #include <QFile>
@@ -164,6 +165,8 @@ private slots:
     void pendingDictionaryEditsArePosted();
     void controllerWithoutConnectionWarns();
     void levelsOpenChildrenOfOneParent();
+    void transactionKeepsOnlyWhatIsCommitted();
+    void argsBindInOrder();
 };
 
 void TestStore::firstStartCreatesTheSchemaWithoutVersion()
@@ -410,6 +413,50 @@ void TestStore::levelsOpenChildrenOfOneParent()
         QVERIFY(levels.query(4).isValid());
         QCOMPARE(levels.query(4).value("vcQuestionMale").toString(), QString("other"));
     }
+    ContentDatabase::close();
+}
+
+void TestStore::transactionKeepsOnlyWhatIsCommitted()
+{
+    TestFolder folder;
+    ContentDatabase::openOrCreate(folder.databasePath());
+    const QSqlDatabase db = ContentDatabase::connection();
+    {
+        Sql::Transaction transaction(db);
+        Sql::exec(db, "insert into motivations (vcMotivationText) values ('left')");
+    }
+    try {
+        Sql::Transaction transaction(db);
+        Sql::exec(db, "insert into motivations (vcMotivationText) values ('thrown')");
+        Sql::exec(db, "insert into no_such_table values (1)");
+        transaction.commit();
+        QFAIL("the statement on a missing table must throw");
+    } catch (const DatabaseError &) {
+    }
+    {
+        Sql::Transaction transaction(db);
+        Sql::exec(db, "insert into motivations (vcMotivationText) values ('kept')");
+        transaction.commit();
+    }
+    // Only the committed row is there, and the connection is out of every transaction again.
+    QCOMPARE(TestFolder::rows(folder.databasePath(), "select vcMotivationText from motivations"), QStringList{"kept"});
+    Sql::Transaction another(db);
+    another.commit();
+    ContentDatabase::close();
+}
+
+void TestStore::argsBindInOrder()
+{
+    TestFolder folder;
+    ContentDatabase::openOrCreate(folder.databasePath());
+    const QSqlDatabase db = ContentDatabase::connection();
+    // Placeholders out of order and one used twice still take the values by their number.
+    QCOMPARE(Sql::scalar(db, "select :2 || '-' || :1 || '-' || :2", Sql::args(QString("a"), 7)).toString(),
+             QString("7-a-7"));
+    Sql::exec(db, "insert into groups (vcGroupText, vcGroupName, iCanExitFlag, iGroupID) values (:1, :2, :4, :3)",
+              Sql::args(QString("t"), QString("n"), 5, 1));
+    QCOMPARE(TestFolder::rows(folder.databasePath(), "select iGroupID, vcGroupText, vcGroupName, iCanExitFlag from groups"),
+             QStringList{"5|t|n|1"});
     ContentDatabase::close();
 }
 

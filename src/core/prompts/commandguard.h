@@ -15,5 +15,10 @@ bool runCommand(Prompts &prompts, Command &&command)
     } catch (const OperationError &error) {
         prompts.commandError(error.text());
         return false;
+    } catch (const std::exception &error) {
+        // Anything else a library throws (out of memory, a bad conversion) stops the command the
+        // same way instead of crossing the event loop.
+        prompts.commandError(QString::fromLocal8Bit(error.what()));
+        return false;
     }
 }
