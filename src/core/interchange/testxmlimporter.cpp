@@ -245,7 +245,7 @@ void TestXmlImporter::ImportContent()
     m_context = QStringLiteral("словарь функций");
     for (const QString &function : std::as_const(m_functionNames))
         Sql::exec(m_db, QStringLiteral("insert into functions (vcFunctionName) values (:1)"),
-                  {{QStringLiteral(":1"), function}});
+                  Sql::args(function));
 }
 
 void TestXmlImporter::keepLoneGoal(xmlNodePtr goal)
@@ -264,34 +264,32 @@ void TestXmlImporter::keepLoneGoal(xmlNodePtr goal)
 
 void TestXmlImporter::ImportGoalGroup(xmlNodePtr goalGroup)
 {
-    const QString p1 = QStringLiteral(":1"), p2 = QStringLiteral(":2");
     const QString name = XmlDocument::attribute(goalGroup, "name");
     m_context = QStringLiteral("сфера ") + quoted(name);
     const int motivation = m_controller.InsertContentRow(SchemeNodeData::Motivation,
                                                          XmlDocument::attribute(goalGroup, "caption"), QString(), 0);
     m_prompts.ProgressStep();
-    Sql::exec(m_db, MotivationNameUpdate, {{p1, name}, {p2, motivation}});
+    Sql::exec(m_db, MotivationNameUpdate, Sql::args(name, motivation));
     for (const xmlNodePtr goal : XmlDocument::childrenNamed(goalGroup, "goal")) {
         const QString goalName = XmlDocument::attribute(goal, "name");
         m_context = QStringLiteral("цель ") + quoted(goalName);
         const int target = m_controller.InsertContentRow(SchemeNodeData::Target,
                                                          XmlDocument::attribute(goal, "caption"), QString(), motivation);
-        Sql::exec(m_db, TargetNameUpdate, {{p1, goalName}, {p2, target}});
+        Sql::exec(m_db, TargetNameUpdate, Sql::args(goalName, target));
         fillTarget(goal, target);
     }
 }
 
 void TestXmlImporter::ImportLoneGoal(xmlNodePtr goal)
 {
-    const QString p1 = QStringLiteral(":1"), p2 = QStringLiteral(":2");
     const QString name = XmlDocument::attribute(goal, "name");
     const QString caption = XmlDocument::attribute(goal, "caption");
     m_context = QStringLiteral("цель ") + quoted(name);
     const int motivation = m_controller.InsertContentRow(SchemeNodeData::Motivation, caption, QString(), 0);
-    Sql::exec(m_db, MotivationNameUpdate, {{p1, name}, {p2, motivation}});
+    Sql::exec(m_db, MotivationNameUpdate, Sql::args(name, motivation));
     m_prompts.ProgressStep();
     const int target = m_controller.InsertContentRow(SchemeNodeData::Target, caption, QString(), motivation);
-    Sql::exec(m_db, TargetNameUpdate, {{p1, name}, {p2, target}});
+    Sql::exec(m_db, TargetNameUpdate, Sql::args(name, target));
     fillTarget(goal, target);
 }
 
@@ -404,7 +402,7 @@ void TestXmlImporter::ImportGroupOne()
         const int key = motivationWhere("vcMotivationText", option.male);
         if (key != -1)
             Sql::exec(m_db, QStringLiteral("update motivations set vcIfChecked = :1 where iMotivationID = :2"),
-                      {{QStringLiteral(":1"), option.ifChecked}, {QStringLiteral(":2"), key}});
+                      Sql::args(option.ifChecked, key));
     }
 }
 
@@ -419,7 +417,7 @@ void TestXmlImporter::ImportGroups()
     m_context = QStringLiteral("словарь типов вопросов");
     for (const QString &type : std::as_const(m_questionTypes))
         Sql::exec(m_db, QStringLiteral("insert into questiontypes (vcType) values (:1)"),
-                  {{QStringLiteral(":1"), type}});
+                  Sql::args(type));
 }
 
 void TestXmlImporter::ImportGroup(xmlNodePtr group)
@@ -531,10 +529,8 @@ void TestXmlImporter::importContentGroup(xmlNodePtr group, const QString &id, in
     const int groupKey = m_controller.InsertContentRow(SchemeNodeData::Group, QString(), id, targetKey);
     Sql::exec(m_db,
              QStringLiteral("update groups set iCanExitFlag = :1, vcGroupName = :3, vcGroupText = :4 where iGroupID = :2"),
-             {{QStringLiteral(":1"), canExit},
-              {QStringLiteral(":3"), XmlDocument::attribute(group, "male")},
-              {QStringLiteral(":4"), XmlDocument::attribute(group, "custom_name")},
-              {QStringLiteral(":2"), groupKey}});
+             Sql::args(canExit, groupKey, XmlDocument::attribute(group, "male"),
+                       XmlDocument::attribute(group, "custom_name")));
 
     int lastPosition = 0;
     for (const xmlNodePtr child : XmlDocument::childElements(group)) {

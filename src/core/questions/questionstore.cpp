@@ -16,7 +16,7 @@ int QuestionStore::InsertQuestion(const QString &male, const QString &female, in
         // No rows (or only lists, which have no position) reads as NULL: the question goes first.
         lastPosition = Sql::scalar(m_db,
                                    QStringLiteral("select Max( iOrder) as iMaxOrder from questions where iGroupID = :1"),
-                                   {{QStringLiteral(":1"), groupKey}})
+                                   Sql::args(groupKey))
                            .toInt();
     }
     Sql::exec(m_db,

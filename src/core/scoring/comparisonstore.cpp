@@ -12,7 +12,7 @@ int ComparisonStore::newKeyOfTarget(int targetKey)
 {
     return Sql::scalar(m_db,
                        QStringLiteral("select Max( iComparsionID) from comparsions where iTargetID = :1"),
-                       {{QStringLiteral(":1"), targetKey}})
+                       Sql::args(targetKey))
         .toInt();
 }
 

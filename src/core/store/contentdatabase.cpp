@@ -37,7 +37,7 @@ int readVersion(const QSqlDatabase &db)
         QSqlQuery q = Sql::run(db, QStringLiteral("select vcValue from sys where vcParam = 'dbver'"));
         if (!q.next()) {
             Sql::tryRun(db, QStringLiteral("insert into sys (vcParam, vcValue) values (:1,:2)"),
-                        {{QStringLiteral(":1"), DbVer}, {QStringLiteral(":2"), QStringLiteral("0")}});
+                        Sql::args(DbVer, QStringLiteral("0")));
             return 0;
         }
         bool ok = false;
@@ -51,7 +51,7 @@ int readVersion(const QSqlDatabase &db)
 void writeVersion(const QSqlDatabase &db, int version)
 {
     Sql::tryRun(db, QStringLiteral("update sys set vcValue = :1 where vcParam = :2"),
-                {{QStringLiteral(":1"), QString::number(version)}, {QStringLiteral(":2"), DbVer}});
+                Sql::args(QString::number(version), DbVer));
 }
 
 }
