@@ -716,7 +716,7 @@ void TestExportXml::progressStepsAndEstimate()
 {
     load(SmallTest);
     // M = 2, T = 3, G = 2: 2 + 2·2 + 2·2·3 + 2·2·3·2.
-    QCOMPARE(TestXmlWriter::EstimateWork(*m_c), 42);
+    QCOMPARE(TestXmlWriter::estimateWork(*m_c), 42);
     TestXmlWriter::WriteTestXml(*m_c, *m_prompts, out());
     // One goal group (the other motivation is a lone goal), the goal-group choice, two content
     // groups, three targets, two motivations.

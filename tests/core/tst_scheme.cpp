@@ -517,7 +517,7 @@ void TestScheme::viewsFollowWritersAsIfReloaded()
     else if (words.first() == "rename")
         store.UpdateNodeText(kind, key, text);
     else
-        store.DeleteNode(kind, key);
+        store.deleteNode(kind, key);
 
     SchemeTreeModel reloadedTree;
     ChartModel reloadedChart;

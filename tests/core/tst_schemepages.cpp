@@ -167,7 +167,7 @@ void TestSchemePages::groupPageLoads()
     QFETCH(QString, community);
     QFETCH(int, motivation);
 
-    const GroupPageState state = m_c->ShowGroupPage(node(3, group));
+    const GroupPageState state = m_c->showGroupPage(node(3, group));
     QCOMPARE(state.title, title);
     QCOMPARE(state.code, code);
     QCOMPARE(state.instruction, instruction);
@@ -182,16 +182,16 @@ void TestSchemePages::groupPageSavesAllThreeValues()
 {
     TestFolder::exec(db(), "update groups set iCommunity = null");
     m_c->focusNode(node(3, 101));
-    const GroupPageState state = m_c->ShowGroupPage(node(3, 101));
+    const GroupPageState state = m_c->showGroupPage(node(3, 101));
     QCOMPARE(state.communities, QStringList{"[нет]"});
 
-    m_c->SaveGroupPage(state.title, "новая инструкция", state.canExit);
+    m_c->saveGroupPage(state.title, "новая инструкция", state.canExit);
     // The NULL flag is stored as 0, and the untitled group keeps showing its code.
     QCOMPARE(TestFolder::rows(db(), "select vcGroupText, vcGroupName, iCanExitFlag from groups where iGroupID = 101"),
              QStringList{"|новая инструкция|0"});
     QCOMPARE(m_c->schemeTree().nodeData(node(3, 101)).Caption, QString("2001"));
 
-    m_c->SaveGroupPage("  Титул ", "новая инструкция", true);
+    m_c->saveGroupPage("  Титул ", "новая инструкция", true);
     QCOMPARE(TestFolder::rows(db(), "select vcGroupText, iCanExitFlag from groups where iGroupID = 101"),
              QStringList{"  Титул |1"});
     QCOMPARE(m_c->schemeTree().nodeData(node(3, 101)).Caption, QString("  Титул "));
@@ -199,10 +199,10 @@ void TestSchemePages::groupPageSavesAllThreeValues()
 
 void TestSchemePages::groupPageSavesTheGroupItShows()
 {
-    m_c->ShowGroupPage(node(3, 110));
+    m_c->showGroupPage(node(3, 110));
     // The tree has already moved to a question when the editor loses the focus.
     m_c->focusNode(node(4, 1000));
-    m_c->SaveGroupPage("G110 renamed", "", false);
+    m_c->saveGroupPage("G110 renamed", "", false);
     QCOMPARE(TestFolder::rows(db(), "select vcGroupText from groups where iGroupID = 110"), QStringList{"G110 renamed"});
     QCOMPARE(TestFolder::rows(db(), "select count(*) from groups where vcGroupText = 'G110 renamed'"), QStringList{"1"});
     QCOMPARE(m_c->schemeTree().nodeData(node(4, 1000)).Caption, QString("Q second"));
@@ -230,9 +230,9 @@ void TestSchemePages::propertiesReachTheNodesOfTheirRowWhereverTheSelectionIs()
 
 void TestSchemePages::failedGroupSaveLeavesTheTreeAsStored()
 {
-    m_c->ShowGroupPage(node(3, 110));
+    m_c->showGroupPage(node(3, 110));
     Sql::run(m_c->database(), "create trigger refuse before update on groups begin select raise(abort, 'locked'); end");
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_c->SaveGroupPage("never stored", "", false));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_c->saveGroupPage("never stored", "", false));
     // The tree shows what the database holds, not what failed to get there.
     QCOMPARE(m_c->schemeTree().nodeData(node(3, 110)).Caption, QString("G110"));
 }

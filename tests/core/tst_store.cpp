@@ -325,7 +325,7 @@ void TestStore::exportFolderThatCannotBeMadeIsReportedAndStartGoesOn()
         ScriptedPrompts prompts;
         Workspace workspace(prompts, folder.path(), ExportSettingsStore(folder.file("settings.ini")));
         QCOMPARE(workspace.ExportFolder, folder.file("export"));
-        QVERIFY(!workspace.PrepareExportFolder());
+        QVERIFY(!workspace.prepareExportFolder());
         QCOMPARE(prompts.asked, QStringList{"error|Ошибка|Ошибка создания локальной папки для экспорта."});
         QVERIFY(workspace.OpenOrCreateDatabase());
         QVERIFY(workspace.InitControllers());
@@ -336,7 +336,7 @@ void TestStore::exportFolderThatCannotBeMadeIsReportedAndStartGoesOn()
     TestFolder other;
     QVERIFY(QDir(other.path()).mkdir("export"));
     Workspace again(quiet, other.path(), ExportSettingsStore(other.file("settings.ini")));
-    QVERIFY(again.PrepareExportFolder());
+    QVERIFY(again.prepareExportFolder());
     QVERIFY(quiet.asked.isEmpty());
 }
 
@@ -348,7 +348,7 @@ void TestStore::pendingDictionaryEditsArePosted()
         Workspace workspace(prompts, folder.path(), ExportSettingsStore(folder.file("settings.ini")));
         QVERIFY(workspace.OpenOrCreateDatabase());
         QVERIFY(workspace.InitControllers());
-        workspace.BindDictionaryTables();
+        workspace.bindDictionaryTables();
         QSqlTableModel *functions = workspace.tblFuncEditor();
         QVERIFY(functions->select());
         QVERIFY(functions->insertRow(0));
@@ -360,7 +360,7 @@ void TestStore::pendingDictionaryEditsArePosted()
         types->setData(types->index(0, types->fieldIndex("vcType")), "single");
         // Nothing reached the file while the rows are still being edited.
         QCOMPARE(TestFolder::rows(folder.databasePath(), "select count(*) from functions"), QStringList{"0"});
-        workspace.PostDictionaryEdits();
+        workspace.postDictionaryEdits();
     }
     QCOMPARE(TestFolder::rows(folder.databasePath(), "select vcFunctionName, vcFunctionCaption from functions"),
              QStringList{"Sum|Сумма"});

@@ -66,7 +66,7 @@ void TestTables::questionTypes()
     QFETCH(QString, code);
     QFETCH(int, icon);
     QFETCH(QString, caption);
-    QCOMPARE(QuestionTypes::QuestionTypeIcon(code), icon);
+    QCOMPARE(QuestionTypes::questionTypeIcon(code), icon);
     QCOMPARE(QuestionTypes::QuestionTypeCaption(code), caption);
     if (icon >= 0)
         QCOMPARE(QuestionTypes::QuestionTypeCode(caption), code.trimmed().toLower());

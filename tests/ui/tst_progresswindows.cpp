@@ -134,7 +134,7 @@ void TestProgressWindows::progressWorksBeforeCreate()
     QVERIFY(w->isHidden());
 
     // Creating it later keeps the one window.
-    frmWaitU::CreateProgressWindow();
+    frmWaitU::createProgressWindow();
     QCOMPARE(TfrmWaitWind::instance(), w);
     QCOMPARE(windowsNamed(QStringLiteral("frmWaitWind")).size(), 1);
     QVERIFY(w->isHidden());
@@ -142,7 +142,7 @@ void TestProgressWindows::progressWorksBeforeCreate()
 
 void TestProgressWindows::progressStartStepDone()
 {
-    frmWaitU::CreateProgressWindow();
+    frmWaitU::createProgressWindow();
     TfrmWaitWind *w = TfrmWaitWind::instance();
     QCOMPARE(w->objectName(), QStringLiteral("frmWaitWind"));
     QVERIFY(w->isHidden());

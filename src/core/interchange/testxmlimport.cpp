@@ -44,7 +44,7 @@ bool ImportTestXml(TMotivationController &controller, Prompts &prompts, const QS
     std::optional<XmlTopLevelReader::Survey> survey;
     try {
         survey = document.survey();
-        TestXmlImporter::CheckDocument(*survey);
+        TestXmlImporter::checkDocument(*survey);
     } catch (const OperationError &error) {
         prompts.error(QStringLiteral("Ошибка"), error.text());
         return false;

@@ -75,7 +75,7 @@ TestXmlImporter::~TestXmlImporter()
         xmlFreeDoc(m_loneGoals);
 }
 
-void TestXmlImporter::CheckDocument(const XmlTopLevelReader::Survey &survey)
+void TestXmlImporter::checkDocument(const XmlTopLevelReader::Survey &survey)
 {
     if (survey.rootName != QLatin1String("test"))
         throw OperationError(QStringLiteral("Документ не является тестом: корневой элемент %1 вместо \"test\"")
@@ -108,8 +108,8 @@ bool TestXmlImporter::Run()
             try {
                 m_context = QStringLiteral("пересоздание таблиц");
                 rebuildTables();
-                ImportContent();
-                ImportGroupOne();
+                importContent();
+                importGroupOne();
                 ImportGroups();
                 releaseStatements();
                 m_context = QStringLiteral("сохранение результата");
@@ -216,7 +216,7 @@ const QString MotivationNameUpdate = QStringLiteral("update motivations set vcMo
 const QString TargetNameUpdate = QStringLiteral("update targets set vcTargetName = :1 where iTargetID = :2");
 }
 
-void TestXmlImporter::ImportContent()
+void TestXmlImporter::importContent()
 {
     // Scales are read wherever they stand among the root's children, and goal groups as they
     // come; no key depends on the one being stored before the other.
@@ -225,7 +225,7 @@ void TestXmlImporter::ImportContent()
         if (name == QLatin1String("scale")) {
             ImportScale(child);
         } else if (name == QLatin1String("goalgroup")) {
-            ImportGoalGroup(child);
+            importGoalGroup(child);
         } else if (name == QLatin1String("goal")) {
             keepLoneGoal(child);
         } else if (name == QLatin1String("group")) {
@@ -239,7 +239,7 @@ void TestXmlImporter::ImportContent()
     // A lone goal stands for a motivation with one target of the same text and name.
     if (m_loneGoals && xmlDocGetRootElement(m_loneGoals)) {
         for (const xmlNodePtr goal : XmlDocument::childElements(xmlDocGetRootElement(m_loneGoals)))
-            ImportLoneGoal(goal);
+            importLoneGoal(goal);
     }
 
     m_context = QStringLiteral("словарь функций");
@@ -262,7 +262,7 @@ void TestXmlImporter::keepLoneGoal(xmlNodePtr goal)
     xmlAddChild(holder, copy);
 }
 
-void TestXmlImporter::ImportGoalGroup(xmlNodePtr goalGroup)
+void TestXmlImporter::importGoalGroup(xmlNodePtr goalGroup)
 {
     const QString name = XmlDocument::attribute(goalGroup, "name");
     m_context = QStringLiteral("сфера ") + quoted(name);
@@ -280,7 +280,7 @@ void TestXmlImporter::ImportGoalGroup(xmlNodePtr goalGroup)
     }
 }
 
-void TestXmlImporter::ImportLoneGoal(xmlNodePtr goal)
+void TestXmlImporter::importLoneGoal(xmlNodePtr goal)
 {
     const QString name = XmlDocument::attribute(goal, "name");
     const QString caption = XmlDocument::attribute(goal, "caption");
@@ -389,7 +389,7 @@ int TestXmlImporter::motivationWhere(const char *column, const QString &value)
     return key;
 }
 
-void TestXmlImporter::ImportGroupOne()
+void TestXmlImporter::importGroupOne()
 {
     m_context = QStringLiteral("группа \"1\"");
     for (const XmlTopLevelReader::ChoiceOption &option : m_survey.groupOneOptions) {

@@ -28,7 +28,7 @@ public:
 
     // Checks that the document is a test with its goal-group choice group; throws OperationError
     // naming what is missing. Runs before anything is changed.
-    static void CheckDocument(const XmlTopLevelReader::Survey &survey);
+    static void checkDocument(const XmlTopLevelReader::Survey &survey);
 
     // The whole rebuild. On failure everything is rolled back, the error is shown and false is
     // returned; on success the scheme tree and the chart are rebuilt and the lines of what could
@@ -45,13 +45,13 @@ private:
 
     // The content reading: scales and goal groups as met, lone goals kept for after the goal
     // groups, and what the groups reading needs to know in advance.
-    void ImportContent();
+    void importContent();
     void ImportScale(xmlNodePtr scale);
-    void ImportGoalGroup(xmlNodePtr goalGroup);
+    void importGoalGroup(xmlNodePtr goalGroup);
     void keepLoneGoal(xmlNodePtr goal);
-    void ImportLoneGoal(xmlNodePtr goal);
+    void importLoneGoal(xmlNodePtr goal);
     void noteChoiceGroup(xmlNodePtr group);
-    void ImportGroupOne();
+    void importGroupOne();
     void ImportGroups();
     void ImportGroup(xmlNodePtr group);
 

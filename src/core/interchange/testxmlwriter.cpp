@@ -388,7 +388,7 @@ void WriteTestXml(TMotivationController &controller, Prompts &prompts, const QSt
     writer.save();
 }
 
-int EstimateWork(TMotivationController &controller)
+int estimateWork(TMotivationController &controller)
 {
     const qint64 m = rowCount(controller.database(), QStringLiteral("select count(*) from motivations"));
     const qint64 t = rowCount(controller.database(), QStringLiteral("select count(*) from targets"));

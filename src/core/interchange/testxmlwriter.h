@@ -17,6 +17,6 @@ void WriteTestXml(TMotivationController &controller, Prompts &prompts, const QSt
 
 // The amount of work the export of this database takes, for the progress window:
 // 2 + 2·M + 2·M·T + 2·M·T·G with M, T, G the row counts of motivations, targets and groups.
-int EstimateWork(TMotivationController &controller);
+int estimateWork(TMotivationController &controller);
 
 }

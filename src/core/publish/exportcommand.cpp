@@ -58,7 +58,7 @@ bool ExportCommand::writeTo(const QString &path)
         m_prompts.information(QStringLiteral("Квизмара"), QStringLiteral("Нет данных для экспорта!"));
         return false;
     }
-    const int work = TestXmlWriter::EstimateWork(m_controller);
+    const int work = TestXmlWriter::estimateWork(m_controller);
 
     WindowGuard guard(m_prompts);
     m_prompts.ProgressStart(QStringLiteral("Экспорт данных"), work);

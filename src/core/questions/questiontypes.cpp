@@ -49,7 +49,7 @@ QString QuestionTypeCode(const QString &caption)
     return caption;
 }
 
-int QuestionTypeIcon(const QString &code)
+int questionTypeIcon(const QString &code)
 {
     const Known *k = byCode(code);
     return k ? k->icon : -1;

@@ -11,7 +11,7 @@ QString QuestionTypeCaption(const QString &code);
 // Code of a caption, the same way round; an unknown caption unchanged.
 QString QuestionTypeCode(const QString &caption);
 // Icon index of a code (trimmed, without regard to case); -1 for an unknown code.
-int QuestionTypeIcon(const QString &code);
+int questionTypeIcon(const QString &code);
 
 constexpr int IconCount = 7;
 

@@ -5,7 +5,7 @@
 
 namespace GroupPage {
 
-GroupPageState Load(const QSqlDatabase &db, int groupKey, int targetKey)
+GroupPageState load(const QSqlDatabase &db, int groupKey, int targetKey)
 {
     GroupPageState state;
     SchemeLevels levels(db);
@@ -25,13 +25,13 @@ GroupPageState Load(const QSqlDatabase &db, int groupKey, int targetKey)
     return state;
 }
 
-void Save(const QSqlDatabase &db, int groupKey, const QString &title, const QString &instruction, bool canExit)
+void save(const QSqlDatabase &db, int groupKey, const QString &title, const QString &instruction, bool canExit)
 {
     Sql::exec(db, QStringLiteral("update groups set vcGroupText = :1, vcGroupName = :2, iCanExitFlag = :4 where iGroupID = :3"),
               Sql::args(title, instruction, groupKey, canExit ? 1 : 0));
 }
 
-QString CodeOfGroup(const QSqlDatabase &db, int groupKey)
+QString codeOfGroup(const QSqlDatabase &db, int groupKey)
 {
     return Sql::scalar(db, QStringLiteral("select vcGroupCaption from groups where iGroupID = :iGroupID"),
                        {{QStringLiteral(":iGroupID"), groupKey}})

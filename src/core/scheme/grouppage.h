@@ -19,12 +19,12 @@ namespace GroupPage {
 
 // Reads the group among the groups of its target; a group that is not found gives empty texts.
 // The communities are the caller's to fill.
-GroupPageState Load(const QSqlDatabase &db, int groupKey, int targetKey);
+GroupPageState load(const QSqlDatabase &db, int groupKey, int targetKey);
 
 // Stores the three editable values of the group, whatever changed.
-void Save(const QSqlDatabase &db, int groupKey, const QString &title, const QString &instruction, bool canExit);
+void save(const QSqlDatabase &db, int groupKey, const QString &title, const QString &instruction, bool canExit);
 
 // The status-bar code of the group that holds a question node.
-QString CodeOfGroup(const QSqlDatabase &db, int groupKey);
+QString codeOfGroup(const QSqlDatabase &db, int groupKey);
 
 }

@@ -163,7 +163,7 @@ void SchemeStore::UpdateNodeText(int kind, int key, const QString &text)
     announceChanged(kind, key);
 }
 
-void SchemeStore::DeleteNode(int kind, int key)
+void SchemeStore::deleteNode(int kind, int key)
 {
     // One transaction: a failure part-way leaves every row where it was.
     Sql::Transaction transaction(m_db);

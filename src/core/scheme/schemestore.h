@@ -28,7 +28,7 @@ public:
     // The caption of a motivation, target or group; nothing for other kinds.
     void UpdateNodeText(int kind, int key, const QString &text);
     // The row with everything below it, in one transaction: a failure leaves every row in place.
-    void DeleteNode(int kind, int key);
+    void deleteNode(int kind, int key);
 
     // The row as stored now; kind 0 when there is none.
     SchemeRow readRow(int kind, int key);

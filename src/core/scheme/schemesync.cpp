@@ -34,15 +34,15 @@ void SyncChartSelection(TMotivationController &controller, const QModelIndex &tr
         controller.chart().setExpanded(up, true);
 }
 
-void FocusTreeFromChart(TMotivationController &controller, const QModelIndex &chartNode)
+void focusTreeFromChart(TMotivationController &controller, const QModelIndex &chartNode)
 {
     if (!chartNode.isValid())
         return;
-    for (const QModelIndex &treeNode : TreeNodesOf(controller, chartNode))
+    for (const QModelIndex &treeNode : treeNodesOf(controller, chartNode))
         controller.focusNode(treeNode);
 }
 
-void MirrorTreeExpansion(TMotivationController &controller, const QModelIndex &treeNode, bool expanded)
+void mirrorTreeExpansion(TMotivationController &controller, const QModelIndex &treeNode, bool expanded)
 {
     controller.schemeTree().setExpanded(treeNode, expanded);
     const SchemeNodeData node = controller.schemeTree().nodeData(treeNode);
@@ -51,12 +51,12 @@ void MirrorTreeExpansion(TMotivationController &controller, const QModelIndex &t
         controller.chart().setExpanded(chartNode, expanded);
 }
 
-QModelIndexList TreeNodesOf(TMotivationController &controller, const QModelIndex &chartNode)
+QModelIndexList treeNodesOf(TMotivationController &controller, const QModelIndex &chartNode)
 {
     return controller.schemeTree().findNodes(kindOf(chartNode), keyOf(chartNode));
 }
 
-bool IsGroupChartNode(const QModelIndex &chartNode)
+bool isGroupChartNode(const QModelIndex &chartNode)
 {
     int level = -1;
     for (QModelIndex i = chartNode; i.isValid(); i = i.parent())

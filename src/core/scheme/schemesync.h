@@ -14,16 +14,16 @@ namespace SchemeSync {
 void SyncChartSelection(TMotivationController &controller, const QModelIndex &treeNode, bool chartVisible);
 
 // The chart's selection moved: every tree node of that kind and key is focused and selected.
-void FocusTreeFromChart(TMotivationController &controller, const QModelIndex &chartNode);
+void focusTreeFromChart(TMotivationController &controller, const QModelIndex &chartNode);
 
 // A tree node was expanded or collapsed: its own image follows, and so does every chart node of
 // that kind and key.
-void MirrorTreeExpansion(TMotivationController &controller, const QModelIndex &treeNode, bool expanded);
+void mirrorTreeExpansion(TMotivationController &controller, const QModelIndex &treeNode, bool expanded);
 
 // The tree nodes of a chart node's kind and key (to be expanded or collapsed with it).
-QModelIndexList TreeNodesOf(TMotivationController &controller, const QModelIndex &chartNode);
+QModelIndexList treeNodesOf(TMotivationController &controller, const QModelIndex &chartNode);
 
 // True for a chart node standing for a group (the third level; motivations are level 0).
-bool IsGroupChartNode(const QModelIndex &chartNode);
+bool isGroupChartNode(const QModelIndex &chartNode);
 
 }

@@ -142,7 +142,7 @@ void TMotivationController::DeleteSchemeNode()
         return;
     {
         BusyCursor busy(m_prompts);
-        m_scheme.DeleteNode(node.Kind, node.ID);
+        m_scheme.deleteNode(node.Kind, node.ID);
     }
     RebuildChart();
 }
@@ -157,21 +157,21 @@ void TMotivationController::EditTargetProperties(int key, const PropertiesEditor
     MotivationPropertiesFlow::EditTargetProperties(m_database, m_scheme, key, editor);
 }
 
-void TMotivationController::ShowMotivationPage(const QModelIndex &motivationNode)
+void TMotivationController::showMotivationPage(const QModelIndex &motivationNode)
 {
     m_currentMotivationID = m_schemeTree.nodeData(motivationNode).ID;
 }
 
-void TMotivationController::ShowTargetPage(const QModelIndex &targetNode)
+void TMotivationController::showTargetPage(const QModelIndex &targetNode)
 {
     m_currentMotivationID = m_schemeTree.nodeData(targetNode.parent()).ID;
 }
 
-GroupPageState TMotivationController::ShowGroupPage(const QModelIndex &groupNode)
+GroupPageState TMotivationController::showGroupPage(const QModelIndex &groupNode)
 {
     const int group = m_schemeTree.nodeData(groupNode).ID;
     const QModelIndex targetNode = groupNode.parent();
-    GroupPageState state = GroupPage::Load(m_database, group, m_schemeTree.nodeData(targetNode).ID);
+    GroupPageState state = GroupPage::load(m_database, group, m_schemeTree.nodeData(targetNode).ID);
     m_currentGroupID = group;
     state.communities = m_groupCommunities.communitiesInUse();
     state.communityIndex = m_groupCommunities.ownCommunityIndex(group, state.communities);
@@ -179,19 +179,19 @@ GroupPageState TMotivationController::ShowGroupPage(const QModelIndex &groupNode
     return state;
 }
 
-void TMotivationController::SaveGroupPage(const QString &title, const QString &instruction, bool canExit)
+void TMotivationController::saveGroupPage(const QString &title, const QString &instruction, bool canExit)
 {
     // The values belong to the group the page was loaded for; by the time an editor loses the
     // focus the tree may already have moved on to another node.
     if (m_currentGroupID <= 0 || !m_schemeTree.findFirst(SchemeNodeData::Group, m_currentGroupID).isValid())
         return;
-    GroupPage::Save(m_database, m_currentGroupID, title, instruction, canExit);
+    GroupPage::save(m_database, m_currentGroupID, title, instruction, canExit);
     m_scheme.announceChanged(SchemeNodeData::Group, m_currentGroupID);
 }
 
-QString TMotivationController::CodeOfGroup(int groupKey)
+QString TMotivationController::codeOfGroup(int groupKey)
 {
-    return GroupPage::CodeOfGroup(m_database, groupKey);
+    return GroupPage::codeOfGroup(m_database, groupKey);
 }
 
 int TMotivationController::focusedGroupKey() const

@@ -72,12 +72,12 @@ public:
 
     // Content pages. Showing a motivation's or target's page makes its motivation the current
     // one; showing a group's page loads it and makes it the current group.
-    void ShowMotivationPage(const QModelIndex &motivationNode);
-    void ShowTargetPage(const QModelIndex &targetNode);
-    GroupPageState ShowGroupPage(const QModelIndex &groupNode);
+    void showMotivationPage(const QModelIndex &motivationNode);
+    void showTargetPage(const QModelIndex &targetNode);
+    GroupPageState showGroupPage(const QModelIndex &groupNode);
     // Stores the three values of the current group, whatever changed.
-    void SaveGroupPage(const QString &title, const QString &instruction, bool canExit);
-    QString CodeOfGroup(int groupKey);
+    void saveGroupPage(const QString &title, const QString &instruction, bool canExit);
+    QString codeOfGroup(int groupKey);
 
     // The motivation of the node last shown on a content page (-1 none), the group last shown on
     // the group page (0 none), the group whose questions are loaded (-1 none).

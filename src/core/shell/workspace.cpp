@@ -38,7 +38,7 @@ void Workspace::SaveSettings()
     LoadSettings();
 }
 
-bool Workspace::PrepareExportFolder()
+bool Workspace::prepareExportFolder()
 {
     if (QDir(ExportFolder).exists() || QDir().mkpath(ExportFolder))
         return true;
@@ -71,7 +71,7 @@ bool Workspace::InitControllers()
     }
 }
 
-void Workspace::BindDictionaryTables()
+void Workspace::bindDictionaryTables()
 {
     const QSqlDatabase db = ContentDatabase::connection();
     auto bind = [&db](const QString &table) {
@@ -85,14 +85,14 @@ void Workspace::BindDictionaryTables()
     m_tblQuestionTypes = bind(QStringLiteral("questiontypes"));
 }
 
-void Workspace::ReleaseDictionaryTables()
+void Workspace::releaseDictionaryTables()
 {
-    PostDictionaryEdits();
+    postDictionaryEdits();
     m_tblFuncEditor.reset();
     m_tblQuestionTypes.reset();
 }
 
-void Workspace::PostDictionaryEdits()
+void Workspace::postDictionaryEdits()
 {
     for (QSqlTableModel *table : {m_tblFuncEditor.get(), m_tblQuestionTypes.get()}) {
         if (table && table->isDirty())

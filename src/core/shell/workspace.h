@@ -25,7 +25,7 @@ public:
     void SaveSettings();
 
     // Makes the export folder when it is missing; a failure is shown and the start goes on.
-    bool PrepareExportFolder();
+    bool prepareExportFolder();
 
     // Opens, creates or migrates the database. False when a new file could not be made: the
     // error's own text has been shown, and the database-bound preparation is to be skipped.
@@ -36,11 +36,11 @@ public:
 
     // Binds the two dictionary tables to the connection, left unread until the dictionaries
     // are first shown.
-    void BindDictionaryTables();
+    void bindDictionaryTables();
     // Lets go of the two tables (before the content tables are rebuilt).
-    void ReleaseDictionaryTables();
+    void releaseDictionaryTables();
     // Writes what the author typed into a dictionary grid and has not yet stored.
-    void PostDictionaryEdits();
+    void postDictionaryEdits();
 
     TMotivationController *Controller() const { return m_controller.get(); }
     QSqlTableModel *tblFuncEditor() const { return m_tblFuncEditor.get(); }

@@ -128,10 +128,10 @@ void TfrmMain::buildToolbar()
     AdvToolBarButton8 = addToolButton(QStringLiteral("AdvToolBarButton8"), QStringLiteral("Выход"), QStyle::SP_DialogCloseButton);
 
     connect(btnFind, &QAction::triggered, this, [this] { N23Click(); });
-    connect(AdvToolBarButton3, &QAction::triggered, this, [this] { AddNodeCommand(false, true); });
-    connect(AdvToolBarButton2, &QAction::triggered, this, [this] { AddNodeCommand(true, true); });
-    connect(AdvToolBarButton1, &QAction::triggered, this, [this] { DeleteNodeCommand(true); });
-    connect(AdvToolBarButton9, &QAction::triggered, this, [this] { PropertiesCommand(); });
+    connect(AdvToolBarButton3, &QAction::triggered, this, [this] { addNodeCommand(false, true); });
+    connect(AdvToolBarButton2, &QAction::triggered, this, [this] { addNodeCommand(true, true); });
+    connect(AdvToolBarButton1, &QAction::triggered, this, [this] { deleteNodeCommand(true); });
+    connect(AdvToolBarButton9, &QAction::triggered, this, [this] { propertiesCommand(); });
     connect(btnSetup, &QAction::triggered, this, [this] { btnSetupClick(); });
     connect(btnImport, &QAction::triggered, this, [this] { btnImportClick(); });
     connect(AdvToolBarButton6, &QAction::triggered, this, [this] { AdvToolBarButton6Click(); });
@@ -267,15 +267,15 @@ void TfrmMain::buildMenus()
 {
     ppEditTree = new QMenu(this);
     ppEditTree->setObjectName(QStringLiteral("ppEditTree"));
-    N21 = ppEditTree->addAction(QStringLiteral("Свойства"), this, [this] { PropertiesCommand(); });
+    N21 = ppEditTree->addAction(QStringLiteral("Свойства"), this, [this] { propertiesCommand(); });
     N21->setObjectName(QStringLiteral("N21"));
     ppEditTree->addSeparator();
-    N1 = ppEditTree->addAction(QStringLiteral("Добавить параллельный шаг"), this, [this] { AddNodeCommand(false, false); });
+    N1 = ppEditTree->addAction(QStringLiteral("Добавить параллельный шаг"), this, [this] { addNodeCommand(false, false); });
     N1->setObjectName(QStringLiteral("N1"));
-    N2 = ppEditTree->addAction(QStringLiteral("Добавить вложенный шаг"), this, [this] { AddNodeCommand(true, false); });
+    N2 = ppEditTree->addAction(QStringLiteral("Добавить вложенный шаг"), this, [this] { addNodeCommand(true, false); });
     N2->setObjectName(QStringLiteral("N2"));
     ppEditTree->addSeparator();
-    N3 = ppEditTree->addAction(QStringLiteral("Удалить"), this, [this] { DeleteNodeCommand(false); });
+    N3 = ppEditTree->addAction(QStringLiteral("Удалить"), this, [this] { deleteNodeCommand(false); });
     N3->setObjectName(QStringLiteral("N3"));
 
     ppBtnFind = new QMenu(this);
@@ -297,7 +297,7 @@ void TfrmMain::buildMenus()
     hotKeyFindScale->setObjectName(QStringLiteral("hotKeyFindScale"));
     hotKeyFindScale->setShortcut(QKeySequence(Qt::Key_F3));
     hotKeyFindScale->setShortcutContext(Qt::WindowShortcut);
-    connect(hotKeyFindScale, &QAction::triggered, this, [this] { ScalesSearchHotKey(); });
+    connect(hotKeyFindScale, &QAction::triggered, this, [this] { scalesSearchHotKey(); });
     addAction(hotKeyFindGroup);
     addAction(hotKeyFindScale);
 
@@ -319,7 +319,7 @@ void TfrmMain::FormCreate()
     btnNext->setVisible(false);
 
     LoadSettings();
-    m_workspace.PrepareExportFolder();
+    m_workspace.prepareExportFolder();
 
     for (QWidget *page : {pnlContent_motivation, pnlContent_target, pnlContent_group, pnlFuncEditor, pnlQuestionTypes})
         page->setVisible(false);
@@ -343,7 +343,7 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::bindDictionaryPages()
 {
-    m_workspace.BindDictionaryTables();
+    m_workspace.bindDictionaryTables();
     funcEditorPage->setTable(m_workspace.tblFuncEditor());
     questionTypesPage->setTable(m_workspace.tblQuestionTypes());
 }
@@ -375,7 +375,7 @@ void TfrmMain::FormDestroy()
     SaveSettings();
     funcEditorPage->commitOpenEditor();
     questionTypesPage->commitOpenEditor();
-    m_workspace.PostDictionaryEdits();
+    m_workspace.postDictionaryEdits();
 }
 
 void TfrmMain::LoadSettings()
@@ -406,7 +406,7 @@ void TfrmMain::btnImportClick()
         // The grids' open statements would keep the tables from being rebuilt.
         funcEditorPage->setTable(nullptr);
         questionTypesPage->setTable(nullptr);
-        m_workspace.ReleaseDictionaryTables();
+        m_workspace.releaseDictionaryTables();
         TestXmlImport::ImportTestXml(*c, m_workspace.prompts(), path);
         bindDictionaryPages();
         if (pnlFuncEditor->isVisible() || pnlQuestionTypes->isVisible())

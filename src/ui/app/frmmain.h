@@ -64,10 +64,10 @@ public:
     // The export; report mode when the report asks for the document.
     void AdvToolBarButton6Click(bool reportMode = false);
     void N23Click();
-    void AddNodeCommand(bool nested, bool fromToolbar);
-    void DeleteNodeCommand(bool fromToolbar);
-    void PropertiesCommand();
-    void ScalesSearchHotKey();
+    void addNodeCommand(bool nested, bool fromToolbar);
+    void deleteNodeCommand(bool fromToolbar);
+    void propertiesCommand();
+    void scalesSearchHotKey();
 
     // The tree's Tag: -1 while the question tree focuses a scheme node, so that the tree's own
     // change handler leaves the content page alone.

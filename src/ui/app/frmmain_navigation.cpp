@@ -33,13 +33,13 @@ void TfrmMain::buildSchemeViews()
     connect(&c->schemeSelection(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { vstChange(current); });
     connect(vst, &QTreeView::expanded, this,
-            [this](const QModelIndex &node) { SchemeSync::MirrorTreeExpansion(*Controller(), node, true); });
+            [this](const QModelIndex &node) { SchemeSync::mirrorTreeExpansion(*Controller(), node, true); });
     connect(vst, &QTreeView::collapsed, this,
-            [this](const QModelIndex &node) { SchemeSync::MirrorTreeExpansion(*Controller(), node, false); });
+            [this](const QModelIndex &node) { SchemeSync::mirrorTreeExpansion(*Controller(), node, false); });
     connect(&c->chartSelection(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { SchemeSync::FocusTreeFromChart(*Controller(), current); });
+            [this](const QModelIndex &current) { SchemeSync::focusTreeFromChart(*Controller(), current); });
     connect(&c->chart(), &ChartModel::expandedChanged, this, [this](const QModelIndex &chartNode, bool expanded) {
-        for (const QModelIndex &treeNode : SchemeSync::TreeNodesOf(*Controller(), chartNode))
+        for (const QModelIndex &treeNode : SchemeSync::treeNodesOf(*Controller(), chartNode))
             vst->setExpanded(treeNode, expanded);
     });
 }
@@ -62,7 +62,7 @@ void TfrmMain::dxChartDblClick()
     TMotivationController *c = Controller();
     if (!c || !c->chartSelection().currentIndex().isValid() || !c->focusedNode().isValid())
         return;
-    if (SchemeSync::IsGroupChartNode(c->chartSelection().currentIndex()))
+    if (SchemeSync::isGroupChartNode(c->chartSelection().currentIndex()))
         AdvNavBar1->setCurrentIndex(PanelContent);
 }
 
@@ -108,7 +108,7 @@ void TfrmMain::AdvNavBar1PanelActivate(int, int newPanel)
         shown->setVisible(false);
         funcEditorPage->commitOpenEditor();
         questionTypesPage->commitOpenEditor();
-        m_workspace.PostDictionaryEdits();
+        m_workspace.postDictionaryEdits();
         if (lbDicts->currentRow() < 0)
             lbDicts->setCurrentRow(0);
         ShowDictionaryPage();
@@ -155,7 +155,7 @@ void TfrmMain::ShowContentPage(const QModelIndex &node, bool force)
         pnlContent_group->setVisible(false);
         pnlContent_motivation->setVisible(true);
         c->focusNode(node);
-        c->ShowMotivationPage(node);
+        c->showMotivationPage(node);
         break;
     case SchemeNodeData::Target: {
         pnlContent_group->setVisible(false);
@@ -165,7 +165,7 @@ void TfrmMain::ShowContentPage(const QModelIndex &node, bool force)
         // pages; the target stays focused either way.
         if (PageControl2->currentIndex() == 0)
             c->focusNode(node);
-        c->ShowTargetPage(node);
+        c->showTargetPage(node);
         break;
     }
     case SchemeNodeData::Group:
@@ -186,7 +186,7 @@ void TfrmMain::showGroupPage(const QModelIndex &node)
     pnlContent_group->setVisible(true);
     c->focusNode(node);
     command([&] {
-        const GroupPageState state = c->ShowGroupPage(node);
+        const GroupPageState state = c->showGroupPage(node);
         Panel3->showState(state);
         StatusPanel0->setText(state.code);
     });
@@ -202,14 +202,14 @@ void TfrmMain::showQuestionPage(const QModelIndex &node)
     pnlContent_target->setVisible(false);
     pnlContent_group->setVisible(true);
     const int group = c->schemeTree().nodeData(node.parent()).ID;
-    command([&] { StatusPanel0->setText(c->CodeOfGroup(group)); });
+    command([&] { StatusPanel0->setText(c->codeOfGroup(group)); });
     vstTag = savedTag;
 }
 
 void TfrmMain::saveGroupPage()
 {
     if (TMotivationController *c = Controller())
-        command([&] { c->SaveGroupPage(Panel3->title(), Panel3->instruction(), Panel3->canExit()); });
+        command([&] { c->saveGroupPage(Panel3->title(), Panel3->instruction(), Panel3->canExit()); });
 }
 
 void TfrmMain::PageControl2Change()
@@ -234,7 +234,7 @@ bool TfrmMain::schemeModeCommandAllowed(bool fromToolbar) const
     return m_activePanel == PanelScheme && !(fromToolbar && pnlFuncEditor->isVisible());
 }
 
-void TfrmMain::AddNodeCommand(bool nested, bool fromToolbar)
+void TfrmMain::addNodeCommand(bool nested, bool fromToolbar)
 {
     TMotivationController *c = Controller();
     if (!c || !schemeModeCommandAllowed(fromToolbar))
@@ -247,7 +247,7 @@ void TfrmMain::AddNodeCommand(bool nested, bool fromToolbar)
     });
 }
 
-void TfrmMain::DeleteNodeCommand(bool fromToolbar)
+void TfrmMain::deleteNodeCommand(bool fromToolbar)
 {
     TMotivationController *c = Controller();
     if (!c || !schemeModeCommandAllowed(fromToolbar))
@@ -258,7 +258,7 @@ void TfrmMain::DeleteNodeCommand(bool fromToolbar)
     });
 }
 
-void TfrmMain::PropertiesCommand()
+void TfrmMain::propertiesCommand()
 {
     TMotivationController *c = Controller();
     if (!c || !c->focusedNode().isValid())
@@ -305,7 +305,7 @@ void TfrmMain::N23Click()
     });
 }
 
-void TfrmMain::ScalesSearchHotKey()
+void TfrmMain::scalesSearchHotKey()
 {
     if (pnlContent_motivation->isVisible())
         Q_EMIT scalesSearchRequested();

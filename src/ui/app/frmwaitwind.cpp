@@ -83,7 +83,7 @@ void TfrmWaitWind::hideWhenFinished()
 
 namespace frmWaitU {
 
-void CreateProgressWindow()
+void createProgressWindow()
 {
     TfrmWaitWind::instance()->hide();
 }

@@ -10,7 +10,7 @@ class QProgressBar;
 namespace frmWaitU {
 
 // Makes the window (hidden); the start-up sequence calls it once.
-void CreateProgressWindow();
+void createProgressWindow();
 void ProgressStart(const QString &caption, int maximum);
 void ProgressStep();
 void ProgressDone();

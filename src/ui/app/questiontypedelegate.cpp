@@ -17,7 +17,7 @@ void QuestionTypeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QRect r = option.rect;
     painter->save();
     painter->fillRect(r, Qt::white);
-    const QPixmap icon = ImageLists::imQTypes(QuestionTypes::QuestionTypeIcon(code));
+    const QPixmap icon = ImageLists::imQTypes(QuestionTypes::questionTypeIcon(code));
     if (!icon.isNull())
         painter->drawPixmap(r.left(), r.top() + 2, icon);
     painter->setPen((option.state & QStyle::State_HasFocus) ? QColor(Qt::black) : option.palette.color(QPalette::Text));

@@ -50,7 +50,7 @@ std::unique_ptr<TfrmMain> Startup::prepare()
     main->ImportOnShow = importRequested(m_arguments);
     if (auto *windows = dynamic_cast<UiPrompts *>(&m_prompts))
         windows->setMainWindow(main.get());
-    frmWaitU::CreateProgressWindow();
+    frmWaitU::createProgressWindow();
     return main;
 }
 
