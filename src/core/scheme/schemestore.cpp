@@ -8,6 +8,8 @@
 #include "core/store/databaseerror.h"
 #include "core/store/sql.h"
 
+#include <functional>
+
 namespace {
 
 // The delete statements of each kind, children first; each takes the node's key as :1.
@@ -54,43 +56,39 @@ SchemeStore::SchemeStore(const QSqlDatabase &db, SchemeNotifier &notifier)
 {
 }
 
+namespace {
+
+// Appends every row down to the deepest level to the model, parents before children, each level
+// in the order its query gives. Each level has its own query, so the walk of a parent level
+// survives the child's reopening.
+template <typename Model>
+void loadLevels(const QSqlDatabase &db, Model &model, int deepestLevel)
+{
+    SchemeLevels levels(db);
+    std::function<void(int, int, const QModelIndex &)> loadLevel = [&](int level, int parentKey,
+                                                                        const QModelIndex &parent) {
+        Sql::forEachRow(levels.OpenChildren(level, parentKey), [&](QSqlQuery &q) {
+            const SchemeRow row = SchemeRow::fromQuery(level, q);
+            const QModelIndex node = model.addRow(parent, row);
+            if (level < deepestLevel)
+                loadLevel(level + 1, row.key, node);
+        });
+    };
+    loadLevel(SchemeNodeData::Motivation, 0, QModelIndex());
+}
+
+}
+
 void SchemeStore::LoadSchemeTree(SchemeTreeModel &tree)
 {
     tree.clear();
-    // Each level has its own query, so the walk of a parent level survives the child's reopening.
-    SchemeLevels levels(m_db);
-    Sql::forEachRow(levels.OpenLevel(1), [&](QSqlQuery &m) {
-        const SchemeRow motivation = SchemeRow::fromQuery(SchemeNodeData::Motivation, m);
-        const QModelIndex motivationNode = tree.addRow({}, motivation);
-        Sql::forEachRow(levels.OpenChildren(2, motivation.key), [&](QSqlQuery &t) {
-            const SchemeRow target = SchemeRow::fromQuery(SchemeNodeData::Target, t);
-            const QModelIndex targetNode = tree.addRow(motivationNode, target);
-            Sql::forEachRow(levels.OpenChildren(3, target.key), [&](QSqlQuery &g) {
-                const SchemeRow group = SchemeRow::fromQuery(SchemeNodeData::Group, g);
-                const QModelIndex groupNode = tree.addRow(targetNode, group);
-                Sql::forEachRow(levels.OpenChildren(4, group.key), [&](QSqlQuery &q) {
-                    tree.addRow(groupNode, SchemeRow::fromQuery(SchemeNodeData::Question, q));
-                });
-            });
-        });
-    });
+    loadLevels(m_db, tree, SchemeNodeData::Question);
 }
 
 void SchemeStore::RebuildChart(ChartModel &chart)
 {
     chart.clear();
-    SchemeLevels levels(m_db);
-    Sql::forEachRow(levels.OpenLevel(1), [&](QSqlQuery &m) {
-        const SchemeRow motivation = SchemeRow::fromQuery(SchemeNodeData::Motivation, m);
-        const QModelIndex motivationNode = chart.addRow({}, motivation);
-        Sql::forEachRow(levels.OpenChildren(2, motivation.key), [&](QSqlQuery &t) {
-            const SchemeRow target = SchemeRow::fromQuery(SchemeNodeData::Target, t);
-            const QModelIndex targetNode = chart.addRow(motivationNode, target);
-            Sql::forEachRow(levels.OpenChildren(3, target.key), [&](QSqlQuery &g) {
-                chart.addRow(targetNode, SchemeRow::fromQuery(SchemeNodeData::Group, g));
-            });
-        });
-    });
+    loadLevels(m_db, chart, SchemeNodeData::Group);
 }
 
 int SchemeStore::InsertContentRow(int kind, const QString &text, const QString &groupCode, int parentKey)
