@@ -1,113 +1,122 @@
 // kvizmara-cli: the editor's export and import without windows, for scripts and benchmarks.
-#include "core/interchange/testxmlimport.h"
+// The subcommands are in CliCommandTable; what they share (arguments, the database, the prompts,
+// errors and exit codes) is here.
+#include "cli/clicommandtable.h"
 #include "core/platform/apppaths.h"
 #include "core/prompts/consoleprompts.h"
-#include "core/publish/exportcommand.h"
-#include "core/publish/exportsettings.h"
-#include "core/publish/exportstamp.h"
 #include "core/scheme/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/databaseerror.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 namespace {
 
-const char *Usage =
-    "Usage:\n"
-    "  kvizmara-cli export [--db FILE] [--out FILE]\n"
-    "  kvizmara-cli import [--db FILE] [--yes] FILE\n"
-    "  kvizmara-cli --help\n"
-    "\n"
-    "export   writes the whole test to one XML document (windows-1251). Default --out: the\n"
-    "         export folder beside the executable, named by the current time (ddmmyyyy_hhnn.xml).\n"
-    "import   replaces the whole content of the database with the test in FILE. Asks first;\n"
-    "         --yes answers the question with yes. A failed import leaves the database as it was.\n"
-    "--db     the database file; default: database.abs beside the executable.\n"
-    "\n"
-    "Progress shows on standard error when it is a terminal; errors go to standard error and\n"
-    "give exit code 1. Wrong arguments give exit code 2.\n";
-
-enum Exit { Ok = 0, Failed = 1, BadUsage = 2 };
-
 int usageError(const QString &message)
 {
-    std::fprintf(stderr, "kvizmara-cli: %s\n\n%s", message.toLocal8Bit().constData(), Usage);
-    return BadUsage;
+    std::fprintf(stderr, "kvizmara-cli: %s\n\n%s", message.toLocal8Bit().constData(),
+                 CliCommandTable::usage().toLocal8Bit().constData());
+    return CliCommand::BadUsage;
 }
 
-struct Arguments
+void declare(QCommandLineParser &parser, const QList<QCommandLineOption> &options)
 {
-    QString command;
-    QString db;
-    QString out;
-    QString file;
-    bool yes = false;
-};
+    // "-db" is "--db" rather than "-d -b"; there are no bundled one-letter options.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(options);
+}
 
-// Parses the arguments; an empty command with a message means a usage error.
-QString parse(const QStringList &args, Arguments &into)
+// What a parser that failed complains about, in the tool's words where it can say them.
+QString parseProblem(const QCommandLineParser &parser, const CliCommand &command)
 {
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        auto value = [&](QString &target) -> QString {
-            if (i + 1 >= args.size())
-                return QStringLiteral("%1 needs a value").arg(a);
-            target = args.at(++i);
-            return QString();
-        };
-        if (a == QLatin1String("--db")) {
-            if (QString e = value(into.db); !e.isEmpty())
-                return e;
-        } else if (a == QLatin1String("--out")) {
-            if (QString e = value(into.out); !e.isEmpty())
-                return e;
-        } else if (a == QLatin1String("--yes")) {
-            into.yes = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return QStringLiteral("unknown option %1").arg(a);
-        } else if (into.command.isEmpty()) {
-            into.command = a;
-        } else if (into.file.isEmpty()) {
-            into.file = a;
-        } else {
-            return QStringLiteral("unexpected argument %1").arg(a);
-        }
-    }
-    if (into.command != QLatin1String("export") && into.command != QLatin1String("import"))
-        return into.command.isEmpty() ? QStringLiteral("no command given")
-                                      : QStringLiteral("unknown command %1").arg(into.command);
-    if (into.command == QLatin1String("export") && (into.yes || !into.file.isEmpty()))
-        return QStringLiteral("export takes only --db and --out");
-    if (into.command == QLatin1String("import") && into.file.isEmpty())
-        return QStringLiteral("import needs the document to read");
-    if (into.command == QLatin1String("import") && !into.out.isEmpty())
-        return QStringLiteral("import takes no --out");
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty())
+        return parser.errorText(); // a missing value, or a value given to a switch
+    const QString &name = unknown.first();
+    const QString spelled = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    if (CliCommandTable::anyHasOption(name))
+        return QStringLiteral("%1 takes no %2").arg(command.name(), spelled);
+    return QStringLiteral("unknown option %1").arg(spelled);
+}
+
+// The positional arguments after the command's name, against those it declares.
+QString arityProblem(const CliCommand &command, const QStringList &arguments)
+{
+    const QList<CliCommand::Argument> declared = command.arguments();
+    if (arguments.size() > declared.size())
+        return QStringLiteral("unexpected argument %1").arg(arguments.at(declared.size()));
+    if (arguments.size() < declared.size())
+        return QStringLiteral("%1 needs %2").arg(command.name(), declared.at(arguments.size()).description);
     return QString();
 }
 
-int runExport(TMotivationController &controller, ConsolePrompts &prompts, const Arguments &args)
+// Opens the database, runs the command on it and closes it. Whatever the command throws ends
+// here as an error message and exit code 1.
+int runOnDatabase(CliCommand &command, const QString &db, ConsolePrompts &prompts)
 {
-    ExportSettings settings;
-    const QString exportFolder = AppPaths::besideExecutable(QStringLiteral("export"));
-    ExportCommand command(controller, prompts, exportFolder, settings);
-    QString out = args.out;
-    if (out.isEmpty()) {
-        if (!QDir().mkpath(exportFolder)) {
-            prompts.error(QStringLiteral("Ошибка"), QStringLiteral("Ошибка создания локальной папки для экспорта."));
-            return Failed;
-        }
-        out = QDir(exportFolder).filePath(ExportStamp::fileName(QDateTime::currentDateTime()));
+    int result = CliCommand::Failed;
+    try {
+        ContentDatabase::openOrCreate(db);
+        TMotivationController controller(ContentDatabase::connection(), prompts);
+        result = command.run(controller, prompts);
+    } catch (const OperationError &e) {
+        prompts.error(QStringLiteral("Ошибка"), e.text());
+        result = CliCommand::Failed;
+    } catch (const std::exception &e) {
+        prompts.error(QStringLiteral("Ошибка"), QString::fromLocal8Bit(e.what()));
+        result = CliCommand::Failed;
     }
-    if (!command.writeTo(out))
-        return Failed;
-    std::printf("%s\n", QDir::toNativeSeparators(QFileInfo(out).absoluteFilePath()).toLocal8Bit().constData());
-    return Ok;
+    ContentDatabase::close();
+    return result;
+}
+
+int runCli(const QStringList &args)
+{
+    // The command is the first positional argument. This first pass knows every option of the
+    // table, so that the value of an option given before the command is not taken for it; its
+    // complaints wait for the command's own parser below.
+    QList<QCommandLineOption> everyOption{CliCommandTable::databaseOption(), CliCommandTable::helpOption()};
+    for (const auto &command : CliCommandTable::all())
+        everyOption += command->options();
+    QCommandLineParser scan;
+    declare(scan, everyOption);
+    scan.parse(args);
+    if (scan.isSet(CliCommandTable::helpOption())) {
+        std::fputs(CliCommandTable::usage().toLocal8Bit().constData(), stdout);
+        return CliCommand::Ok;
+    }
+    const QStringList words = scan.positionalArguments();
+    if (words.isEmpty())
+        return usageError(QStringLiteral("no command given"));
+    const std::unique_ptr<CliCommand> command = CliCommandTable::find(words.first());
+    if (!command)
+        return usageError(QStringLiteral("unknown command %1").arg(words.first()));
+
+    QCommandLineParser parser;
+    declare(parser, QList<QCommandLineOption>{CliCommandTable::databaseOption()} + command->options());
+    if (!parser.parse(args))
+        return usageError(parseProblem(parser, *command));
+    const QStringList arguments = parser.positionalArguments().mid(1);
+    if (const QString problem = arityProblem(*command, arguments); !problem.isEmpty())
+        return usageError(problem);
+    if (const QString problem = command->validate(parser, arguments); !problem.isEmpty())
+        return usageError(problem);
+
+    QString db = parser.value(CliCommandTable::databaseOption());
+    if (db.isEmpty())
+        db = AppPaths::besideExecutable(QStringLiteral("database.abs"));
+    ConsolePrompts prompts(command->answersYes());
+    if (!command->createsDatabase() && !QFileInfo::exists(db)) {
+        prompts.error(QStringLiteral("Ошибка"), QStringLiteral("Нет файла базы данных: %1").arg(db));
+        return CliCommand::Failed;
+    }
+    return runOnDatabase(*command, db, prompts);
 }
 
 }
@@ -115,36 +124,10 @@ int runExport(TMotivationController &controller, ConsolePrompts &prompts, const 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList argList = QCoreApplication::arguments();
-    if (argList.contains(QStringLiteral("--help")) || argList.contains(QStringLiteral("-h"))) {
-        std::fputs(Usage, stdout);
-        return Ok;
-    }
-    Arguments args;
-    if (const QString problem = parse(argList, args); !problem.isEmpty())
-        return usageError(problem);
-
-    const QString db = args.db.isEmpty() ? AppPaths::besideExecutable(QStringLiteral("database.abs")) : args.db;
-    ConsolePrompts prompts(args.yes);
-    if (args.command == QLatin1String("export") && !QFileInfo::exists(db)) {
-        prompts.error(QStringLiteral("Ошибка"), QStringLiteral("Нет файла базы данных: %1").arg(db));
-        return Failed;
-    }
-
-    int result = Failed;
     try {
-        ContentDatabase::openOrCreate(db);
-        {
-            TMotivationController controller(ContentDatabase::connection(), prompts);
-            if (args.command == QLatin1String("export"))
-                result = runExport(controller, prompts, args);
-            else
-                result = TestXmlImport::ImportTestXml(controller, prompts, args.file) ? Ok : Failed;
-        }
-    } catch (const OperationError &e) {
-        prompts.error(QStringLiteral("Ошибка"), e.text());
-        result = Failed;
+        return runCli(QCoreApplication::arguments());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "kvizmara-cli: %s\n", e.what());
+        return CliCommand::Failed;
     }
-    ContentDatabase::close();
-    return result;
 }

@@ -67,25 +67,53 @@ void TestCli::usage_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
-    QTest::newRow("help") << QStringList{"--help"} << 0;
-    QTest::newRow("nothing") << QStringList{} << 2;
-    QTest::newRow("unknown command") << QStringList{"publish"} << 2;
-    QTest::newRow("unknown option") << QStringList{"export", "--fast"} << 2;
-    QTest::newRow("import without file") << QStringList{"import", "--yes"} << 2;
-    QTest::newRow("option without value") << QStringList{"export", "--db"} << 2;
-    QTest::newRow("export with a file") << QStringList{"export", "x.xml"} << 2;
+    // For a usage error: what the first line of standard error must name.
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("help") << QStringList{"--help"} << 0 << QString();
+    QTest::newRow("nothing") << QStringList{} << 2 << QStringLiteral("no command");
+    QTest::newRow("unknown command") << QStringList{"publish"} << 2 << QStringLiteral("publish");
+    QTest::newRow("unknown option") << QStringList{"export", "--fast"} << 2 << QStringLiteral("--fast");
+    QTest::newRow("import without file") << QStringList{"import", "--yes"} << 2 << QStringLiteral("the document to read");
+    QTest::newRow("option without value") << QStringList{"export", "--db"} << 2 << QStringLiteral("--db");
+    QTest::newRow("export with a file") << QStringList{"export", "x.xml"} << 2 << QStringLiteral("x.xml");
+
+    QTest::newRow("short help") << QStringList{"-h"} << 0 << QString();
+    QTest::newRow("help wins over a wrong option") << QStringList{"export", "--fast", "--help"} << 0 << QString();
+    QTest::newRow("help before a command") << QStringList{"--help", "import"} << 0 << QString();
+    QTest::newRow("unknown command after an option") << QStringList{"--db", "x.abs", "frobnicate"} << 2
+                                                     << QStringLiteral("frobnicate");
+    QTest::newRow("unknown short option") << QStringList{"export", "-x"} << 2 << QStringLiteral("-x");
+    QTest::newRow("import with two files") << QStringList{"import", "--yes", "a.xml", "b.xml"} << 2
+                                           << QStringLiteral("b.xml");
+    QTest::newRow("import without anything") << QStringList{"import"} << 2 << QStringLiteral("the document to read");
+    QTest::newRow("export with the import's option") << QStringList{"export", "--yes"} << 2 << QStringLiteral("--yes");
+    QTest::newRow("import with the export's option") << QStringList{"import", "--out", "x", "f.xml"} << 2
+                                                     << QStringLiteral("--out");
+    QTest::newRow("last option without value") << QStringList{"import", "f.xml", "--db"} << 2 << QStringLiteral("--db");
+    QTest::newRow("value given to a switch") << QStringList{"import", "--yes=1", "f.xml"} << 2 << QStringLiteral("--yes");
 }
 
 void TestCli::usage()
 {
     QFETCH(QStringList, args);
     QFETCH(int, code);
+    QFETCH(QString, problem);
     const Run run = cli(args);
     QCOMPARE(run.code, code);
-    if (code == 0)
+    if (code == 0) {
         QVERIFY(run.out.contains("kvizmara-cli import [--db FILE] [--yes] FILE"));
-    else
+        // Every command, option, default and exit code is in the usage.
+        for (const char *line : {"kvizmara-cli export [--db FILE] [--out FILE]", "kvizmara-cli --help", "--out FILE",
+                                 "ddmmyyyy_hhnn.xml", "--yes", "--db FILE", "database.abs", "exit code 1",
+                                 "exit code 2"})
+            QVERIFY2(run.out.contains(QLatin1String(line)), line);
+        QVERIFY(run.err.isEmpty());
+    } else {
         QVERIFY(run.err.contains("Usage:"));
+        QVERIFY(run.out.isEmpty());
+        const QString first = run.err.section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(first.startsWith(QStringLiteral("kvizmara-cli: ")) && first.contains(problem), qPrintable(first));
+    }
 }
 
 void TestCli::exportNeedsAnExistingDatabaseWithContent()
@@ -93,6 +121,7 @@ void TestCli::exportNeedsAnExistingDatabaseWithContent()
     const Run missing = cli({"export", "--db", m_folder->file("none.abs"), "--out", m_folder->file("a.xml")});
     QCOMPARE(missing.code, 1);
     QVERIFY(!missing.err.isEmpty());
+    QVERIFY(missing.err.contains("none.abs"));
     QVERIFY(!QFile::exists(m_folder->file("none.abs")));
 
     TestFolder::exec(m_folder->databasePath(), "delete from motivations");
@@ -121,6 +150,11 @@ void TestCli::exportThenImportRoundTrips()
                               "where not (coalesce(q.bList, 0) and q.iGroupID > 0)"})
         QCOMPARE(TestFolder::rows(other, count), TestFolder::rows(m_folder->databasePath(), count));
     QVERIFY(QFile::exists(second));
+
+    // Options may stand before the command.
+    const QString third = m_folder->file("third.xml");
+    QCOMPARE(cli({"--out", third, "--db", other, "export"}).code, 0);
+    QVERIFY(QFile::exists(third));
 }
 
 void TestCli::importRefusedOrFailedKeepsTheDatabase_data()

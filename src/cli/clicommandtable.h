@@ -1,0 +1,25 @@
+#pragma once
+
+#include "cli/clicommand.h"
+
+#include <memory>
+#include <vector>
+
+// The subcommands of kvizmara-cli, the options every one of them shares, and the usage made from them.
+class CliCommandTable
+{
+public:
+    // A fresh instance of every command, in the order the usage lists them.
+    static std::vector<std::unique_ptr<CliCommand>> all();
+    // A fresh instance of the command named name; null when there is none.
+    static std::unique_ptr<CliCommand> find(const QString &name);
+    // Whether some command of the table has an option of that name.
+    static bool anyHasOption(const QString &name);
+
+    // --db FILE, shared by every command.
+    static QCommandLineOption databaseOption();
+    // -h, --help: the usage on standard output, wherever it stands among the arguments.
+    static QCommandLineOption helpOption();
+
+    static QString usage();
+};
