@@ -2,8 +2,10 @@
 
 #include "core/scheme/chartmodel.h"
 #include "core/scheme/nodeidentity.h"
+#include "ui/scheme/orgchartaccessible.h"
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
@@ -120,6 +122,7 @@ struct OrgChartView::LayoutState
 OrgChartView::OrgChartView(QWidget *parent)
     : QGraphicsView(parent)
 {
+    OrgChartAccessible::install();
     setScene(new QGraphicsScene(this));
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFocusPolicy(Qt::StrongFocus);
@@ -151,6 +154,7 @@ void OrgChartView::setModel(ChartModel *model, QItemSelectionModel *selection)
     m_model = model;
     m_selection = selection;
     m_modelBusy = 0;
+    m_structureChanged = true;
 
     if (model) {
         using M = QAbstractItemModel;
@@ -165,9 +169,23 @@ void OrgChartView::setModel(ChartModel *model, QItemSelectionModel *selection)
                       << connect(model, &M::rowsMoved, this, &OrgChartView::modelChanged)
                       << connect(model, &M::layoutChanged, this, &OrgChartView::modelChanged)
                       << connect(model, &M::dataChanged, this, &OrgChartView::markDirty)
+                      << connect(model, &M::dataChanged, this,
+                                 [this](const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                        const QList<int> &roles) {
+                                     if (!m_structureChanged)
+                                         OrgChartAccessible::announceNames(this, topLeft, bottomRight, roles);
+                                 })
+                      << connect(model, &ChartModel::expandedChanged, this,
+                                 [this](const QModelIndex &index) {
+                                     if (!m_structureChanged)
+                                         OrgChartAccessible::announceExpansion(this, index);
+                                 })
                       << connect(model, &QObject::destroyed, this, [this] {
                              dropItems();
                              m_modelBusy = 0;
+                             m_structureChanged = false;
+                             m_currentUnannounced = false;
+                             OrgChartAccessible::announceReset(this);
                          });
     }
     if (selection) {
@@ -180,6 +198,7 @@ void OrgChartView::modelAboutToChange()
 {
     // Indexes held by the items may dangle once the change is through.
     ++m_modelBusy;
+    m_structureChanged = true;
     dropItems();
     markDirty();
 }
@@ -211,6 +230,15 @@ void OrgChartView::layoutNow()
     m_relayout.stop();
     m_dirty = false;
     rebuild();
+    if (m_structureChanged) {
+        m_structureChanged = false;
+        OrgChartAccessible::announceReset(this);
+        if (m_currentUnannounced) {
+            m_currentUnannounced = false;
+            if (m_selection)
+                OrgChartAccessible::announceCurrent(this, m_selection->currentIndex(), QModelIndex());
+        }
+    }
 }
 
 void OrgChartView::dropItems()
@@ -397,8 +425,13 @@ void OrgChartView::toggle(const QModelIndex &index)
         m_model->setExpanded(index, !m_model->isExpanded(index));
 }
 
-void OrgChartView::currentChanged(const QModelIndex &current, const QModelIndex &)
+void OrgChartView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    if (m_structureChanged)
+        m_currentUnannounced = true;
+    else
+        OrgChartAccessible::announceCurrent(this, current, previous);
+
     if (m_dirty) {
         // The rebuild highlights whatever is current then.
         if (!m_selectingByMouse && current.isValid())
@@ -522,4 +555,10 @@ void OrgChartView::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange && scene())
         scene()->setFont(font());
     QGraphicsView::changeEvent(event);
+}
+
+void OrgChartView::focusInEvent(QFocusEvent *event)
+{
+    QGraphicsView::focusInEvent(event);
+    OrgChartAccessible::announceFocus(this);
 }

@@ -72,6 +72,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     struct Hit
@@ -106,4 +107,8 @@ private:
     bool m_dirty = false;
     bool m_scrollPending = false;  // the current node changed while the scene was stale
     bool m_selectingByMouse = false;
+    // Nodes came or went since the last layout; assistive technology hears of it with the layout,
+    // once per burst, and of a current node chosen meanwhile only after that.
+    bool m_structureChanged = false;
+    bool m_currentUnannounced = false;
 };
