@@ -71,7 +71,7 @@ void TestCli::usage_data()
     QTest::addColumn<QString>("problem");
     QTest::newRow("help") << QStringList{"--help"} << 0 << QString();
     QTest::newRow("nothing") << QStringList{} << 2 << QStringLiteral("no command");
-    QTest::newRow("unknown command") << QStringList{"publish"} << 2 << QStringLiteral("publish");
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << QStringLiteral("frobnicate");
     QTest::newRow("unknown option") << QStringList{"export", "--fast"} << 2 << QStringLiteral("--fast");
     QTest::newRow("import without file") << QStringList{"import", "--yes"} << 2 << QStringLiteral("the document to read");
     QTest::newRow("option without value") << QStringList{"export", "--db"} << 2 << QStringLiteral("--db");
