@@ -4,6 +4,7 @@
 
 #include "schemefixture.h"
 #include "core/scheme/tmotivationcontroller.h"
+#include "scripteddialogs.h"
 #include "scriptedprompts.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/databaseerror.h"
@@ -30,12 +31,14 @@ private slots:
     void dialogDecidesAndItsBoxIsKept();
     void emptyTestIsRefused();
     void reportModeAsksNothing();
+    void exportWithoutDialogWritesNothing();
     void failureGivesTheWindowBack();
     void missingExportFolderIsMade();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
     std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<ExportDialogScript> m_dialog;
     std::unique_ptr<TMotivationController> m_c;
     ExportSettings m_settings;
     static QDateTime fixedTime() { return QDateTime(QDate(2027, 3, 5), QTime(9, 7)); }
@@ -50,6 +53,7 @@ private:
     {
         return ExportCommand(*m_c, *m_prompts, m_folder->file("export"), m_settings, &fixedTime);
     }
+    QString run(ExportCommand::Mode mode) { return command().run(mode, m_dialog->editor()); }
 };
 
 void TestExportCommand::init()
@@ -58,12 +62,15 @@ void TestExportCommand::init()
     ContentDatabase::openOrCreate(m_folder->databasePath());
     TestFolder::exec(m_folder->databasePath(), SchemeFixture::Script);
     m_prompts = std::make_unique<ScriptedPrompts>();
+    m_dialog = std::make_unique<ExportDialogScript>();
     m_c = std::make_unique<TMotivationController>(ContentDatabase::connection(), *m_prompts);
     m_settings = ExportSettings();
 }
 
 void TestExportCommand::cleanup()
 {
+    // An answer the test queued for a dialog that never came fails the test here.
+    m_dialog.reset();
     m_c.reset();
     ContentDatabase::close();
 }
@@ -120,15 +127,15 @@ void TestExportCommand::dialogDecidesAndItsBoxIsKept()
     QFETCH(bool, confirmed);
     QFETCH(bool, box);
     m_settings.PutToFTP = !box;
-    m_prompts->exportDialogs << qMakePair(confirmed, box);
+    m_dialog->answer(confirmed, box);
     QString path;
     try {
-        path = command().run(ExportCommand::Mode::Export);
+        path = run(ExportCommand::Mode::Export);
     } catch (const OperationError &) {
         // The writer's own failures are its tests' business; here only the command counts.
     }
     QCOMPARE(m_settings.PutToFTP, box);
-    QCOMPARE(m_prompts->ofKind("exportdialog"), QStringList{QString("exportdialog|%1|").arg(box ? 0 : 1)});
+    QCOMPARE(m_dialog->asked, QStringList{QString(QStringLiteral("exportdialog|%1|")).arg(box ? 0 : 1)});
     if (!confirmed) {
         QVERIFY(path.isEmpty());
         QVERIFY(m_prompts->progress.isEmpty());
@@ -142,7 +149,7 @@ void TestExportCommand::dialogDecidesAndItsBoxIsKept()
 void TestExportCommand::emptyTestIsRefused()
 {
     change("delete from motivations");
-    QVERIFY(command().run(ExportCommand::Mode::Report).isEmpty());
+    QVERIFY(run(ExportCommand::Mode::Report).isEmpty());
     QCOMPARE(m_prompts->asked, QStringList{"information|Квизмара|Нет данных для экспорта!"});
     QVERIFY(m_prompts->progress.isEmpty());
     QVERIFY(QDir(m_folder->file("export")).isEmpty());
@@ -151,18 +158,27 @@ void TestExportCommand::emptyTestIsRefused()
 void TestExportCommand::reportModeAsksNothing()
 {
     try {
-        command().run(ExportCommand::Mode::Report);
+        run(ExportCommand::Mode::Report);
     } catch (const OperationError &) {
     }
-    QVERIFY(m_prompts->ofKind("exportdialog").isEmpty());
+    QVERIFY(m_dialog->asked.isEmpty());
     QVERIFY(!m_prompts->progress.isEmpty());
+}
+
+void TestExportCommand::exportWithoutDialogWritesNothing()
+{
+    m_settings.PutToFTP = true;
+    QVERIFY(command().run(ExportCommand::Mode::Export, ExportDialogEditor()).isEmpty());
+    QVERIFY(m_settings.PutToFTP);
+    QVERIFY(m_prompts->progress.isEmpty());
+    QVERIFY(QDir(m_folder->file(QStringLiteral("export"))).isEmpty());
 }
 
 void TestExportCommand::failureGivesTheWindowBack()
 {
     // A failing statement while the document is written (the answers table is gone).
     change("drop table answers");
-    QVERIFY_THROWS_EXCEPTION(OperationError, command().run(ExportCommand::Mode::Report));
+    QVERIFY_THROWS_EXCEPTION(OperationError, run(ExportCommand::Mode::Report));
     QVERIFY(m_prompts->mainWindowEnabled);
     QCOMPARE(m_prompts->progress.value(m_prompts->progress.size() - 1), QString("done"));
     QVERIFY(!QFile::exists(m_folder->file("export/05032027_0907.xml")));
@@ -173,7 +189,7 @@ void TestExportCommand::missingExportFolderIsMade()
     QVERIFY(!QDir(m_folder->file("export")).exists());
     QString path;
     try {
-        path = command().run(ExportCommand::Mode::Report);
+        path = run(ExportCommand::Mode::Report);
     } catch (const OperationError &) {
     }
     QVERIFY(QDir(m_folder->file("export")).exists());

@@ -1,3 +1,4 @@
+#include "scripteddialogs.h"
 #include "scriptedprompts.h"
 #include "core/search/groupquestionsearch.h"
 #include "core/search/tcommsearchcontroller.h"
@@ -251,12 +252,16 @@ void TestSearch::pickerExecute_data()
     QTest::addColumn<bool>("chosen");
     QTest::addColumn<int>("key");
     QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("withPicker"); // false: nothing to ask with
 
-    QTest::newRow("a distinct text") << "Воля" << true << 40 << QStringList{"search|3|"};
-    QTest::newRow("the first of equal texts") << "Тревожность" << true << 10 << QStringList{"search|3|"};
-    QTest::newRow("cancelled") << QString() << false << 0 << QStringList{"search|3|"};
-    QTest::newRow("not in the list") << "Дельта" << false << 0
-                                     << QStringList{"search|3|", "search-missing|Дельта|"};
+    const QStringList once{QStringLiteral("search|3|")};
+    QTest::newRow("a distinct text") << QStringLiteral("Воля") << true << 40 << once << true;
+    QTest::newRow("the first of equal texts") << QStringLiteral("Тревожность") << true << 10 << once << true;
+    QTest::newRow("cancelled") << QString() << false << 0 << once << true;
+    QTest::newRow("not in the list") << QStringLiteral("Дельта") << false << 0
+                                     << QStringList{QStringLiteral("search|3|"), QStringLiteral("search-missing|Дельта|")}
+                                     << true;
+    QTest::newRow("no picker chooses nothing") << QString() << false << 0 << QStringList{} << false;
 }
 
 void TestSearch::pickerExecute()
@@ -265,6 +270,7 @@ void TestSearch::pickerExecute()
     QFETCH(bool, chosen);
     QFETCH(int, key);
     QFETCH(QStringList, asked);
+    QFETCH(bool, withPicker);
     const QSqlDatabase db = ContentDatabase::connection();
     Sql::runScript(db, QStringLiteral(
         "insert into functions (iFunctionID, vcFunctionName) values (10, 'Тревожность')\n"
@@ -273,15 +279,18 @@ void TestSearch::pickerExecute()
         "insert into functions (iFunctionID, vcFunctionName) values (40, 'Воля')"));
     QSqlQuery functions = Sql::run(db, QStringLiteral("select * from functions order by iFunctionID"));
 
-    ScriptedPrompts prompts;
-    prompts.searchChoices.enqueue(choice.isNull() ? std::nullopt : std::optional<QString>(choice));
+    PickerScript picker;
+    if (withPicker && choice.isNull())
+        picker.cancel();
+    else if (withPicker)
+        picker.choose(choice);
     TSearchController controller;
     controller.DataSet = &functions;
     controller.KeyFieldName = QStringLiteral("iFunctionID");
     controller.DisplayFieldName = QStringLiteral("vcFunctionName");
 
-    QCOMPARE(controller.Execute(prompts), chosen);
-    QCOMPARE(prompts.asked, asked);
+    QCOMPARE(controller.Execute(withPicker ? picker.searchPicker() : SearchPicker()), chosen);
+    QCOMPARE(picker.asked, asked);
     QCOMPARE(controller.ResultKey, key);
     QCOMPARE(controller.ResultText, chosen ? choice : QString());
 }
@@ -330,8 +339,8 @@ void TestSearch::questionPickerMarksSkipsAndOrders()
                              "not null) and (vcQuestionType <> '')) and (iQuestionID <> :1) order by iQuestionID"),
         {{":1", 9}});
 
-    ScriptedPrompts prompts;
-    prompts.searchChoices.enqueue(QStringLiteral("Член списка"));
+    PickerScript picker;
+    picker.choose(QStringLiteral("Член списка"));
     TCommSearchController controller;
     controller.DataSet = &candidates;
     controller.KeyFieldName = QStringLiteral("iQuestionID");
@@ -339,9 +348,9 @@ void TestSearch::questionPickerMarksSkipsAndOrders()
     controller.CommunityToMark = community;
     controller.QuestionID = 9;
 
-    QVERIFY(controller.Execute(prompts));
+    QVERIFY(controller.Execute(picker.commSearchPicker()));
     QCOMPARE(describe(controller.Items()), items);
-    QCOMPARE(prompts.asked, QStringList{"commsearch|6|"});
+    QCOMPARE(picker.asked, QStringList{QStringLiteral("commsearch|6|")});
     QCOMPARE(controller.ResultKey, 4);
     QCOMPARE(controller.QuestionID, 9);
 }
@@ -369,8 +378,10 @@ void TestSearch::groupQuestionSearchTexts()
 {
     buildScheme();
     ScriptedPrompts prompts;
+    PickerScript picker;
+    picker.cancel();
     GroupQuestionSearch search(ContentDatabase::connection(), prompts);
-    QCOMPARE(search.run().kind, SearchTarget::None);
+    QCOMPARE(search.run(picker.searchPicker()).kind, SearchTarget::None);
 
     QCOMPARE(queryRows(QStringLiteral("select iGroupID, iQuestionId, vcSearchField from MEMORY.findtable "
                                       "order by iRecordID")),
@@ -381,7 +392,8 @@ void TestSearch::groupQuestionSearchTexts()
                           "-1|1|Как дела? (Мотивация А, Цель 1)",
                           "-1|3|Возраст (Мотивация Б, Цель 2)"}));
     // The two groups that read alike are offered once.
-    QCOMPARE(prompts.asked, QStringList{"search|5|"});
+    QCOMPARE(picker.asked, QStringList{QStringLiteral("search|5|")});
+    QVERIFY(prompts.asked.isEmpty());
     QCOMPARE(prompts.busyDepth, 0);
     QCOMPARE(prompts.busyTimes, 1);
 }
@@ -405,24 +417,31 @@ void TestSearch::groupQuestionSearchTarget()
     QFETCH(int, key);
     buildScheme();
     ScriptedPrompts prompts;
-    prompts.searchChoices.enqueue(choice.isNull() ? std::nullopt : std::optional<QString>(choice));
+    PickerScript picker;
+    if (choice.isNull())
+        picker.cancel();
+    else
+        picker.choose(choice);
 
-    const SearchTarget target = GroupQuestionSearch(ContentDatabase::connection(), prompts).run();
+    const SearchTarget target = GroupQuestionSearch(ContentDatabase::connection(), prompts).run(picker.searchPicker());
     QCOMPARE(target.kind, kind);
     QCOMPARE(target.key, key);
-    QVERIFY(prompts.ofKind(QStringLiteral("search-missing")).isEmpty());
+    // Asked once, and the choice was in the list.
+    QCOMPARE(picker.asked, QStringList{QStringLiteral("search|5|")});
 }
 
 void TestSearch::findTableEmptiedBetweenSearches()
 {
     buildScheme();
     ScriptedPrompts prompts;
+    PickerScript picker;
     GroupQuestionSearch search(ContentDatabase::connection(), prompts);
-    search.run();
+    picker.cancel();
+    search.run(picker.searchPicker());
     Sql::runScript(ContentDatabase::connection(), QStringLiteral("delete from groups where iGroupID = 4\n"
                                                                  "delete from questions where iQuestionID = 3"));
-    prompts.searchChoices.enqueue(QStringLiteral("Как дела? (Мотивация А, Цель 1)"));
-    const SearchTarget target = search.run();
+    picker.choose(QStringLiteral("Как дела? (Мотивация А, Цель 1)"));
+    const SearchTarget target = search.run(picker.searchPicker());
 
     QCOMPARE(queryRows(QStringLiteral("select iGroupID, iQuestionId, vcSearchField from MEMORY.findtable "
                                       "order by iRecordID")),
@@ -430,7 +449,8 @@ void TestSearch::findTableEmptiedBetweenSearches()
                           "2|-1|Общая группа (Мотивация А, Цель 1)",
                           "1|-1|общая группа (Мотивация А, Цель 1)",
                           "-1|1|Как дела? (Мотивация А, Цель 1)"}));
-    QCOMPARE(prompts.asked, (QStringList{"search|5|", "search|3|"}));
+    QCOMPARE(picker.asked, (QStringList{QStringLiteral("search|5|"), QStringLiteral("search|3|")}));
+    QVERIFY(prompts.asked.isEmpty());
     QCOMPARE(target.kind, SearchTarget::Question);
     QCOMPARE(target.key, 1);
 }
@@ -457,11 +477,13 @@ void TestSearch::failedSearchTakesHourglassAway()
     QVERIFY(db.transaction());
     Sql::run(db, QStringLiteral("drop table questions"));
     ScriptedPrompts prompts;
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, GroupQuestionSearch(db, prompts).run());
+    PickerScript picker;
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, GroupQuestionSearch(db, prompts).run(picker.searchPicker()));
     QVERIFY(db.rollback());
     QCOMPARE(prompts.busyTimes, 1);
     QCOMPARE(prompts.busyDepth, 0);
     QVERIFY(prompts.asked.isEmpty());
+    QVERIFY(picker.asked.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSearch)

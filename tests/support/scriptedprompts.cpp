@@ -1,8 +1,5 @@
 #include "scriptedprompts.h"
 
-#include "core/search/tcommsearchcontroller.h"
-#include "core/search/tsearchcontroller.h"
-
 namespace {
 QString line(const char *kind, const QString &caption, const QString &text)
 {
@@ -55,44 +52,6 @@ void ScriptedPrompts::setBusy(bool busy)
         ++busyTimes;
 }
 
-namespace {
-
-// Shows the controller's items as the window would with an empty edit, records how many there
-// are, and picks the first one whose text is the scripted choice.
-bool pickScripted(PickerController &controller, const char *kind, QQueue<std::optional<QString>> &choices,
-                  QStringList &asked)
-{
-    controller.Fill();
-    const QList<SearchItem> visible = controller.VisibleItems(QString());
-    asked << line(kind, QString::number(visible.size()), QString());
-    const std::optional<QString> choice = choices.isEmpty() ? std::nullopt : choices.dequeue();
-    if (!choice) {
-        controller.Cancelled();
-        return false;
-    }
-    for (const SearchItem &item : visible) {
-        if (item.text == *choice) {
-            controller.SetResult(item.key, item.tag, item.text);
-            return true;
-        }
-    }
-    asked << line("search-missing", *choice, QString());
-    controller.Cancelled();
-    return false;
-}
-
-}
-
-bool ScriptedPrompts::runSearch(TSearchController &controller)
-{
-    return pickScripted(controller, "search", searchChoices, asked);
-}
-
-bool ScriptedPrompts::runCommSearch(TCommSearchController &controller)
-{
-    return pickScripted(controller, "commsearch", searchChoices, asked);
-}
-
 void ScriptedPrompts::ProgressStart(const QString &caption, int maximum)
 {
     progress << QStringLiteral("start|%1|%2").arg(caption).arg(maximum);
@@ -130,14 +89,4 @@ QString ScriptedPrompts::openFileName(const QString &filter)
 {
     asked << line("openfile", filter, QString());
     return openFiles.isEmpty() ? QString() : openFiles.dequeue();
-}
-
-bool ScriptedPrompts::ExecuteExportDialog(bool &putToFtp)
-{
-    asked << line("exportdialog", putToFtp ? QStringLiteral("1") : QStringLiteral("0"), QString());
-    if (exportDialogs.isEmpty())
-        return false;
-    const auto [confirmed, box] = exportDialogs.dequeue();
-    putToFtp = box;
-    return confirmed;
 }

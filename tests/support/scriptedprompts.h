@@ -7,6 +7,7 @@
 
 // Answers questions from queues and records everything it was asked, one line per prompt:
 // "kind|caption|text". An unscripted confirmation answers Yes; an unscripted input box cancels.
+// Dialogs with state of their own are scripted apart, see scripteddialogs.h.
 class ScriptedPrompts : public Prompts
 {
 public:
@@ -15,8 +16,6 @@ public:
     void warning(const QString &caption, const QString &text) override;
     void information(const QString &caption, const QString &text) override;
     std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &initial) override;
-    bool runSearch(TSearchController &controller) override;
-    bool runCommSearch(TCommSearchController &controller) override;
     void setBusy(bool busy) override;
     void ProgressStart(const QString &caption, int maximum) override;
     void ProgressStep() override;
@@ -25,17 +24,11 @@ public:
     void ShowErrorLog(const QStringList &lines) override;
     void setMainWindowEnabled(bool enabled) override;
     QString openFileName(const QString &filter) override;
-    bool ExecuteExportDialog(bool &putToFtp) override;
 
     QQueue<bool> confirmations;
     QQueue<std::optional<QString>> inputs;
-    // For the pickers: the text of the item to choose, or nothing to cancel. An unscripted
-    // picker cancels.
-    QQueue<std::optional<QString>> searchChoices;
     // Open-file dialogs: the path to give, or an empty text to cancel. Unscripted: cancel.
     QQueue<QString> openFiles;
-    // The export dialog: (confirmed, check box state at close). Unscripted: cancel, box unchanged.
-    QQueue<QPair<bool, bool>> exportDialogs;
 
     QStringList asked;
     // Progress: "start|caption|max", steps are counted, not listed; "done".

@@ -4,6 +4,7 @@
 #include "ui/app/startup.h"
 
 #include "core/platform/singleinstance.h"
+#include "modaldialogscript.h"
 #include "scriptedprompts.h"
 #include "testfolder.h"
 
@@ -21,13 +22,9 @@
 namespace {
 
 // Runs `act` on the settings dialog as soon as it is shown modally.
-void whenSettingsDialogShows(std::function<void(TfrmSettings *)> act)
+std::unique_ptr<ModalDialogScript> whenSettingsDialogShows(std::function<void(TfrmSettings *)> act)
 {
-    QTimer::singleShot(0, [act] {
-        auto *dialog = qobject_cast<TfrmSettings *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        act(dialog);
-    });
+    return ModalDialogScript::expect<TfrmSettings>(QStringLiteral("frmSettings"), act);
 }
 
 }
@@ -128,17 +125,18 @@ void TestMainWindow::settingsDialogSavesOnlyOnSave()
     auto w = makeWindow(prompts);
     w->workspace().Settings.PutToFTP = false;
 
-    whenSettingsDialogShows([](TfrmSettings *d) {
+    auto dialog = whenSettingsDialogShows([](TfrmSettings *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Настройки"));
         QCOMPARE(d->findChild<QLineEdit *>("edtFTPPassword")->echoMode(), QLineEdit::Password);
         d->findChild<QLineEdit *>("edtFTPServer")->setText(QStringLiteral("changed"));
         d->findChild<QPushButton *>("btnCancel")->click();
     });
     w->btnSetupClick();
+    QVERIFY(dialog->verifyShown());
     QCOMPARE(w->workspace().Settings.FTPServer, QString());
     QVERIFY(!QFile::exists(m_folder->file(QStringLiteral("settings.ini"))));
 
-    whenSettingsDialogShows([](TfrmSettings *d) {
+    dialog = whenSettingsDialogShows([](TfrmSettings *d) {
         d->findChild<QLineEdit *>("edtFTPServer")->setText(QStringLiteral("ftp.host:21"));
         d->findChild<QLineEdit *>("edtFTPPath")->setText(QStringLiteral("/www/test"));
         d->findChild<QLineEdit *>("edtFTPLogin")->setText(QStringLiteral("login"));
@@ -146,6 +144,7 @@ void TestMainWindow::settingsDialogSavesOnlyOnSave()
         d->findChild<QPushButton *>("btnOk")->click();
     });
     w->btnSetupClick();
+    QVERIFY(dialog->verifyShown());
     const ExportSettings saved = store().load();
     QCOMPARE(saved.FTPServer, QStringLiteral("ftp.host:21"));
     QCOMPARE(saved.FTPPath, QStringLiteral("/www/test"));

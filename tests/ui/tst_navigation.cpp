@@ -1,12 +1,16 @@
 #include "ui/app/dictionarypage.h"
 #include "ui/app/frmmain.h"
+#include "ui/publish/frmdoexport.h"
+#include "ui/scheme/frmeditmotivationprop.h"
 #include "ui/scheme/grouppropertiespanel.h"
 #include "ui/scheme/orgchartview.h"
+#include "ui/search/fmsearch.h"
 
 #include "schemefixture.h"
 #include "core/scheme/tmotivationcontroller.h"
 #include "scriptedprompts.h"
 #include "core/store/contentdatabase.h"
+#include "modaldialogscript.h"
 #include "testfolder.h"
 
 #include <QAction>
@@ -24,6 +28,25 @@
 #include <QTreeView>
 #include <QRegularExpression>
 #include <QtTest>
+
+namespace {
+
+// Picks the item of that text in the picker window "Быстрый переход" once it shows: the text in
+// the edit, its row focused, OK.
+std::unique_ptr<ModalDialogScript> whenSearchShowsChoose(const QString &text)
+{
+    return ModalDialogScript::expect<TfmSearch>(QStringLiteral("fmSearch"), [text](TfmSearch *window) {
+        window->findChild<QLineEdit *>(QStringLiteral("edSearch"))->setText(text);
+        auto *list = window->findChild<QTreeView *>(QStringLiteral("vst"));
+        const QModelIndexList rows = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, 1,
+                                                          Qt::MatchExactly);
+        QCOMPARE(rows.size(), 1);
+        list->setCurrentIndex(rows.first());
+        window->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    });
+}
+
+}
 
 // The main window over a small real test: modes, pages, the scheme views kept in step, the
 // scheme commands and the dictionaries.
@@ -255,9 +278,8 @@ void TestNavigation::rightClickOnChartSelectsAndOpensTheMenu()
 void TestNavigation::propertiesDialogEditsAMotivation()
 {
     focus(1, 2);
-    QTimer::singleShot(0, [] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        QVERIFY(dialog);
+    const auto script = ModalDialogScript::expect<TfrmEditMotivationProp>(QStringLiteral("frmEditMotivationProp"),
+                                                                          [](QWidget *dialog) {
         QCOMPARE(dialog->windowTitle(), QString("Свойства мотивации"));
         QCOMPARE(dialog->findChild<QLineEdit *>("edtMotivationCaption")->text(), QString("M2"));
         QVERIFY(!dialog->findChild<QLineEdit *>("edtMotivationIfChecked")->isVisible());
@@ -266,6 +288,7 @@ void TestNavigation::propertiesDialogEditsAMotivation()
         dialog->findChild<QPushButton *>("BitBtn3")->click();
     });
     m_w->AdvToolBarButton9->trigger();
+    QVERIFY(script->verifyShown());
     QCOMPARE(TestFolder::rows(m_folder->databasePath(),
                               "select vcMotivationText, vcMotivationName from motivations where iMotivationID = 2"),
              QStringList{"Вторая|second"});
@@ -381,13 +404,15 @@ void TestNavigation::widerWindowWidensDictionaryColumns()
 void TestNavigation::searchJumpsToQuestionOrGroup()
 {
     // A group found stays in scheme mode; a question switches to content mode.
-    m_prompts->searchChoices << std::optional<QString>("G110 Инстр (M1, T11)");
+    auto search = whenSearchShowsChoose(QStringLiteral("G110 Инстр (M1, T11)"));
     m_w->N23->trigger();
+    QVERIFY(search->verifyShown());
     QCOMPARE(c().focusedNode(), node(3, 110));
     QCOMPARE(m_w->AdvNavBar1->currentIndex(), int(TfrmMain::PanelScheme));
 
-    m_prompts->searchChoices << std::optional<QString>("Q200 (M2, T20)");
+    search = whenSearchShowsChoose(QStringLiteral("Q200 (M2, T20)"));
     m_w->hotKeyFindGroup->trigger();
+    QVERIFY(search->verifyShown());
     QCOMPARE(m_w->AdvNavBar1->currentIndex(), int(TfrmMain::PanelContent));
     QCOMPARE(c().focusedNode(), node(4, 2000));
     QCOMPARE(visiblePages(), QStringList{"pnlContent_group"});
@@ -399,8 +424,16 @@ void TestNavigation::exportThenImportFromTheWindow()
                                                "insert into functions (vcFunctionName) values ('kept')");
     // "Экспорт" with the box cleared: a stamp-named document, publishing switched off.
     m_w->workspace().Settings.PutToFTP = true;
-    m_prompts->exportDialogs << qMakePair(true, false);
+    bool boxAtOpening = false;
+    const auto dialog = ModalDialogScript::expect<TfrmDoExport>(QStringLiteral("frmDoExport"),
+                                                                [&boxAtOpening](TfrmDoExport *shown) {
+        boxAtOpening = shown->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isChecked();
+        shown->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(false);
+        shown->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    });
     m_w->AdvToolBarButton6->trigger();
+    QVERIFY(dialog->verifyShown());
+    QVERIFY(boxAtOpening);
     QVERIFY(!m_w->workspace().Settings.PutToFTP);
     QVERIFY(m_w->isEnabled());
     const QStringList exported = QDir(m_w->ExportFolder()).entryList({"*.xml"});

@@ -2,6 +2,8 @@
 #include "ui/app/frmwaitwind.h"
 #include "ui/app/progressform.h"
 
+#include "modaldialogscript.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -55,13 +57,11 @@ struct SeenLog
     QString boxText;
 };
 
-// Runs the body once the modal error list is up, then closes it with its own button.
-void whenLogShown(SeenLog &seen, std::function<void(TfrmErrorLog *)> body)
+// Runs the body once the modal error list is up, then closes it with its own button. Keep what it
+// gives until the list has been shown: the test fails when it never was.
+[[nodiscard]] std::unique_ptr<ModalDialogScript> whenLogShown(SeenLog &seen, std::function<void(TfrmErrorLog *)> body)
 {
-    QTimer::singleShot(0, [&seen, body] {
-        auto *log = qobject_cast<TfrmErrorLog *>(QApplication::activeModalWidget());
-        if (!log)
-            return;
+    return ModalDialogScript::expect<TfrmErrorLog>(QStringLiteral("frmErrorLog"), [&seen, body](TfrmErrorLog *log) {
         seen.shown = true;
         seen.title = log->windowTitle();
         seen.lines = log->lines();
@@ -429,7 +429,7 @@ void TestProgressWindows::errorLinesInMemo()
     bool modal = false, readOnly = false, red = false, wraps = false, closeBoxOnly = false;
     QString label, save, close;
     QSize size;
-    whenLogShown(seen, [&](TfrmErrorLog *log) {
+    const auto logScript = whenLogShown(seen, [&](TfrmErrorLog *log) {
         modal = log->isModal();
         size = log->size();
         readOnly = log->Memo1->isReadOnly();
@@ -443,6 +443,7 @@ void TestProgressWindows::errorLinesInMemo()
                        && !(flags & Qt::WindowMaximizeButtonHint) && !(flags & Qt::WindowContextHelpButtonHint);
     });
     frmErrorLogU::ShowErrorLog(lines, &parent);
+    QVERIFY(logScript->verifyShown());
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, QStringLiteral("Ошибки"));
@@ -478,11 +479,12 @@ void TestProgressWindows::saveWritesWindows1251WithCrLf()
     };
 
     SeenLog seen;
-    whenLogShown(seen, [&seen](TfrmErrorLog *log) {
+    const auto logScript = whenLogShown(seen, [&seen](TfrmErrorLog *log) {
         log->btnSave->click();
         seen.visibleAfterSave = log->isVisible();
     });
     frmErrorLogU::ShowErrorLog({QStringLiteral("Ошибка: шкала «Ёж» №2"), QString(), QStringLiteral("日")}, nullptr);
+    QVERIFY(logScript->verifyShown());
 
     QVERIFY(seen.shown);
     QCOMPARE(askedFilter, QStringLiteral("Текстовые файлы (*.txt)"));
@@ -504,11 +506,12 @@ void TestProgressWindows::cancelledSaveWritesNothing()
         return QString();
     };
     SeenLog seen;
-    whenLogShown(seen, [&seen](TfrmErrorLog *log) {
+    const auto logScript = whenLogShown(seen, [&seen](TfrmErrorLog *log) {
         log->btnSave->click();
         seen.visibleAfterSave = log->isVisible();
     });
     frmErrorLogU::ShowErrorLog({QStringLiteral("Ошибка")}, nullptr);
+    QVERIFY(logScript->verifyShown());
     QVERIFY(asked);
     QVERIFY(seen.visibleAfterSave);
     QVERIFY(QDir(dir.path()).isEmpty());
@@ -521,19 +524,19 @@ void TestProgressWindows::failedSaveKeepsWindowOpen()
     TfrmErrorLog::saveFileName = [&path](QWidget *, const QString &, const QString &) { return path; };
 
     SeenLog seen;
-    whenLogShown(seen, [&seen](TfrmErrorLog *log) {
+    const auto logScript = whenLogShown(seen, [&seen](TfrmErrorLog *log) {
         // The error box is modal over the list; read it and dismiss it.
-        QTimer::singleShot(0, [&seen] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                seen.boxTitle = box->windowTitle();
-                seen.boxText = box->text();
-                box->accept();
-            }
+        const auto boxScript = ModalDialogScript::expect<QMessageBox>(QString(), [&seen](QMessageBox *box) {
+            seen.boxTitle = box->windowTitle();
+            seen.boxText = box->text();
+            box->accept();
         });
         log->btnSave->click();
+        QVERIFY(boxScript->verifyShown());
         seen.visibleAfterSave = log->isVisible();
     });
     frmErrorLogU::ShowErrorLog({QStringLiteral("Ошибка")}, nullptr);
+    QVERIFY(logScript->verifyShown());
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.boxTitle, QStringLiteral("Ошибка"));

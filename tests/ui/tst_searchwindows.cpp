@@ -6,6 +6,7 @@
 #include "core/search/tsearchcontroller.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/sql.h"
+#include "modaldialogscript.h"
 #include "testfolder.h"
 
 #include <QApplication>
@@ -80,7 +81,8 @@ private slots:
     void closing_data();
     void closing();
     void refusedChoiceKeepsWindowOpen();
-    void runSearchWindowGivesChoice();
+    void pickerShowsWindowAndGivesChoice();
+    void commPickerShowsWindowAndGivesChoice();
 
     void questionPickerMarksAndKeepsEqualTexts();
 
@@ -267,14 +269,13 @@ void TestSearchWindows::refusedChoiceKeepsWindowOpen()
     QTest::keyClick(child<QLineEdit>(window, "edSearch"), Qt::Key_Down);
 
     QString caption, text;
-    QTimer::singleShot(0, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            caption = box->windowTitle();
-            text = box->text();
-            box->accept();
-        }
+    const auto box = ModalDialogScript::expect<QMessageBox>(QString(), [&](QMessageBox *shown) {
+        caption = shown->windowTitle();
+        text = shown->text();
+        shown->accept();
     });
     QTest::keyClick(child<QTreeView>(window, "vst"), Qt::Key_Return);
+    QVERIFY(box->verifyShown());
 
     QCOMPARE(caption, QStringLiteral("Квизмара"));
     QCOMPARE(text, QStringLiteral("Эту шкалу выбрать нельзя"));
@@ -283,20 +284,52 @@ void TestSearchWindows::refusedChoiceKeepsWindowOpen()
     QCOMPARE(m_controller->cancellations, 0);
 }
 
-void TestSearchWindows::runSearchWindowGivesChoice()
+void TestSearchWindows::pickerShowsWindowAndGivesChoice()
 {
-    QTimer::singleShot(0, [] {
-        auto *window = qobject_cast<TfmSearch *>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        window->findChild<QLineEdit *>(QStringLiteral("edSearch"))->setText(QStringLiteral("лид"));
-        QTest::keyClick(window->findChild<QLineEdit *>(QStringLiteral("edSearch")), Qt::Key_Down);
-        QTest::keyClick(window->findChild<QTreeView *>(QStringLiteral("vst")), Qt::Key_Return);
+    const auto window = ModalDialogScript::expect<TfmSearch>(QStringLiteral("fmSearch"), [](TfmSearch *shown) {
+        shown->findChild<QLineEdit *>(QStringLiteral("edSearch"))->setText(QStringLiteral("лид"));
+        QTest::keyClick(shown->findChild<QLineEdit *>(QStringLiteral("edSearch")), Qt::Key_Down);
+        QTest::keyClick(shown->findChild<QTreeView *>(QStringLiteral("vst")), Qt::Key_Return);
     });
-    QVERIFY(runSearchWindow(*m_controller, nullptr));
+    QVERIFY(m_controller->Execute(TfmSearch::picker(nullptr)));
+    QVERIFY(window->verifyShown());
+    QCOMPARE(m_controller->results, 1);
+    QCOMPARE(m_controller->cancellations, 0);
     QCOMPARE(m_controller->ResultKey, 20);
     QCOMPARE(m_controller->ResultText, QStringLiteral("Лидерство"));
     QCOMPARE(m_scales->at(), int(QSql::BeforeFirstRow));
+}
+
+void TestSearchWindows::commPickerShowsWindowAndGivesChoice()
+{
+    QSqlQuery candidates = Sql::run(ContentDatabase::connection(),
+                                    QStringLiteral("select iQuestionID, iCommunity, vcQuestionMale as vcData from "
+                                                   "questions order by iQuestionID"));
+    TCommSearchController controller;
+    controller.DataSet = &candidates;
+    controller.KeyFieldName = QStringLiteral("iQuestionID");
+    controller.DisplayFieldName = QStringLiteral("vcData");
+    controller.CommunityToMark = 3;
+
+    // The marked question comes first; the second row is the first unmarked one.
+    const auto window = ModalDialogScript::expect<TfmCommSearch>(QStringLiteral("fmCommSearch"),
+                                                                 [](TfmCommSearch *shown) {
+        QTest::keyClick(shown->findChild<QLineEdit *>(QStringLiteral("edSearch")), Qt::Key_Down);
+        QTest::keyClick(shown->findChild<QTreeView *>(QStringLiteral("vst")), Qt::Key_Down);
+        shown->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    });
+    QVERIFY(controller.Execute(TfmCommSearch::picker(nullptr)));
+    QVERIFY(window->verifyShown());
+    QCOMPARE(controller.ResultKey, 1);
+    QCOMPARE(controller.ResultText, QStringLiteral("Вопрос о работе"));
+
+    const auto cancelled = ModalDialogScript::expect<TfmCommSearch>(QStringLiteral("fmCommSearch"),
+                                                                    [](TfmCommSearch *shown) {
+        shown->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+    });
+    QVERIFY(!controller.Execute(TfmCommSearch::picker(nullptr)));
+    QVERIFY(cancelled->verifyShown());
+    QCOMPARE(controller.ResultKey, 1);
 }
 
 void TestSearchWindows::questionPickerMarksAndKeepsEqualTexts()

@@ -251,9 +251,9 @@ void TestXmlImporter::importContent()
 void TestXmlImporter::keepLoneGoal(xmlNodePtr goal)
 {
     if (!m_loneGoals) {
-        m_loneGoals = xmlNewDoc(BAD_CAST "1.0");
+        m_loneGoals = xmlNewDoc(XmlDocument::xmlText("1.0"));
         if (m_loneGoals)
-            xmlDocSetRootElement(m_loneGoals, xmlNewDocNode(m_loneGoals, nullptr, BAD_CAST "goals", nullptr));
+            xmlDocSetRootElement(m_loneGoals, xmlNewDocNode(m_loneGoals, nullptr, XmlDocument::xmlText("goals"), nullptr));
     }
     xmlNodePtr holder = m_loneGoals ? xmlDocGetRootElement(m_loneGoals) : nullptr;
     xmlNodePtr copy = holder ? xmlDocCopyNode(goal, m_loneGoals, 1) : nullptr;

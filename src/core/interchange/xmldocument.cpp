@@ -62,12 +62,12 @@ bool isNamed(xmlNodePtr node, const char *wanted)
 
 bool hasAttribute(xmlNodePtr node, const char *attributeName)
 {
-    return xmlHasProp(node, reinterpret_cast<const xmlChar *>(attributeName)) != nullptr;
+    return xmlHasProp(node, xmlText(attributeName)) != nullptr;
 }
 
 QString attribute(xmlNodePtr node, const char *attributeName)
 {
-    xmlChar *value = xmlGetNoNsProp(node, reinterpret_cast<const xmlChar *>(attributeName));
+    xmlChar *value = xmlGetNoNsProp(node, xmlText(attributeName));
     if (value == nullptr)
         return QStringLiteral("");
     const QString result = fromXml(value);

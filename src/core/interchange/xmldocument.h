@@ -9,6 +9,12 @@
 // children and text of libxml2 nodes.
 namespace XmlDocument {
 
+// An ASCII name or value as libxml2 takes it; its own BAD_CAST is a C cast.
+inline const xmlChar *xmlText(const char *text)
+{
+    return reinterpret_cast<const xmlChar *>(text);
+}
+
 // Child elements; comments, text and processing instructions are no items of the test.
 QList<xmlNodePtr> childElements(xmlNodePtr node);
 // Child elements with exactly this name, and the first of them (or nullptr).

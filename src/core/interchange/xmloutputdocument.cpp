@@ -1,5 +1,7 @@
 #include "core/interchange/xmloutputdocument.h"
 
+#include "core/interchange/xmldocument.h"
+
 #include "core/store/databaseerror.h"
 
 #include <QSaveFile>
@@ -94,7 +96,7 @@ XmlOutputDocument::XmlOutputDocument(const QString &path)
         fail(QStringLiteral("Недостаточно памяти для построения документа XML"));
     }
     xmlTextWriterSetIndent(m_writer, 1);
-    xmlTextWriterSetIndentString(m_writer, BAD_CAST "  ");
+    xmlTextWriterSetIndentString(m_writer, XmlDocument::xmlText("  "));
     check(xmlTextWriterStartDocument(m_writer, "1.0", Encoding, nullptr));
 }
 

@@ -1,5 +1,7 @@
 #include "core/interchange/xmltoplevelreader.h"
 
+#include "core/interchange/xmldocument.h"
+
 #include "core/store/databaseerror.h"
 
 #include <QVector>
@@ -81,7 +83,7 @@ QString fromXml(const xmlChar *text)
 
 QString attribute(xmlTextReaderPtr reader, const char *name)
 {
-    xmlChar *value = xmlTextReaderGetAttribute(reader, reinterpret_cast<const xmlChar *>(name));
+    xmlChar *value = xmlTextReaderGetAttribute(reader, XmlDocument::xmlText(name));
     if (!value)
         return QStringLiteral("");
     const QString text = fromXml(value);

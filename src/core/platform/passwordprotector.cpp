@@ -72,7 +72,7 @@ std::optional<QByteArray> open(const QString &stored, const QString &keyFile)
     const qsizetype cipherLength = blob.size() - header;
     QByteArray plain(cipherLength - qsizetype(crypto_secretbox_MACBYTES), '\0');
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), cipher,
-                                   (unsigned long long)cipherLength, nonce,
+                                   static_cast<unsigned long long>(cipherLength), nonce,
                                    reinterpret_cast<const unsigned char *>(key->constData())) != 0)
         return std::nullopt;
     return plain;
@@ -109,7 +109,7 @@ QString PasswordProtector::protect(const QString &secret) const
     QByteArray cipher(plain.size() + qsizetype(crypto_secretbox_MACBYTES), '\0');
     crypto_secretbox_easy(reinterpret_cast<unsigned char *>(cipher.data()),
                           reinterpret_cast<const unsigned char *>(plain.constData()),
-                          (unsigned long long)plain.size(),
+                          static_cast<unsigned long long>(plain.size()),
                           reinterpret_cast<const unsigned char *>(nonce.constData()),
                           reinterpret_cast<const unsigned char *>(key->constData()));
     blob += cipher;

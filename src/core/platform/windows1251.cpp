@@ -127,7 +127,7 @@ QString decode(const QByteArray &bytes)
         QString text;
         text.reserve(bytes.size());
         for (const char c : bytes)
-            text.append(static_cast<unsigned char>(c) < 0x80 ? QChar(c) : QChar(QChar::ReplacementCharacter));
+            text.append(static_cast<unsigned char>(c) < 0x80 ? QChar(QLatin1Char(c)) : QChar(QChar::ReplacementCharacter));
         return text;
     }
     QByteArray utf8;

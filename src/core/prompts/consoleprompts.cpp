@@ -46,16 +46,6 @@ std::optional<QString> ConsolePrompts::inputText(const QString &, const QString 
     return std::nullopt;
 }
 
-bool ConsolePrompts::runSearch(TSearchController &)
-{
-    return false;
-}
-
-bool ConsolePrompts::runCommSearch(TCommSearchController &)
-{
-    return false;
-}
-
 void ConsolePrompts::setBusy(bool)
 {
 }
@@ -122,9 +112,4 @@ void ConsolePrompts::setMainWindowEnabled(bool)
 QString ConsolePrompts::openFileName(const QString &)
 {
     return QString();
-}
-
-bool ConsolePrompts::ExecuteExportDialog(bool &)
-{
-    return false;
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 // Prompts for running without windows (the command-line tool, benchmarks): messages go to
-// standard error, confirmations take a fixed answer, pickers and dialogs cancel, and progress
+// standard error, confirmations take a fixed answer, input and file choice cancel, and progress
 // shows as a bar on standard error only when that is a terminal.
 class ConsolePrompts : public Prompts
 {
@@ -17,8 +17,6 @@ public:
     void warning(const QString &caption, const QString &text) override;
     void information(const QString &caption, const QString &text) override;
     std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &initial) override;
-    bool runSearch(TSearchController &controller) override;
-    bool runCommSearch(TCommSearchController &controller) override;
     void setBusy(bool busy) override;
     void ProgressStart(const QString &caption, int maximum) override;
     void ProgressStep() override;
@@ -27,7 +25,6 @@ public:
     void ShowErrorLog(const QStringList &lines) override;
     void setMainWindowEnabled(bool enabled) override;
     QString openFileName(const QString &filter) override;
-    bool ExecuteExportDialog(bool &putToFtp) override;
 
     // How many errors were shown; a tool's exit code follows it.
     int errorsShown() const { return m_errors; }

@@ -4,11 +4,10 @@
 #include <QStringList>
 #include <optional>
 
-class TSearchController;
-class TCommSearchController;
-
-// Every question and message to the person passes through here, so core flows run the same
-// with real message boxes and with a scripted stand-in in tests.
+// Every message and simple question to the person passes through here, so core flows run the
+// same with real message boxes and with a scripted stand-in in tests. A dialog with state of its
+// own is not one more entry here: its flow loads a plain state struct and hands it to an editor
+// callback (std::function<bool(State &)>) that the window, or a test's script, implements.
 class Prompts
 {
 public:
@@ -25,11 +24,6 @@ public:
     // An input box; nothing when the person cancels.
     virtual std::optional<QString> inputText(const QString &caption, const QString &prompt,
                                              const QString &initial) = 0;
-
-    // The picker windows: shown modally over the controller's items; true when the person chose
-    // an item (the controller then holds it), false on cancel.
-    virtual bool runSearch(TSearchController &controller) = 0;
-    virtual bool runCommSearch(TCommSearchController &controller) = 0;
 
     // The progress window of countable work: caption and maximum, one step at a time (each step
     // lets pending window events run), then done.
@@ -48,10 +42,6 @@ public:
 
     // An open-file dialog; empty when cancelled. filter as "Файлы XML|*.xml".
     virtual QString openFileName(const QString &filter) = 0;
-
-    // The export dialog: its check box starts from putToFtp and gives it back however the
-    // dialog closes; true only for "Экспорт".
-    virtual bool ExecuteExportDialog(bool &putToFtp) = 0;
 
     // The hourglass while a command works; see BusyCursor.
     virtual void setBusy(bool busy) = 0;

@@ -39,14 +39,23 @@ ExportCommand::ExportCommand(TMotivationController &controller, Prompts &prompts
 {
 }
 
-QString ExportCommand::run(Mode mode)
+QString ExportCommand::run(Mode mode, const ExportDialogEditor &dialog)
 {
     if (!QDir(m_exportFolder).exists() && !QDir().mkpath(m_exportFolder))
         throw OperationError(QStringLiteral("Не удалось создать папку \"%1\"").arg(m_exportFolder));
 
-    // The check box is the person's word on publishing whichever button closed the dialog.
-    if (mode == Mode::Export && !m_prompts.ExecuteExportDialog(m_settings.PutToFTP))
-        return QString();
+    if (mode == Mode::Export) {
+        // Without a dialog to ask through nobody can say "Экспорт".
+        if (!dialog)
+            return QString();
+        ExportDialogState state;
+        state.putToFtp = m_settings.PutToFTP;
+        const bool confirmed = dialog(state);
+        // The check box is the person's word on publishing whichever button closed the dialog.
+        m_settings.PutToFTP = state.putToFtp;
+        if (!confirmed)
+            return QString();
+    }
 
     const QString path = QDir(m_exportFolder).filePath(ExportStamp::fileName(m_clock()));
     return writeTo(path) ? path : QString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/publish/exportdialogstate.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -21,9 +23,11 @@ public:
                   ExportSettings &settings, Clock clock = &QDateTime::currentDateTime);
 
     // The path of the document written; empty when the person cancelled or there was nothing to
-    // export (they have been told). Throws OperationError when the export failed; the main window
-    // is enabled and the progress window closed again in every case.
-    QString run(Mode mode);
+    // export (they have been told). In export mode the person is asked through dialog first; its
+    // check box starts from the settings' PutToFTP and goes back there however the dialog closes.
+    // Throws OperationError when the export failed; the main window is enabled and the progress
+    // window closed again in every case.
+    QString run(Mode mode, const ExportDialogEditor &dialog);
 
     // Writes the document to path with the progress window, the main window disabled meanwhile.
     // False when there is nothing to export (the person has been told). Throws OperationError.

@@ -3,7 +3,6 @@
 #include "core/prompts/prompts.h"
 #include "core/store/databaseerror.h"
 #include "core/store/sql.h"
-#include "core/search/tsearchcontroller.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -106,7 +105,7 @@ void GroupQuestionSearch::fillFindTable()
     }
 }
 
-SearchTarget GroupQuestionSearch::run()
+SearchTarget GroupQuestionSearch::run(const SearchPicker &picker)
 {
     // The hourglass covers the gathering only: the person picks with the ordinary cursor.
     fillFindTable();
@@ -116,7 +115,7 @@ SearchTarget GroupQuestionSearch::run()
     controller.DataSet = &found;
     controller.KeyFieldName = QStringLiteral("iRecordID");
     controller.DisplayFieldName = QStringLiteral("vcSearchField");
-    if (!controller.Execute(m_prompts))
+    if (!controller.Execute(picker))
         return {};
 
     const QSqlRecord fields = found.record();

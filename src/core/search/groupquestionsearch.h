@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/search/searchtarget.h"
+#include "core/search/tsearchcontroller.h"
 
 #include <QSqlDatabase>
 
@@ -15,8 +16,9 @@ class GroupQuestionSearch
 public:
     GroupQuestionSearch(const QSqlDatabase &database, Prompts &prompts);
 
-    // The whole command; throws DatabaseError when a statement fails.
-    SearchTarget run();
+    // The whole command, the person picking through picker; throws DatabaseError when a
+    // statement fails.
+    SearchTarget run(const SearchPicker &picker);
 
     // Empties MEMORY.findtable (making it first when needed) and fills it afresh from the
     // content tables; the hourglass shows meanwhile.

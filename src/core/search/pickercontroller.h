@@ -6,14 +6,16 @@
 #include <QString>
 #include <functional>
 
-class Prompts;
 class QSqlQuery;
 
 // What both pickers share: a caller's data set with its key and display fields, the items read
 // from it, and the choice handed back. Lives for one pick.
 //
-// Use: open a query, set DataSet, KeyFieldName and DisplayFieldName, call Execute; on true the
-// choice is in ResultKey and ResultText. The query stays the caller's, and stays where it stood.
+// Use: open a query, set DataSet, KeyFieldName and DisplayFieldName, call the picker's Execute
+// with the window that asks (a callback over the controller: the ui's picker window, a test's
+// script); on true the choice is in ResultKey and ResultText. Whoever asks calls Fill when it
+// shows, CheckResult before taking a choice, then SetResult, or Cancelled when it closes without
+// one. The query stays the caller's, and stays where it stood.
 class PickerController
 {
 public:
@@ -32,8 +34,6 @@ public:
     virtual void Cancelled();
     // Asked before SetResult; a non-empty message refuses the choice and is shown to the person.
     virtual void CheckResult(QString &message);
-    // Shows the picker modally; true when an item was chosen.
-    virtual bool Execute(Prompts &prompts) = 0;
 
     // Every item read, whatever the edit holds, and those the edit leaves visible.
     const QList<SearchItem> &Items() const { return m_items; }

@@ -1,7 +1,5 @@
 #include "core/search/tcommsearchcontroller.h"
 
-#include "core/prompts/prompts.h"
-
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -44,7 +42,11 @@ void TCommSearchController::LoadItems()
     std::stable_partition(m_items.begin(), m_items.end(), [](const SearchItem &item) { return item.marked; });
 }
 
-bool TCommSearchController::Execute(Prompts &prompts)
+bool TCommSearchController::Execute(const CommSearchPicker &picker)
 {
-    return prompts.runCommSearch(*this);
+    if (!picker) {
+        Cancelled();
+        return false;
+    }
+    return picker(*this);
 }

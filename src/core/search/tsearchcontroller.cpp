@@ -1,7 +1,5 @@
 #include "core/search/tsearchcontroller.h"
 
-#include "core/prompts/prompts.h"
-
 #include <QSqlQuery>
 #include <QStringView>
 #include <vector>
@@ -90,7 +88,11 @@ void TSearchController::LoadItems()
     readRows([this](const QSqlQuery &, SearchItem &item) { m_items.append(item); });
 }
 
-bool TSearchController::Execute(Prompts &prompts)
+bool TSearchController::Execute(const SearchPicker &picker)
 {
-    return prompts.runSearch(*this);
+    if (!picker) {
+        Cancelled();
+        return false;
+    }
+    return picker(*this);
 }

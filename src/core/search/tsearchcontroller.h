@@ -4,6 +4,13 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
+
+class TSearchController;
+
+// Shows the general picker modally over the controller; true when the person chose an item (the
+// controller then holds it), false on cancel.
+using SearchPicker = std::function<bool(TSearchController &)>;
 
 // The items of the picker "Быстрый переход" that stay visible for an edit text: those whose text
 // contains the trimmed edit text without regard to case (all of them when it is blank), in list
@@ -17,6 +24,7 @@ class TSearchController : public PickerController
 {
 public:
     void LoadItems() override;
-    bool Execute(Prompts &prompts) override;
+    // Asks through the picker; without one (no windows to ask with) nothing is chosen.
+    bool Execute(const SearchPicker &picker);
     QList<SearchItem> VisibleItems(const QString &editText) const override { return filterItems(m_items, editText); }
 };

@@ -4,6 +4,7 @@
 #include "ui/app/dictionarypage.h"
 #include "ui/app/frmsettings.h"
 #include "ui/app/questiontypedelegate.h"
+#include "ui/publish/frmdoexport.h"
 
 #include "ui/scheme/grouppropertiespanel.h"
 #include "ui/scheme/orgchartview.h"
@@ -425,7 +426,8 @@ void TfrmMain::AdvToolBarButton6Click(bool reportMode)
         return;
     command([&] {
         ExportCommand(*c, m_workspace.prompts(), m_workspace.ExportFolder, m_workspace.Settings)
-            .run(reportMode ? ExportCommand::Mode::Report : ExportCommand::Mode::Export);
+            .run(reportMode ? ExportCommand::Mode::Report : ExportCommand::Mode::Export,
+                 TfrmDoExport::editor(this));
     });
     raise();
     activateWindow();

@@ -6,6 +6,7 @@
 #include "ui/scheme/grouppropertiespanel.h"
 #include "ui/scheme/frmeditmotivationprop.h"
 #include "ui/scheme/orgchartview.h"
+#include "ui/search/fmsearch.h"
 
 #include "core/scheme/schemesync.h"
 #include "core/scheme/tmotivationcontroller.h"
@@ -294,7 +295,8 @@ void TfrmMain::N23Click()
     if (!c)
         return;
     command([&] {
-        const SearchTarget target = GroupQuestionSearch(c->database(), m_workspace.prompts()).run();
+        const SearchTarget target =
+            GroupQuestionSearch(c->database(), m_workspace.prompts()).run(TfmSearch::picker(this));
         if (target.kind == SearchTarget::Question) {
             if (m_activePanel != PanelContent)
                 AdvNavBar1->setCurrentIndex(PanelContent);

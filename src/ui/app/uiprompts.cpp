@@ -3,9 +3,6 @@
 #include "ui/app/frmerrorlog.h"
 #include "ui/app/frmwaitwind.h"
 #include "ui/app/progressform.h"
-#include "ui/publish/frmdoexport.h"
-#include "ui/search/fmcommsearch.h"
-#include "ui/search/fmsearch.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -58,16 +55,6 @@ std::optional<QString> UiPrompts::inputText(const QString &caption, const QStrin
     return text;
 }
 
-bool UiPrompts::runSearch(TSearchController &controller)
-{
-    return runSearchWindow(controller, owner());
-}
-
-bool UiPrompts::runCommSearch(TCommSearchController &controller)
-{
-    return runCommSearchWindow(controller, owner());
-}
-
 void UiPrompts::setBusy(bool busy)
 {
     if (busy)
@@ -113,9 +100,4 @@ QString UiPrompts::openFileName(const QString &filter)
     const QString qtFilter = filter.section(QLatin1Char('|'), 0, 0) + QStringLiteral(" (")
                              + filter.section(QLatin1Char('|'), 1, 1) + QLatin1Char(')');
     return QFileDialog::getOpenFileName(owner(), QString(), QString(), qtFilter);
-}
-
-bool UiPrompts::ExecuteExportDialog(bool &putToFtp)
-{
-    return ::ExecuteExportDialog(putToFtp, owner());
 }

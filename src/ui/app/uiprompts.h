@@ -13,8 +13,6 @@ public:
     void warning(const QString &caption, const QString &text) override;
     void information(const QString &caption, const QString &text) override;
     std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &initial) override;
-    bool runSearch(TSearchController &controller) override;
-    bool runCommSearch(TCommSearchController &controller) override;
     void setBusy(bool busy) override;
     void ProgressStart(const QString &caption, int maximum) override;
     void ProgressStep() override;
@@ -23,7 +21,6 @@ public:
     void ShowErrorLog(const QStringList &lines) override;
     void setMainWindowEnabled(bool enabled) override;
     QString openFileName(const QString &filter) override;
-    bool ExecuteExportDialog(bool &putToFtp) override;
 
     // The window that long operations disable; the wait window belongs to it.
     void setMainWindow(QWidget *window) { m_mainWindow = window; }

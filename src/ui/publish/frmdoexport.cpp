@@ -3,6 +3,8 @@
 
 #include "ui/app/dialogstyle.h"
 
+#include <QPointer>
+
 TfrmDoExport::TfrmDoExport(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmDoExport>())
 {
@@ -17,11 +19,18 @@ TfrmDoExport::TfrmDoExport(QWidget *parent)
 
 TfrmDoExport::~TfrmDoExport() = default;
 
-bool ExecuteExportDialog(bool &putToFtp, QWidget *parent)
+bool TfrmDoExport::edit(ExportDialogState &state)
 {
-    TfrmDoExport dialog(parent);
-    dialog.ui->CheckBox1->setChecked(putToFtp);
-    const bool confirmed = dialog.exec() == QDialog::Accepted;
-    putToFtp = dialog.ui->CheckBox1->isChecked();
+    ui->CheckBox1->setChecked(state.putToFtp);
+    const bool confirmed = exec() == QDialog::Accepted;
+    state.putToFtp = ui->CheckBox1->isChecked();
     return confirmed;
+}
+
+ExportDialogEditor TfrmDoExport::editor(QWidget *parent)
+{
+    return [owner = QPointer<QWidget>(parent)](ExportDialogState &state) {
+        TfrmDoExport dialog(owner);
+        return dialog.edit(state);
+    };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/publish/exportdialogstate.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -13,9 +15,12 @@ public:
     explicit TfrmDoExport(QWidget *parent = nullptr);
     ~TfrmDoExport() override;
 
+    // Shows the state modally with the check box set from it; however the dialog closes, the
+    // state takes the box's state back. True only when "Экспорт" closed it.
+    bool edit(ExportDialogState &state);
+
+    // The editor that shows this dialog over parent, for ExportCommand.
+    static ExportDialogEditor editor(QWidget *parent);
+
     std::unique_ptr<Ui::TfrmDoExport> ui;
 };
-
-// Shows the dialog with its check box set from putToFtp; however it closes, putToFtp takes the
-// box's state. True only when "Экспорт" closed it.
-bool ExecuteExportDialog(bool &putToFtp, QWidget *parent);

@@ -2,6 +2,7 @@
 
 #include "ui/search/commsearchdelegate.h"
 
+#include <QPointer>
 #include <QTreeView>
 
 TfmCommSearch::TfmCommSearch(TCommSearchController &controller, QWidget *parent)
@@ -10,8 +11,10 @@ TfmCommSearch::TfmCommSearch(TCommSearchController &controller, QWidget *parent)
     list()->setItemDelegate(m_delegate);
 }
 
-bool runCommSearchWindow(TCommSearchController &controller, QWidget *parent)
+CommSearchPicker TfmCommSearch::picker(QWidget *parent)
 {
-    TfmCommSearch window(controller, parent);
-    return window.exec() == QDialog::Accepted;
+    return [owner = QPointer<QWidget>(parent)](TCommSearchController &controller) {
+        TfmCommSearch window(controller, owner);
+        return window.exec() == QDialog::Accepted;
+    };
 }

@@ -16,9 +16,10 @@ public:
 
     CommSearchDelegate *delegate() const { return m_delegate; }
 
+    // The picker that shows this window modally over parent, for TCommSearchController::Execute
+    // and the flows that take a CommSearchPicker.
+    static CommSearchPicker picker(QWidget *parent);
+
 private:
     CommSearchDelegate *m_delegate;
 };
-
-// Shows the question picker modally over the controller's items.
-bool runCommSearchWindow(TCommSearchController &controller, QWidget *parent);

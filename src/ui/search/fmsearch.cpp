@@ -1,12 +1,16 @@
 #include "ui/search/fmsearch.h"
 
+#include <QPointer>
+
 TfmSearch::TfmSearch(TSearchController &controller, QWidget *parent)
     : PickerWindow(controller, QStringLiteral("fmSearch"), parent)
 {
 }
 
-bool runSearchWindow(TSearchController &controller, QWidget *parent)
+SearchPicker TfmSearch::picker(QWidget *parent)
 {
-    TfmSearch window(controller, parent);
-    return window.exec() == QDialog::Accepted;
+    return [owner = QPointer<QWidget>(parent)](TSearchController &controller) {
+        TfmSearch window(controller, owner);
+        return window.exec() == QDialog::Accepted;
+    };
 }

@@ -11,7 +11,8 @@ class TfmSearch : public PickerWindow
     Q_OBJECT
 public:
     explicit TfmSearch(TSearchController &controller, QWidget *parent = nullptr);
-};
 
-// Shows the picker window "Быстрый переход" modally over the controller's items.
-bool runSearchWindow(TSearchController &controller, QWidget *parent);
+    // The picker that shows this window "Быстрый переход" modally over parent, for
+    // TSearchController::Execute and the flows that take a SearchPicker.
+    static SearchPicker picker(QWidget *parent);
+};
