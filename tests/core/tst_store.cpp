@@ -324,7 +324,7 @@ void TestStore::exportFolderThatCannotBeMadeIsReportedAndStartGoesOn()
     {
         ScriptedPrompts prompts;
         Workspace workspace(prompts, folder.path(), ExportSettingsStore(folder.file("settings.ini")));
-        QCOMPARE(workspace.ExportFolder, folder.file("export"));
+        QCOMPARE(workspace.exportFolder(), folder.file("export"));
         QVERIFY(!workspace.prepareExportFolder());
         QCOMPARE(prompts.asked, QStringList{"error|Ошибка|Ошибка создания локальной папки для экспорта."});
         QVERIFY(workspace.OpenOrCreateDatabase());

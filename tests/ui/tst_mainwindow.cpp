@@ -123,7 +123,7 @@ void TestMainWindow::settingsDialogSavesOnlyOnSave()
 {
     ScriptedPrompts prompts;
     auto w = makeWindow(prompts);
-    w->workspace().Settings.PutToFTP = false;
+    w->workspace().settings().PutToFTP = false;
 
     auto dialog = whenSettingsDialogShows([](TfrmSettings *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Настройки"));
@@ -133,7 +133,7 @@ void TestMainWindow::settingsDialogSavesOnlyOnSave()
     });
     w->btnSetupClick();
     QVERIFY(dialog->verifyShown());
-    QCOMPARE(w->workspace().Settings.FTPServer, QString());
+    QCOMPARE(w->workspace().settings().FTPServer, QString());
     QVERIFY(!QFile::exists(m_folder->file(QStringLiteral("settings.ini"))));
 
     dialog = whenSettingsDialogShows([](TfrmSettings *d) {
@@ -151,7 +151,7 @@ void TestMainWindow::settingsDialogSavesOnlyOnSave()
     QCOMPARE(saved.FTPLogin, QStringLiteral("login"));
     QCOMPARE(saved.FTPPassword, QStringLiteral("pw-123"));
     QCOMPARE(saved.PutToFTP, false);  // kept as it was, not part of this dialog
-    QCOMPARE(w->workspace().Settings, saved);
+    QCOMPARE(w->workspace().settings(), saved);
 }
 
 void TestMainWindow::closingSavesSettings()
@@ -159,7 +159,7 @@ void TestMainWindow::closingSavesSettings()
     ScriptedPrompts prompts;
     {
         auto w = makeWindow(prompts);
-        w->workspace().Settings.PutToFTP = false;
+        w->workspace().settings().PutToFTP = false;
         w->show();
         w->AdvToolBarButton8->trigger();  // "Выход"
         QVERIFY(!w->isVisible());
@@ -167,7 +167,7 @@ void TestMainWindow::closingSavesSettings()
     QSettings raw(m_folder->file(QStringLiteral("settings.ini")), QSettings::IniFormat);
     QCOMPARE(raw.value(QStringLiteral("Export/PutToFTP")).toString(), QStringLiteral("0"));
     auto next = makeWindow(prompts);
-    QCOMPARE(next->workspace().Settings.PutToFTP, false);
+    QCOMPARE(next->workspace().settings().PutToFTP, false);
 }
 
 void TestMainWindow::garbageDatabaseShowsControllerErrorAndWindowCloses()

@@ -423,7 +423,7 @@ void TestNavigation::exportThenImportFromTheWindow()
     TestFolder::exec(m_folder->databasePath(), "update motivations set vcIfChecked = 'current_goal:' || vcMotivationName;"
                                                "insert into functions (vcFunctionName) values ('kept')");
     // "Экспорт" with the box cleared: a stamp-named document, publishing switched off.
-    m_w->workspace().Settings.PutToFTP = true;
+    m_w->workspace().settings().PutToFTP = true;
     bool boxAtOpening = false;
     const auto dialog = ModalDialogScript::expect<TfrmDoExport>(QStringLiteral("frmDoExport"),
                                                                 [&boxAtOpening](TfrmDoExport *shown) {
@@ -434,9 +434,9 @@ void TestNavigation::exportThenImportFromTheWindow()
     m_w->AdvToolBarButton6->trigger();
     QVERIFY(dialog->verifyShown());
     QVERIFY(boxAtOpening);
-    QVERIFY(!m_w->workspace().Settings.PutToFTP);
+    QVERIFY(!m_w->workspace().settings().PutToFTP);
     QVERIFY(m_w->isEnabled());
-    const QStringList exported = QDir(m_w->ExportFolder()).entryList({"*.xml"});
+    const QStringList exported = QDir(m_w->exportFolder()).entryList({"*.xml"});
     QCOMPARE(exported.size(), 1);
     QVERIFY(QRegularExpression("^\\d{8}_\\d{4}\\.xml$").match(exported.first()).hasMatch());
 
@@ -447,7 +447,7 @@ void TestNavigation::exportThenImportFromTheWindow()
     QCOMPARE(c().schemeTree().rowCount(), 3);
     switchTo(TfrmMain::PanelDictionaries);  // the grids hold the tables open
 
-    m_prompts->openFiles << QDir(m_w->ExportFolder()).filePath(exported.first());
+    m_prompts->openFiles << QDir(m_w->exportFolder()).filePath(exported.first());
     m_prompts->confirmations << true;
     m_w->btnImport->trigger();
     QCOMPARE(m_prompts->ofKind("error"), QStringList{});

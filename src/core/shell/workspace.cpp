@@ -9,9 +9,9 @@
 #include <QSqlTableModel>
 
 Workspace::Workspace(Prompts &prompts, const QString &folder, const ExportSettingsStore &settingsStore)
-    : Folder(QDir::cleanPath(folder)),
-      DatabasePath(Folder + QStringLiteral("/database.abs")),
-      ExportFolder(Folder + QStringLiteral("/export")),
+    : m_folder(QDir::cleanPath(folder)),
+      m_databasePath(m_folder + QStringLiteral("/database.abs")),
+      m_exportFolder(m_folder + QStringLiteral("/export")),
       m_prompts(prompts),
       m_settingsStore(settingsStore)
 {
@@ -29,18 +29,18 @@ Workspace::~Workspace()
 
 void Workspace::LoadSettings()
 {
-    Settings = m_settingsStore.load();
+    m_settings = m_settingsStore.load();
 }
 
 void Workspace::SaveSettings()
 {
-    m_settingsStore.save(Settings);
+    m_settingsStore.save(m_settings);
     LoadSettings();
 }
 
 bool Workspace::prepareExportFolder()
 {
-    if (QDir(ExportFolder).exists() || QDir().mkpath(ExportFolder))
+    if (QDir(m_exportFolder).exists() || QDir().mkpath(m_exportFolder))
         return true;
     m_prompts.error(QStringLiteral("Ошибка"), QStringLiteral("Ошибка создания локальной папки для экспорта."));
     return false;
@@ -50,7 +50,7 @@ bool Workspace::OpenOrCreateDatabase()
 {
     m_databaseOpened = true;
     try {
-        ContentDatabase::openOrCreate(DatabasePath);
+        ContentDatabase::openOrCreate(m_databasePath);
         return true;
     } catch (const DatabaseError &e) {
         m_prompts.commandError(e.text());

@@ -47,12 +47,17 @@ public:
     QSqlTableModel *tblQuestionTypes() const { return m_tblQuestionTypes.get(); }
     Prompts &prompts() const { return m_prompts; }
 
-    const QString Folder;
-    const QString DatabasePath;
-    const QString ExportFolder;
-    ExportSettings Settings;
+    const QString &folder() const { return m_folder; }
+    const QString &databasePath() const { return m_databasePath; }
+    const QString &exportFolder() const { return m_exportFolder; }
+    // The five export settings as the editor holds them in memory; saved by SaveSettings.
+    ExportSettings &settings() { return m_settings; }
 
 private:
+    const QString m_folder;
+    const QString m_databasePath;
+    const QString m_exportFolder;
+    ExportSettings m_settings;
     Prompts &m_prompts;
     ExportSettingsStore m_settingsStore;
     std::unique_ptr<TMotivationController> m_controller;

@@ -391,11 +391,11 @@ void TfrmMain::SaveSettings()
 
 void TfrmMain::btnSetupClick()
 {
-    ExportSettings edited = m_workspace.Settings;
+    ExportSettings edited = m_workspace.settings();
     if (!EditExportSettings(edited.FTPServer, edited.FTPLogin, edited.FTPPassword, edited.FTPPath, this))
         return;
-    edited.PutToFTP = m_workspace.Settings.PutToFTP;
-    m_workspace.Settings = edited;
+    edited.PutToFTP = m_workspace.settings().PutToFTP;
+    m_workspace.settings() = edited;
     SaveSettings();
 }
 
@@ -425,7 +425,7 @@ void TfrmMain::AdvToolBarButton6Click(bool reportMode)
     if (!c)
         return;
     command([&] {
-        ExportCommand(*c, m_workspace.prompts(), m_workspace.ExportFolder, m_workspace.Settings)
+        ExportCommand(*c, m_workspace.prompts(), m_workspace.exportFolder(), m_workspace.settings())
             .run(reportMode ? ExportCommand::Mode::Report : ExportCommand::Mode::Export,
                  TfrmDoExport::editor(this));
     });

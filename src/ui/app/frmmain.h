@@ -40,8 +40,8 @@ public:
 
     TMotivationController *Controller() const { return m_workspace.Controller(); }
     Workspace &workspace() { return m_workspace; }
-    const QString &DatabasePath() const { return m_workspace.DatabasePath; }
-    const QString &ExportFolder() const { return m_workspace.ExportFolder; }
+    const QString &databasePath() const { return m_workspace.databasePath(); }
+    const QString &exportFolder() const { return m_workspace.exportFolder(); }
 
     // Set by the start-up sequence when the editor was started with "/import"; the first show
     // takes it.
