@@ -2,6 +2,7 @@
 #include "core/publish/exportsettings.h"
 #include "core/publish/exportstamp.h"
 
+#include "controllerfixture.h"
 #include "schemefixture.h"
 #include "core/scheme/tmotivationcontroller.h"
 #include "scripteddialogs.h"
@@ -36,19 +37,15 @@ private slots:
     void missingExportFolderIsMade();
 
 private:
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<ControllerFixture> m_fixture;
+    TestFolder *m_folder = nullptr;
+    ScriptedPrompts *m_prompts = nullptr;
+    TMotivationController *m_c = nullptr;
     std::unique_ptr<ExportDialogScript> m_dialog;
-    std::unique_ptr<TMotivationController> m_c;
     ExportSettings m_settings;
     static QDateTime fixedTime() { return QDateTime(QDate(2027, 3, 5), QTime(9, 7)); }
-    // Changes the database with no statement of the controller open on it.
-    void change(const QString &script)
-    {
-        m_c.reset();
-        TestFolder::exec(m_folder->databasePath(), script);
-        m_c = std::make_unique<TMotivationController>(ContentDatabase::connection(), *m_prompts);
-    }
+    // Changes the database behind the controller's back: it holds no statement open between calls.
+    void change(const QString &script) { TestFolder::exec(m_folder->databasePath(), script); }
     ExportCommand command()
     {
         return ExportCommand(*m_c, *m_prompts, m_folder->file("export"), m_settings, &fixedTime);
@@ -58,12 +55,11 @@ private:
 
 void TestExportCommand::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    ContentDatabase::openOrCreate(m_folder->databasePath());
-    TestFolder::exec(m_folder->databasePath(), SchemeFixture::Script);
-    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_fixture = std::make_unique<ControllerFixture>(QString::fromUtf8(SchemeFixture::Script));
+    m_folder = &m_fixture->folder();
+    m_prompts = &m_fixture->prompts();
+    m_c = &m_fixture->controller();
     m_dialog = std::make_unique<ExportDialogScript>();
-    m_c = std::make_unique<TMotivationController>(ContentDatabase::connection(), *m_prompts);
     m_settings = ExportSettings();
 }
 
@@ -71,8 +67,7 @@ void TestExportCommand::cleanup()
 {
     // An answer the test queued for a dialog that never came fails the test here.
     m_dialog.reset();
-    m_c.reset();
-    ContentDatabase::close();
+    m_fixture.reset();
 }
 
 void TestExportCommand::stampNames_data()

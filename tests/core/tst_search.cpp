@@ -9,6 +9,9 @@
 #include "testfolder.h"
 
 #include <QSqlQuery>
+#include "core/search/searchitemmodel.h"
+
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(SearchTarget::Kind)
@@ -86,6 +89,7 @@ private slots:
     void findTableEmptiedBetweenSearches();
     void longSearchTextKeptWhole();
     void failedSearchTakesHourglassAway();
+    void listModelShowsTheSecondTextAndReplacesWhole();
 
 private:
     void buildScheme();
@@ -484,6 +488,27 @@ void TestSearch::failedSearchTakesHourglassAway()
     QCOMPARE(prompts.busyDepth, 0);
     QVERIFY(prompts.asked.isEmpty());
     QVERIFY(picker.asked.isEmpty());
+}
+
+void TestSearch::listModelShowsTheSecondTextAndReplacesWhole()
+{
+    SearchItemModel model;
+    QAbstractItemModelTester tester(&model);
+    SearchItem plain{1, QStringLiteral("первый"), QString(), 0, false};
+    SearchItem shown{2, QStringLiteral("второй"), QStringLiteral("показан"), 7, true};
+    model.setItems({plain, shown});
+    QCOMPARE(model.rowCount(), 2);
+    const QModelIndex second = model.index(1, 0);
+    QCOMPARE(second.data().toString(), QStringLiteral("показан"));
+    QCOMPARE(second.data(SearchItemModel::TextRole).toString(), QStringLiteral("второй"));
+    QCOMPARE(second.data(SearchItemModel::KeyRole).toInt(), 2);
+    QCOMPARE(second.data(SearchItemModel::TagRole).toInt(), 7);
+    QVERIFY(second.data(SearchItemModel::MarkedRole).toBool());
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("первый"));
+    model.setItems({shown});
+    QCOMPARE(model.rowCount(), 1);
+    model.setItems({});
+    QCOMPARE(model.rowCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSearch)
