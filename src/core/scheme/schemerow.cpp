@@ -6,10 +6,20 @@
 
 SchemeRow SchemeRow::fromQuery(int kind, const QSqlQuery &q)
 {
+    static const char *const parentColumns[] = {nullptr, "iMotivationID", "iTargetID", "iGroupID"};
+    const int parentKey = kind > SchemeNodeData::Motivation && kind <= SchemeNodeData::Question
+                              ? Sql::integer(q, parentColumns[kind - 1])
+                              : 0;
+    return fromQuery(kind, q, parentKey);
+}
+
+SchemeRow SchemeRow::fromQuery(int kind, const QSqlQuery &q, int parentKey)
+{
     using Sql::integer;
     using Sql::text;
     SchemeRow row;
     row.kind = kind;
+    row.parentKey = parentKey;
     switch (kind) {
     case SchemeNodeData::Motivation:
         row.key = integer(q, "iMotivationID");
@@ -19,19 +29,19 @@ SchemeRow SchemeRow::fromQuery(int kind, const QSqlQuery &q)
         break;
     case SchemeNodeData::Target:
         row.key = integer(q, "iTargetID");
-        row.parentKey = integer(q, "iMotivationID");
         row.caption = text(q, "vcTargetText");
         row.chartText = row.caption + TextRules::Crlf + text(q, "vcTargetName");
         break;
-    case SchemeNodeData::Group:
+    case SchemeNodeData::Group: {
         row.key = integer(q, "iGroupID");
-        row.parentKey = integer(q, "iTargetID");
-        row.caption = groupCaption(text(q, "vcGroupText"), text(q, "vcGroupCaption"));
-        row.chartText = text(q, "vcGroupCaption") + TextRules::Crlf + text(q, "vcGroupText");
+        const QString title = text(q, "vcGroupText");
+        const QString code = text(q, "vcGroupCaption");
+        row.caption = groupCaption(title, code);
+        row.chartText = code + TextRules::Crlf + title;
         break;
+    }
     case SchemeNodeData::Question:
         row.key = integer(q, "iQuestionID");
-        row.parentKey = integer(q, "iGroupID");
         row.caption = questionCaption(text(q, "vcQuestionMale"), text(q, "vcQuestionFemale"));
         row.order = integer(q, "iOrder");
         break;

@@ -19,6 +19,9 @@ struct SchemeRow
 
     // The row the query stands on, a "select *" of the kind's table.
     static SchemeRow fromQuery(int kind, const QSqlQuery &row);
+    // The same for a walk that already knows the parent: one column fewer to look up per row,
+    // which counts on a test of a hundred thousand questions.
+    static SchemeRow fromQuery(int kind, const QSqlQuery &row, int parentKey);
 
     // The caption a group node shows: its title, or its code when the title is empty.
     static QString groupCaption(const QString &title, const QString &code);

@@ -68,7 +68,7 @@ void loadLevels(const QSqlDatabase &db, Model &model, int deepestLevel)
     std::function<void(int, int, const QModelIndex &)> loadLevel = [&](int level, int parentKey,
                                                                         const QModelIndex &parent) {
         Sql::forEachRow(levels.OpenChildren(level, parentKey), [&](QSqlQuery &q) {
-            const SchemeRow row = SchemeRow::fromQuery(level, q);
+            const SchemeRow row = SchemeRow::fromQuery(level, q, parentKey);
             const QModelIndex node = model.addRow(parent, row);
             if (level < deepestLevel)
                 loadLevel(level + 1, row.key, node);
