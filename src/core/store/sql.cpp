@@ -13,6 +13,19 @@ QString errorText(const QSqlError &error)
     return text.isEmpty() ? QStringLiteral("Ошибка базы данных") : text;
 }
 
+const QString &placeholder(int n)
+{
+    static const QList<QString> names = [] {
+        QList<QString> list;
+        for (int i = 0; i <= 32; ++i)
+            list << QStringLiteral(":") + QString::number(i);
+        return list;
+    }();
+    if (n < 1 || n >= names.size())
+        throw DatabaseError(QStringLiteral("Слишком много параметров запроса: %1").arg(n));
+    return names.at(n);
+}
+
 QString text(const QSqlQuery &row, const char *column)
 {
     return row.value(QLatin1String(column)).toString();

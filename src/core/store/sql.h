@@ -14,6 +14,9 @@ class QSqlError;
 
 namespace Sql {
 
+// ":1", ":2", ... for the n-th value (from 1); made once, since the import binds them row after row.
+const QString &placeholder(int n);
+
 // Values bound in order to ":1", ":2", ...: Sql::exec(db, "... :1 ... :2", Sql::args(text, key)).
 template <typename... Values>
 SqlParams args(const Values &...values)
@@ -21,7 +24,7 @@ SqlParams args(const Values &...values)
     SqlParams params;
     params.reserve(qsizetype(sizeof...(values)));
     int n = 0;
-    (params.append({QStringLiteral(":") + QString::number(++n), QVariant::fromValue(values)}), ...);
+    (params.append({placeholder(++n), QVariant::fromValue(values)}), ...);
     return params;
 }
 
