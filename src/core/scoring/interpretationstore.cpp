@@ -1,10 +1,6 @@
 #include "core/scoring/interpretationstore.h"
 
-#include "core/store/databaseerror.h"
 #include "core/store/sql.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 void InterpretationStore::InsertInterpretation(const RInterpretationData &item, int targetKey)
 {
@@ -26,11 +22,8 @@ void InterpretationStore::InsertInterpretation(const RInterpretationData &item, 
 
 void InterpretationStore::LoadInterpretations(int targetKey)
 {
-    QSqlQuery query = Sql::run(m_db, QStringLiteral("select * from interpretations where iTargetID = :1"),
-                               Sql::args(targetKey));
-    m_interpretations.setQuery(std::move(query));
-    if (m_interpretations.lastError().isValid())
-        throw DatabaseError(Sql::errorText(m_interpretations.lastError()));
+    Sql::fill(m_interpretations, m_db, QStringLiteral("select * from interpretations where iTargetID = :1"),
+              Sql::args(targetKey));
     m_loadedTarget = targetKey;
 }
 

@@ -1,9 +1,6 @@
 #include "core/scoring/scalestore.h"
 
-#include "core/store/databaseerror.h"
 #include "core/store/sql.h"
-
-#include <QSqlError>
 
 void ScaleStore::AddScale(const RScaleData &scale, int motivationKey)
 {
@@ -29,7 +26,5 @@ void ScaleStore::AddScale(const RScaleData &scale, int motivationKey)
 
 void ScaleStore::ReloadScales()
 {
-    m_scales.setQuery(QStringLiteral("select * from scales"), m_db);
-    if (m_scales.lastError().isValid())
-        throw DatabaseError(Sql::errorText(m_scales.lastError()));
+    Sql::fill(m_scales, m_db, QStringLiteral("select * from scales"));
 }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSqlError>
+#include <QSqlQueryModel>
 
 namespace Sql {
 
@@ -96,6 +97,13 @@ void exec(const QSqlDatabase &db, const QString &statement, const SqlParams &par
 void forgetPrepared(const QString &connectionName)
 {
     preparedStatements().remove(connectionName);
+}
+
+void fill(QSqlQueryModel &model, const QSqlDatabase &db, const QString &statement, const SqlParams &params)
+{
+    model.setQuery(run(db, statement, params));
+    if (model.lastError().isValid())
+        throw DatabaseError(errorText(model.lastError()));
 }
 
 void runScript(const QSqlDatabase &db, const QString &script)

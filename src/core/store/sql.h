@@ -11,6 +11,7 @@
 using SqlParams = QList<QPair<QString, QVariant>>;
 
 class QSqlError;
+class QSqlQueryModel;
 
 namespace Sql {
 
@@ -61,6 +62,9 @@ void forEachRow(QSqlQuery &query, Visit &&visit)
         visit(query);
     while (query.next());
 }
+
+// Runs the statement and lets the model show its rows (a data set a page binds to).
+void fill(QSqlQueryModel &model, const QSqlDatabase &db, const QString &statement, const SqlParams &params = {});
 
 // Runs a script of several statements, one per line, in order.
 void runScript(const QSqlDatabase &db, const QString &script);
