@@ -82,6 +82,8 @@ private slots:
     void viewsFollowWritersAsIfReloaded();
     void batchAnnouncesOneResetOrNothing();
     void resetReloadsTheControllersViews();
+    void commandEdgeStopsEveryKindOfFailure_data();
+    void commandEdgeStopsEveryKindOfFailure();
 
 private:
     std::unique_ptr<ControllerFixture> m_fixture;
@@ -574,6 +576,29 @@ void TestScheme::resetReloadsTheControllersViews()
     m_c->notifier().announceReset();
     QCOMPARE(m_prompts->asked.size(), 1);
     QVERIFY(m_prompts->asked.first().startsWith("error|Ошибка|"));
+}
+
+void TestScheme::commandEdgeStopsEveryKindOfFailure_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("statement refused") << 0 << "error|Ошибка|no such table: nowhere";
+    QTest::newRow("library failure") << 1 << "error|Ошибка|bad thing";
+    QTest::newRow("no failure") << 2 << "";
+}
+
+void TestScheme::commandEdgeStopsEveryKindOfFailure()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    const bool ran = runCommand(*m_prompts, [&] {
+        if (kind == 0)
+            Sql::run(m_c->database(), "select * from nowhere");
+        else if (kind == 1)
+            throw std::runtime_error("bad thing");
+    });
+    QCOMPARE(ran, kind == 2);
+    QCOMPARE(m_prompts->asked.join(QString()), shown);
 }
 
 QTEST_GUILESS_MAIN(TestScheme)
