@@ -7,6 +7,7 @@
 #include "modaldialogscript.h"
 #include "scriptedprompts.h"
 #include "testfolder.h"
+#include "widgetlookup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,27 +82,29 @@ void TestMainWindow::startsInSchemeModeWithHiddenButtons()
     QVERIFY(w->Controller());
 
     for (const char *name : {"btnImport", "btnBack", "btnNext"}) {
-        auto *action = w->findChild<QAction *>(name);
+        auto *action = child<QAction>(w.get(), name);
         QVERIFY2(action && !action->isVisible(), name);
-        auto *button = w->findChild<QWidget *>(name);
+        auto *button = child<QWidget>(w.get(), name);
         QVERIFY2(button && !button->isVisible(), name);
     }
-    QVERIFY(w->findChild<QWidget *>(QStringLiteral("AdvToolBarButton6"))->isVisible());
+    QVERIFY(child<QWidget>(w.get(), QStringLiteral("AdvToolBarButton6"))->isVisible());
 
-    auto *nav = w->findChild<QToolBox *>(QStringLiteral("AdvNavBar1"));
+    auto *nav = child<QToolBox>(w.get(), QStringLiteral("AdvNavBar1"));
     QCOMPARE(nav->count(), 3);
     QCOMPARE(nav->itemText(0), QStringLiteral("Словари"));
     QCOMPARE(nav->itemText(1), QStringLiteral("Содержание"));
     QCOMPARE(nav->itemText(2), QStringLiteral("Схема"));
     QCOMPARE(nav->currentIndex(), 2);
-    QVERIFY(w->vst->isVisible());
-    QVERIFY(w->AdvNavBarPanel2->isAncestorOf(w->vst));
+    auto *vst = child<QTreeView>(w.get(), QStringLiteral("vst"));
+    QVERIFY(vst->isVisible());
+    QVERIFY(child<QWidget>(w.get(), QStringLiteral("AdvNavBarPanel2"))->isAncestorOf(vst));
 
-    QVERIFY(w->pnlScheme->isVisible());
-    for (QWidget *page : {w->pnlContent_motivation, w->pnlContent_target, w->pnlContent_group, w->pnlFuncEditor,
-                          w->pnlQuestionTypes}) {
-        QVERIFY2(!page->isVisible(), qPrintable(page->objectName()));
-        QCOMPARE(page->parentWidget(), w->pnlClient);
+    QVERIFY(child<QWidget>(w.get(), QStringLiteral("pnlScheme"))->isVisible());
+    for (const char *name : {"pnlContent_motivation", "pnlContent_target", "pnlContent_group", "pnlFuncEditor",
+                             "pnlQuestionTypes"}) {
+        QWidget *page = child<QWidget>(w.get(), name);
+        QVERIFY2(!page->isVisible(), name);
+        QCOMPARE(page->parentWidget(), child<QWidget>(w.get(), QStringLiteral("pnlClient")));
     }
 }
 
@@ -110,7 +113,7 @@ void TestMainWindow::toolbarButtonsInOrder()
     ScriptedPrompts prompts;
     auto w = makeWindow(prompts);
     QStringList captions;
-    for (QAction *a : w->AdvMainToolBar->actions())
+    for (QAction *a : child<QToolBar>(w.get(), QStringLiteral("AdvMainToolBar"))->actions())
         captions << a->objectName() + QLatin1Char('=') + a->text();
     QCOMPARE(captions, (QStringList{"btnBack=Назад", "btnNext=Вперед", "btnFind=Поиск", "AdvToolBarButton3=Добавить",
                                     "AdvToolBarButton2=Вложить", "AdvToolBarButton1=Удалить",
@@ -161,7 +164,7 @@ void TestMainWindow::closingSavesSettings()
         auto w = makeWindow(prompts);
         w->workspace().settings().PutToFTP = false;
         w->show();
-        w->AdvToolBarButton8->trigger();  // "Выход"
+        child<QAction>(w.get(), QStringLiteral("AdvToolBarButton8"))->trigger();  // "Выход"
         QVERIFY(!w->isVisible());
     }
     QSettings raw(m_folder->file(QStringLiteral("settings.ini")), QSettings::IniFormat);
@@ -182,7 +185,33 @@ void TestMainWindow::garbageDatabaseShowsControllerErrorAndWindowCloses()
     QCOMPARE(prompts.asked,
              QStringList{"error|Ошибка|Ошибка инициализации контроллеров. Возможно, неверная версия базы данных."});
     QVERIFY(!w->Controller());
+
+    // Without a controller every command on the content is off and asks nothing; the settings,
+    // "Выход" and the scheme mode the window starts in are left.
+    for (const char *name : {"btnFind", "AdvToolBarButton3", "AdvToolBarButton2", "AdvToolBarButton1",
+                             "AdvToolBarButton9", "AdvToolBarButton4", "btnImport", "btnDocument",
+                             "AdvToolBarButton6", "N21", "N1", "N2", "N3", "N23", "hotKeyFindGroup",
+                             "hotKeyFindScale"}) {
+        auto *action = child<QAction>(w.get(), name);
+        QVERIFY2(!action->isEnabled(), name);
+        action->trigger();
+    }
+    QCOMPARE(prompts.asked.size(), 1);
+    auto *nav = child<QToolBox>(w.get(), QStringLiteral("AdvNavBar1"));
+    QVERIFY(!nav->isItemEnabled(TfrmMain::PanelDictionaries));
+    QVERIFY(!nav->isItemEnabled(TfrmMain::PanelContent));
+    QVERIFY(nav->isItemEnabled(TfrmMain::PanelScheme));
+    QVERIFY(child<QAction>(w.get(), QStringLiteral("AdvToolBarButton8"))->isEnabled());
+    const auto dialog = whenSettingsDialogShows([](TfrmSettings *d) {
+        d->findChild<QPushButton *>("btnCancel")->click();
+    });
+    child<QAction>(w.get(), QStringLiteral("btnSetup"))->trigger();
+    QVERIFY(dialog->verifyShown());
+
+    w->ImportOnShow = true;  // "/import" has nothing to import into
     w->show();
+    QVERIFY(child<QWidget>(w.get(), QStringLiteral("pnlScheme"))->isVisible());
+    QCOMPARE(prompts.asked.size(), 1);
     QVERIFY(w->close());
     QFile f(m_folder->databasePath());
     QVERIFY(f.open(QIODevice::ReadOnly));

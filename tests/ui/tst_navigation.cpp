@@ -2,7 +2,6 @@
 #include "ui/app/frmmain.h"
 #include "ui/publish/frmdoexport.h"
 #include "ui/scheme/frmeditmotivationprop.h"
-#include "ui/scheme/grouppropertiespanel.h"
 #include "ui/scheme/orgchartview.h"
 #include "ui/search/fmsearch.h"
 
@@ -12,7 +11,9 @@
 #include "core/store/contentdatabase.h"
 #include "modaldialogscript.h"
 #include "testfolder.h"
+#include "widgetlookup.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -58,6 +59,9 @@ private slots:
     void init();
     void cleanup();
 
+    void startsWithTheTreeFocusedOnItsFirstNode();
+    void tabReachesTheNamedControlsOfEachPage_data();
+    void tabReachesTheNamedControlsOfEachPage();
     void contentModeShowsThePageOfTheFocusedNode_data();
     void contentModeShowsThePageOfTheFocusedNode();
     void schemeModeBringsBackTheChart();
@@ -86,14 +90,17 @@ private:
     QModelIndex node(int kind, int id) { return c().schemeTree().findFirst(kind, id); }
     QModelIndex chartNode(int kind, int id) { return c().chart().findNodes(QString::number(kind), QString::number(id)).value(0); }
     void focus(int kind, int id) { c().focusNode(node(kind, id)); }
-    void switchTo(int panel) { m_w->AdvNavBar1->setCurrentIndex(panel); }
+    void switchTo(int panel) { named<QToolBox>("AdvNavBar1")->setCurrentIndex(panel); }
+    // The window's control of that name.
+    template <class T = QWidget>
+    T *named(const QString &name) { return child<T>(m_w.get(), name); }
     QStringList visiblePages()
     {
         QStringList out;
-        for (QWidget *page : {m_w->pnlScheme, m_w->pnlContent_motivation, m_w->pnlContent_target,
-                              m_w->pnlContent_group, m_w->pnlFuncEditor, m_w->pnlQuestionTypes})
-            if (page->isVisible())
-                out << page->objectName();
+        for (const char *page : {"pnlScheme", "pnlContent_motivation", "pnlContent_target", "pnlContent_group",
+                                 "pnlFuncEditor", "pnlQuestionTypes"})
+            if (named(page)->isVisible())
+                out << page;
         return out;
     }
 };
@@ -116,6 +123,61 @@ void TestNavigation::init()
 void TestNavigation::cleanup()
 {
     m_w.reset();
+}
+
+void TestNavigation::startsWithTheTreeFocusedOnItsFirstNode()
+{
+    QTRY_COMPARE(QApplication::focusWidget(), named<QTreeView>("vst"));
+    QCOMPARE(c().focusedNode(), node(1, 1));
+    QCOMPARE(c().chartSelection().currentIndex(), chartNode(1, 1));
+}
+
+void TestNavigation::tabReachesTheNamedControlsOfEachPage_data()
+{
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("controls");
+    QTest::newRow("scheme") << int(TfrmMain::PanelScheme) << 1 << 1 << QStringList{"vst", "dxChart"};
+    QTest::newRow("scales") << int(TfrmMain::PanelContent) << 1 << 1 << QStringList{"vst", "grScales"};
+    QTest::newRow("target") << int(TfrmMain::PanelContent) << 2 << 10 << QStringList{"vst", "PageControl2"};
+    QTest::newRow("group") << int(TfrmMain::PanelContent) << 3 << 100
+                           << QStringList{"vst", "edtGroupCaption", "edtGroupInstruction", "cbGroupCanExit",
+                                          "cbGroupCommunity", "BitBtn1"};
+    QTest::newRow("question") << int(TfrmMain::PanelContent) << 4 << 1000 << QStringList{"vst"};
+    QTest::newRow("dictionaries") << int(TfrmMain::PanelDictionaries) << 1 << 1
+                                  << QStringList{"lbDicts", "dbgFuncEditor"};
+}
+
+// The stops of the Tab key in the window (shown, enabled, taking the focus by Tab), in the order
+// Tab visits them: the named controls of the page come in the order given, and every stop has a
+// name that assistive technology reads out.
+void TestNavigation::tabReachesTheNamedControlsOfEachPage()
+{
+    QFETCH(int, panel);
+    QFETCH(int, kind);
+    QFETCH(int, id);
+    QFETCH(QStringList, controls);
+    focus(kind, id);
+    switchTo(panel);
+
+    QStringList stops;
+    for (QWidget *at = m_w->nextInFocusChain(); at != m_w.get(); at = at->nextInFocusChain()) {
+        if (!at->isVisible() || !at->isEnabled() || !(at->focusPolicy() & Qt::TabFocus))
+            continue;
+        stops << at->objectName();
+        if (at->focusProxy())
+            continue;  // the proxy is a stop of its own
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(at);
+        QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(),
+                 qPrintable(QString("%1 '%2' in %3").arg(at->metaObject()->className(), at->objectName(),
+                                                        at->parentWidget()->objectName())));
+    }
+    QStringList named;
+    for (const QString &stop : stops)
+        if (controls.contains(stop))
+            named << stop;
+    QCOMPARE(named, controls);
 }
 
 void TestNavigation::contentModeShowsThePageOfTheFocusedNode_data()
@@ -143,18 +205,18 @@ void TestNavigation::contentModeShowsThePageOfTheFocusedNode()
     QFETCH(int, motivation);
 
     switchTo(TfrmMain::PanelContent);
-    QVERIFY(m_w->AdvNavBarPanel1->isAncestorOf(m_w->vst));
-    QVERIFY(!m_w->pnlScheme->isVisible());
+    QVERIFY(named("AdvNavBarPanel1")->isAncestorOf(named<QTreeView>("vst")));
+    QVERIFY(!named("pnlScheme")->isVisible());
     const int before = c().CurrentMotivationID();
     focus(kind, id);
     QCOMPARE(visiblePages(), QStringList{page});
-    QCOMPARE(m_w->Panel3->isVisible(), properties);
-    QCOMPARE(m_w->StatusPanel0->text(), status);
+    QCOMPARE(named("Panel3")->isVisible(), properties);
+    QCOMPARE(named<QLabel>("StatusPanel0")->text(), status);
     QCOMPARE(c().CurrentMotivationID(), motivation == -1 ? before : motivation);
     if (kind == 3) {
-        QCOMPARE(m_w->Panel3->edtGroupCaption->text(), QString("G110"));
-        QCOMPARE(m_w->Panel3->edtGroupInstruction->text(), QString("Инстр"));
-        QVERIFY(m_w->Panel3->cbGroupCanExit->isChecked());
+        QCOMPARE(named<QLineEdit>("edtGroupCaption")->text(), QString("G110"));
+        QCOMPARE(named<QLineEdit>("edtGroupInstruction")->text(), QString("Инстр"));
+        QVERIFY(named<QCheckBox>("cbGroupCanExit")->isChecked());
         QCOMPARE(c().CurrentGroupID(), 110);
     }
 }
@@ -165,7 +227,7 @@ void TestNavigation::schemeModeBringsBackTheChart()
     focus(3, 100);
     switchTo(TfrmMain::PanelScheme);
     QCOMPARE(visiblePages(), QStringList{"pnlScheme"});
-    QVERIFY(m_w->AdvNavBarPanel2->isAncestorOf(m_w->vst));
+    QVERIFY(named("AdvNavBarPanel2")->isAncestorOf(named<QTreeView>("vst")));
     // In scheme mode a tree click selects the chart node and opens the path to it.
     focus(3, 110);
     const QModelIndex chart = chartNode(3, 110);
@@ -181,11 +243,11 @@ void TestNavigation::dictionariesModeOpensTheChosenDictionary()
 {
     TestFolder::exec(m_folder->databasePath(), "insert into functions (vcFunctionName) values ('sum')");
     switchTo(TfrmMain::PanelDictionaries);
-    QCOMPARE(m_w->lbDicts->currentRow(), 0);
+    QCOMPARE(named<QListWidget>("lbDicts")->currentRow(), 0);
     QCOMPARE(visiblePages(), QStringList{"pnlFuncEditor"});
     QCOMPARE(m_w->workspace().tblFuncEditor()->rowCount(), 1);
 
-    m_w->lbDicts->setCurrentRow(1);
+    named<QListWidget>("lbDicts")->setCurrentRow(1);
     QCOMPARE(visiblePages(), QStringList{"pnlQuestionTypes"});
 
     switchTo(TfrmMain::PanelScheme);
@@ -197,25 +259,26 @@ void TestNavigation::dictionariesModeOpensTheChosenDictionary()
 void TestNavigation::f3OnlyOnTheScalesPage()
 {
     QSignalSpy spy(m_w.get(), &TfrmMain::scalesSearchRequested);
-    m_w->hotKeyFindScale->trigger();
+    named<QAction>("hotKeyFindScale")->trigger();
     QCOMPARE(spy.count(), 0);
     switchTo(TfrmMain::PanelContent);
     focus(1, 1);
-    QVERIFY(m_w->pnlContent_motivation->isVisible());
-    m_w->hotKeyFindScale->trigger();
+    QVERIFY(named("pnlContent_motivation")->isVisible());
+    named<QAction>("hotKeyFindScale")->trigger();
     QCOMPARE(spy.count(), 1);
     focus(3, 100);
-    m_w->hotKeyFindScale->trigger();
+    named<QAction>("hotKeyFindScale")->trigger();
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(m_w->hotKeyFindScale->shortcut(), QKeySequence(Qt::Key_F3));
-    QCOMPARE(m_w->hotKeyFindGroup->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(named<QAction>("hotKeyFindScale")->shortcut(), QKeySequence(Qt::Key_F3));
+    QCOMPARE(named<QAction>("hotKeyFindGroup")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
 }
 
 void TestNavigation::chartClickFocusesTheTreeNode()
 {
-    m_w->dxChart->layoutNow();
+    OrgChartView *chart = named<OrgChartView>("dxChart");
+    chart->layoutNow();
     const QModelIndex m2 = chartNode(1, 2);
-    QTest::mouseClick(m_w->dxChart->viewport(), Qt::LeftButton, {}, m_w->dxChart->viewPointOf(m2));
+    QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, chart->viewPointOf(m2));
     QCOMPARE(c().chartSelection().currentIndex(), m2);
     QCOMPARE(c().focusedNode(), node(1, 2));
     QVERIFY(c().schemeSelection().isSelected(node(1, 2)));
@@ -237,14 +300,15 @@ void TestNavigation::chartDoubleClickOnGroupOpensItsPage()
     QFETCH(int, id);
     QFETCH(int, panel);
     focus(kind, id); // opens the chart path to the node
-    m_w->dxChart->layoutNow();
-    const QPoint at = m_w->dxChart->viewPointOf(chartNode(kind, id));
+    OrgChartView *chart = named<OrgChartView>("dxChart");
+    chart->layoutNow();
+    const QPoint at = chart->viewPointOf(chartNode(kind, id));
     QVERIFY(!at.isNull());
-    QTest::mouseDClick(m_w->dxChart->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(m_w->AdvNavBar1->currentIndex(), panel);
+    QTest::mouseDClick(chart->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(named<QToolBox>("AdvNavBar1")->currentIndex(), panel);
     if (panel == TfrmMain::PanelContent) {
         QCOMPARE(visiblePages(), QStringList{"pnlContent_group"});
-        QCOMPARE(m_w->Panel3->edtGroupCaption->text(), QString("G200"));
+        QCOMPARE(named<QLineEdit>("edtGroupCaption")->text(), QString("G200"));
     }
 }
 
@@ -253,26 +317,29 @@ void TestNavigation::rightClickOnChartSelectsAndOpensTheMenu()
     focus(3, 200);  // opens the path in the chart
     focus(1, 1);
     const QModelIndex group = chartNode(3, 200);
-    m_w->dxChart->layoutNow();
-    const QPoint at = m_w->dxChart->viewPointOf(group);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_w->dxChart->viewport()->mapToGlobal(at));
-    QTest::mousePress(m_w->dxChart->viewport(), Qt::RightButton, {}, at);
-    QApplication::sendEvent(m_w->dxChart->viewport(), &event);
-    QTest::mouseRelease(m_w->dxChart->viewport(), Qt::RightButton, {}, at);
+    OrgChartView *chart = named<OrgChartView>("dxChart");
+    QMenu *menu = named<QMenu>("ppEditTree");
+    chart->layoutNow();
+    const QPoint at = chart->viewPointOf(group);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, chart->viewport()->mapToGlobal(at));
+    QTest::mousePress(chart->viewport(), Qt::RightButton, {}, at);
+    QApplication::sendEvent(chart->viewport(), &event);
+    QTest::mouseRelease(chart->viewport(), Qt::RightButton, {}, at);
     QCOMPARE(c().chartSelection().currentIndex(), group);
     QCOMPARE(c().focusedNode(), node(3, 200));
-    QTRY_VERIFY(m_w->ppEditTree->isVisible());
-    QVERIFY(m_w->N21->isVisible());
-    m_w->ppEditTree->hide();
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(named<QAction>("N21")->isVisible());
+    menu->hide();
 
     // A question in the tree: "Свойства" is hidden in the menu.
+    QTreeView *tree = named<QTreeView>("vst");
     c().focusNode(node(4, 2000));
-    m_w->vst->scrollTo(node(4, 2000));
-    const QPoint onQuestion = m_w->vst->visualRect(node(4, 2000)).center();
-    Q_EMIT m_w->vst->customContextMenuRequested(onQuestion);
-    QTRY_VERIFY(m_w->ppEditTree->isVisible());
-    QVERIFY(!m_w->N21->isVisible());
-    m_w->ppEditTree->hide();
+    tree->scrollTo(node(4, 2000));
+    const QPoint onQuestion = tree->visualRect(node(4, 2000)).center();
+    Q_EMIT tree->customContextMenuRequested(onQuestion);
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(!named<QAction>("N21")->isVisible());
+    menu->hide();
 }
 
 void TestNavigation::propertiesDialogEditsAMotivation()
@@ -287,7 +354,7 @@ void TestNavigation::propertiesDialogEditsAMotivation()
         dialog->findChild<QLineEdit *>("edtMotivationName")->setText("second");
         dialog->findChild<QPushButton *>("BitBtn3")->click();
     });
-    m_w->AdvToolBarButton9->trigger();
+    named<QAction>("AdvToolBarButton9")->trigger();
     QVERIFY(script->verifyShown());
     QCOMPARE(TestFolder::rows(m_folder->databasePath(),
                               "select vcMotivationText, vcMotivationName from motivations where iMotivationID = 2"),
@@ -301,14 +368,14 @@ void TestNavigation::expandingMirrorsBetweenTreeAndChart()
 {
     const QModelIndex m1 = node(1, 1);
     QCOMPARE(m1.data(SchemeTreeModel::ImageIndexRole).toInt(), 0);
-    m_w->vst->expand(m1);
+    named<QTreeView>("vst")->expand(m1);
     QVERIFY(c().chart().isExpanded(chartNode(1, 1)));
     QCOMPARE(m1.data(SchemeTreeModel::ImageIndexRole).toInt(), 1);
 
     c().chart().setExpanded(chartNode(2, 10), true);
-    QVERIFY(m_w->vst->isExpanded(node(2, 10)));
+    QVERIFY(named<QTreeView>("vst")->isExpanded(node(2, 10)));
     c().chart().setExpanded(chartNode(1, 1), false);
-    QVERIFY(!m_w->vst->isExpanded(m1));
+    QVERIFY(!named<QTreeView>("vst")->isExpanded(m1));
     QCOMPARE(m1.data(SchemeTreeModel::ImageIndexRole).toInt(), 0);
 }
 
@@ -317,13 +384,13 @@ void TestNavigation::schemeCommandsOnlyInSchemeMode()
     switchTo(TfrmMain::PanelContent);
     focus(2, 10);
     m_prompts->inputs << QString("x") << QString("y");
-    for (QAction *a : {m_w->AdvToolBarButton3, m_w->AdvToolBarButton2, m_w->AdvToolBarButton1, m_w->N1, m_w->N2, m_w->N3})
-        a->trigger();
+    for (const char *command : {"AdvToolBarButton3", "AdvToolBarButton2", "AdvToolBarButton1", "N1", "N2", "N3"})
+        named<QAction>(command)->trigger();
     QVERIFY(m_prompts->asked.isEmpty());
 
     switchTo(TfrmMain::PanelScheme);
     focus(2, 10);
-    m_w->AdvToolBarButton2->trigger();  // "Вложить": a group under the target
+    named<QAction>("AdvToolBarButton2")->trigger();  // "Вложить": a group under the target
     QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select iTargetID, vcGroupText, vcGroupCaption from groups "
                                                         "order by iGroupID desc limit 1"),
              QStringList{"10|x|2004"});
@@ -332,7 +399,7 @@ void TestNavigation::schemeCommandsOnlyInSchemeMode()
     QCOMPARE(c().chartSelection().currentIndex(), chartNode(3, c().focusedData().ID));
 
     m_prompts->confirmations << true;
-    m_w->AdvToolBarButton1->trigger();
+    named<QAction>("AdvToolBarButton1")->trigger();
     QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select count(*) from groups where vcGroupText = 'x'"),
              QStringList{"0"});
 }
@@ -342,12 +409,12 @@ void TestNavigation::propertiesRenamesGroupInContentMode()
     switchTo(TfrmMain::PanelContent);
     focus(3, 100);
     m_prompts->inputs << QString("Новое имя");
-    m_w->N21->trigger();
+    named<QAction>("N21")->trigger();
     QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcGroupText from groups where iGroupID = 100"),
              QStringList{"Новое имя"});
     // A question: "Переименовать" does nothing.
     focus(4, 1000);
-    m_w->AdvToolBarButton9->trigger();
+    named<QAction>("AdvToolBarButton9")->trigger();
     QCOMPARE(m_prompts->asked.size(), 1);
 }
 
@@ -356,15 +423,15 @@ void TestNavigation::groupPageSavesWhenAnEditorIsLeft()
     switchTo(TfrmMain::PanelContent);
     focus(3, 100);
     m_w->activateWindow();
-    m_w->Panel3->cbGroupCanExit->setFocus();
-    m_w->Panel3->cbGroupCanExit->setChecked(true);
-    m_w->Panel3->edtGroupInstruction->setText("Новая инструкция");
-    m_w->Panel3->edtGroupCaption->setFocus();  // leaving the check box stores all three
+    named<QCheckBox>("cbGroupCanExit")->setFocus();
+    named<QCheckBox>("cbGroupCanExit")->setChecked(true);
+    named<QLineEdit>("edtGroupInstruction")->setText("Новая инструкция");
+    named<QLineEdit>("edtGroupCaption")->setFocus();  // leaving the check box stores all three
     QCOMPARE(TestFolder::rows(m_folder->databasePath(),
                               "select vcGroupText, vcGroupName, iCanExitFlag from groups where iGroupID = 100"),
              QStringList{"G100|Новая инструкция|1"});
-    m_w->Panel3->edtGroupCaption->setText("G100 new");
-    m_w->vst->setFocus();
+    named<QLineEdit>("edtGroupCaption")->setText("G100 new");
+    named<QTreeView>("vst")->setFocus();
     QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcGroupText from groups where iGroupID = 100"),
              QStringList{"G100 new"});
     QCOMPARE(c().schemeTree().nodeData(node(3, 100)).Caption, QString("G100 new"));
@@ -373,8 +440,8 @@ void TestNavigation::groupPageSavesWhenAnEditorIsLeft()
 void TestNavigation::dictionaryButtonsAndPendingEditAtClose()
 {
     switchTo(TfrmMain::PanelDictionaries);
-    auto *remove = m_w->findChild<QAction *>("AdvToolBarButton20");
-    auto *add = m_w->findChild<QAction *>("AdvToolBarButton15");
+    auto *remove = named<QAction>("AdvToolBarButton20");
+    auto *add = named<QAction>("AdvToolBarButton15");
     QVERIFY(add && remove);
     remove->trigger();  // empty table: nothing happens
     add->trigger();
@@ -389,8 +456,8 @@ void TestNavigation::dictionaryButtonsAndPendingEditAtClose()
 void TestNavigation::widerWindowWidensDictionaryColumns()
 {
     switchTo(TfrmMain::PanelDictionaries);
-    m_w->lbDicts->setCurrentRow(1);
-    QTableView *grid = m_w->findChild<QTableView *>("dbgQuestionTypes");
+    named<QListWidget>("lbDicts")->setCurrentRow(1);
+    QTableView *grid = named<QTableView>("dbgQuestionTypes");
     QSqlTableModel *types = m_w->workspace().tblQuestionTypes();
     const int typeColumn = types->fieldIndex("vcType");
     const int before = grid->columnWidth(typeColumn);
@@ -405,15 +472,15 @@ void TestNavigation::searchJumpsToQuestionOrGroup()
 {
     // A group found stays in scheme mode; a question switches to content mode.
     auto search = whenSearchShowsChoose(QStringLiteral("G110 Инстр (M1, T11)"));
-    m_w->N23->trigger();
+    named<QAction>("N23")->trigger();
     QVERIFY(search->verifyShown());
     QCOMPARE(c().focusedNode(), node(3, 110));
-    QCOMPARE(m_w->AdvNavBar1->currentIndex(), int(TfrmMain::PanelScheme));
+    QCOMPARE(named<QToolBox>("AdvNavBar1")->currentIndex(), int(TfrmMain::PanelScheme));
 
     search = whenSearchShowsChoose(QStringLiteral("Q200 (M2, T20)"));
-    m_w->hotKeyFindGroup->trigger();
+    named<QAction>("hotKeyFindGroup")->trigger();
     QVERIFY(search->verifyShown());
-    QCOMPARE(m_w->AdvNavBar1->currentIndex(), int(TfrmMain::PanelContent));
+    QCOMPARE(named<QToolBox>("AdvNavBar1")->currentIndex(), int(TfrmMain::PanelContent));
     QCOMPARE(c().focusedNode(), node(4, 2000));
     QCOMPARE(visiblePages(), QStringList{"pnlContent_group"});
 }
@@ -431,7 +498,7 @@ void TestNavigation::exportThenImportFromTheWindow()
         shown->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(false);
         shown->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
     });
-    m_w->AdvToolBarButton6->trigger();
+    named<QAction>("AdvToolBarButton6")->trigger();
     QVERIFY(dialog->verifyShown());
     QVERIFY(boxAtOpening);
     QVERIFY(!m_w->workspace().settings().PutToFTP);
@@ -443,13 +510,13 @@ void TestNavigation::exportThenImportFromTheWindow()
     // Something added after the export is gone after importing it again.
     focus(1, 2);
     m_prompts->inputs << QString("Лишняя");
-    m_w->AdvToolBarButton3->trigger();
+    named<QAction>("AdvToolBarButton3")->trigger();
     QCOMPARE(c().schemeTree().rowCount(), 3);
     switchTo(TfrmMain::PanelDictionaries);  // the grids hold the tables open
 
     m_prompts->openFiles << QDir(m_w->exportFolder()).filePath(exported.first());
     m_prompts->confirmations << true;
-    m_w->btnImport->trigger();
+    named<QAction>("btnImport")->trigger();
     QCOMPARE(m_prompts->ofKind("error"), QStringList{});
     QCOMPARE(c().schemeTree().rowCount(), 2);
     QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcMotivationText from motivations order by 1"),
@@ -459,7 +526,7 @@ void TestNavigation::exportThenImportFromTheWindow()
 
     // Cancelling the file dialog asks nothing more.
     const int asked = m_prompts->asked.size();
-    m_w->btnImport->trigger();
+    named<QAction>("btnImport")->trigger();
     QCOMPARE(m_prompts->asked.size(), asked + 1);
 }
 

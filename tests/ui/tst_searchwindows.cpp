@@ -8,6 +8,7 @@
 #include "core/store/sql.h"
 #include "modaldialogscript.h"
 #include "testfolder.h"
+#include "widgetlookup.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,18 +38,9 @@ public:
     QString refusal;
 };
 
-template <typename T>
-T *child(QWidget &window, const char *name)
-{
-    T *widget = window.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
-}
-
 QStringList shownRows(QWidget &window)
 {
-    const QAbstractItemModel *model = child<QTreeView>(window, "vst")->model();
+    const QAbstractItemModel *model = child<QTreeView>(&window, "vst")->model();
     QStringList rows;
     for (int row = 0; row < model->rowCount(); ++row)
         rows << model->index(row, 0).data().toString();
@@ -140,11 +132,11 @@ void TestSearchWindows::opensOnEveryItemWithOkDisabled()
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Быстрый переход"));
     QVERIFY(window.windowFlags() & Qt::WindowMaximizeButtonHint);
-    QCOMPARE(window.focusWidget(), child<QLineEdit>(window, "edSearch"));
+    QCOMPARE(window.focusWidget(), child<QLineEdit>(&window, "edSearch"));
     QCOMPARE(shownRows(window), (QStringList{"Тревожность", "Лидерство", "Воля"}));
-    QCOMPARE(child<QLabel>(window, "Label2")->text(), QStringLiteral("Найдено элементов: 3"));
-    QVERIFY(!child<QPushButton>(window, "btnOk")->isEnabled());
-    QCOMPARE(child<QPushButton>(window, "btnCancel")->text(), QStringLiteral("Отмена"));
+    QCOMPARE(child<QLabel>(&window, "Label2")->text(), QStringLiteral("Найдено элементов: 3"));
+    QVERIFY(!child<QPushButton>(&window, "btnOk")->isEnabled());
+    QCOMPARE(child<QPushButton>(&window, "btnCancel")->text(), QStringLiteral("Отмена"));
 }
 
 void TestSearchWindows::editFiltersListAndCount_data()
@@ -163,22 +155,22 @@ void TestSearchWindows::editFiltersListAndCount()
     QFETCH(QStringList, rows);
     TfmSearch window(*m_controller);
     window.show();
-    auto *edit = child<QLineEdit>(window, "edSearch");
+    auto *edit = child<QLineEdit>(&window, "edSearch");
 
     type(edit, typed);
     QCOMPARE(edit->text(), typed);
     QCOMPARE(shownRows(window), rows);
-    QCOMPARE(child<QLabel>(window, "Label2")->text(), QStringLiteral("Найдено элементов: ") + QString::number(rows.size()));
-    QVERIFY(!child<QPushButton>(window, "btnOk")->isEnabled());
+    QCOMPARE(child<QLabel>(&window, "Label2")->text(), QStringLiteral("Найдено элементов: ") + QString::number(rows.size()));
+    QVERIFY(!child<QPushButton>(&window, "btnOk")->isEnabled());
 }
 
 void TestSearchWindows::arrowKeysMoveBetweenEditAndList()
 {
     TfmSearch window(*m_controller);
     window.show();
-    auto *edit = child<QLineEdit>(window, "edSearch");
-    auto *list = child<QTreeView>(window, "vst");
-    auto *ok = child<QPushButton>(window, "btnOk");
+    auto *edit = child<QLineEdit>(&window, "edSearch");
+    auto *list = child<QTreeView>(&window, "vst");
+    auto *ok = child<QPushButton>(&window, "btnOk");
 
     QTest::keyClick(edit, Qt::Key_Down);
     QCOMPARE(window.focusWidget(), list);
@@ -231,7 +223,7 @@ void TestSearchWindows::closing()
     QFETCH(int, cancellations);
     TfmSearch window(*m_controller);
     window.show();
-    auto *list = child<QTreeView>(window, "vst");
+    auto *list = child<QTreeView>(&window, "vst");
 
     for (const QString &step : action.split(QLatin1Char(' '))) {
         QWidget *focused = window.focusWidget();
@@ -242,9 +234,9 @@ void TestSearchWindows::closing()
         else if (step == QLatin1String("escape"))
             QTest::keyClick(focused, Qt::Key_Escape);
         else if (step == QLatin1String("ok"))
-            child<QPushButton>(window, "btnOk")->click();
+            child<QPushButton>(&window, "btnOk")->click();
         else if (step == QLatin1String("cancel"))
-            child<QPushButton>(window, "btnCancel")->click();
+            child<QPushButton>(&window, "btnCancel")->click();
         else if (step == QLatin1String("doubleclick")) {
             const QRect rect = list->visualRect(list->model()->index(2, 0));
             // A real double click: the first click, then the second press with its double-click event.
@@ -266,7 +258,7 @@ void TestSearchWindows::refusedChoiceKeepsWindowOpen()
     m_controller->refusal = QStringLiteral("Эту шкалу выбрать нельзя");
     TfmSearch window(*m_controller);
     window.show();
-    QTest::keyClick(child<QLineEdit>(window, "edSearch"), Qt::Key_Down);
+    QTest::keyClick(child<QLineEdit>(&window, "edSearch"), Qt::Key_Down);
 
     QString caption, text;
     const auto box = ModalDialogScript::expect<QMessageBox>(QString(), [&](QMessageBox *shown) {
@@ -274,7 +266,7 @@ void TestSearchWindows::refusedChoiceKeepsWindowOpen()
         text = shown->text();
         shown->accept();
     });
-    QTest::keyClick(child<QTreeView>(window, "vst"), Qt::Key_Return);
+    QTest::keyClick(child<QTreeView>(&window, "vst"), Qt::Key_Return);
     QVERIFY(box->verifyShown());
 
     QCOMPARE(caption, QStringLiteral("Квизмара"));
@@ -347,10 +339,10 @@ void TestSearchWindows::questionPickerMarksAndKeepsEqualTexts()
     controller.CommunityToMark = 3;
     TfmCommSearch window(controller);
     window.show();
-    auto *list = child<QTreeView>(window, "vst");
+    auto *list = child<QTreeView>(&window, "vst");
 
     QCOMPARE(shownRows(window), (QStringList{"Вопрос о доме", "Вопрос о работе", "Вопрос о доме"}));
-    QCOMPARE(child<QLabel>(window, "Label2")->text(), QStringLiteral("Найдено элементов: 3"));
+    QCOMPARE(child<QLabel>(&window, "Label2")->text(), QStringLiteral("Найдено элементов: 3"));
 
     const auto background = [&](int row) {
         QStyleOptionViewItem option;
@@ -363,12 +355,12 @@ void TestSearchWindows::questionPickerMarksAndKeepsEqualTexts()
     QCOMPARE(background(2), QColor(Qt::white));
 
     // The focused row is painted as the style paints focus, green or not.
-    QTest::keyClick(child<QLineEdit>(window, "edSearch"), Qt::Key_Down);
+    QTest::keyClick(child<QLineEdit>(&window, "edSearch"), Qt::Key_Down);
     QVERIFY(!background(0).isValid());
 
-    child<QLineEdit>(window, "edSearch")->setText(QStringLiteral(" ДОМЕ"));
+    child<QLineEdit>(&window, "edSearch")->setText(QStringLiteral(" ДОМЕ"));
     QCOMPARE(shownRows(window), (QStringList{"Вопрос о доме", "Вопрос о доме"}));
-    QCOMPARE(child<QLabel>(window, "Label2")->text(), QStringLiteral("Найдено элементов: 2"));
+    QCOMPARE(child<QLabel>(&window, "Label2")->text(), QStringLiteral("Найдено элементов: 2"));
     QCOMPARE(list->model()->index(0, 0).data(SearchItemModel::KeyRole).toInt(), 2);
     QCOMPARE(background(0), QColor(206, 255, 206));
 }

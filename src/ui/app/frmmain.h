@@ -8,20 +8,10 @@
 #include <memory>
 
 class DictionaryPage;
-class GroupPropertiesPanel;
-class OrgChartView;
 class Prompts;
-class QAction;
-class QLabel;
-class QListWidget;
 class QMenu;
-class QSplitter;
-class QStatusBar;
-class QTabWidget;
-class QTableView;
-class QToolBar;
-class QToolBox;
-class QTreeView;
+
+namespace Ui { class TfrmMain; }
 
 // The editor's one main window: toolbar on top, the navigation bar on the left, and the client
 // area on the right where one page is visible at a time. It shows the controller's models and
@@ -82,15 +72,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buildLayout();
     void buildToolbar();
     void buildNavigationBar();
     void buildPages();
-    void buildSchemeViews();
     void buildMenus();
+    void bindScheme();
     void bindDictionaryPages();
-    QAction *addToolButton(const QString &name, const QString &caption, int icon);
-    QWidget *makePage(const QString &name);
+    void disableContentCommands();
+    // Shows that page of the client area and hides the others.
+    void showPage(QWidget *page);
 
     void FormCreate();
     void FormShow();
@@ -100,66 +90,21 @@ private:
     void dxChartDblClick();
     void showGroupPage(const QModelIndex &node);
     void showQuestionPage(const QModelIndex &node);
-    void saveGroupPage();
+    void saveGroupPage(const QString &title, const QString &instruction, bool canExit);
     void showEditMenu(const QPoint &globalPos);
     template <typename Command> void command(Command &&run);
     bool schemeModeCommandAllowed(bool fromToolbar) const;
+    // Only ever called once the controller exists: without one, every command that would reach
+    // it is disabled (disableContentCommands).
+    TMotivationController &controller() const { return *m_workspace.Controller(); }
 
+    std::unique_ptr<Ui::TfrmMain> ui;
+    QMenu *m_editMenu = nullptr;
+    QMenu *m_findMenu = nullptr;
+    DictionaryPage *m_functionsPage = nullptr;
+    DictionaryPage *m_questionTypesPage = nullptr;
     Workspace m_workspace;
     int m_activePanel = PanelScheme;
-
-public:
-    // Controls by their names.
-    QWidget *Panel1 = nullptr;
-    QToolBar *AdvMainToolBar = nullptr;
-    QWidget *pnlLeft = nullptr;
-    QToolBox *AdvNavBar1 = nullptr;
-    QWidget *AdvNavBarPanel1 = nullptr;
-    QWidget *AdvNavBarPanel2 = nullptr;
-    QWidget *AdvNavBarPanel3 = nullptr;
-    QListWidget *lbDicts = nullptr;
-    QTreeView *vst = nullptr;
-    QSplitter *Splitter1 = nullptr;
-    QWidget *pnlClient = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
-    QLabel *StatusPanel0 = nullptr;
-
-    QWidget *pnlScheme = nullptr;
-    OrgChartView *dxChart = nullptr;
-    QWidget *pnlContent_motivation = nullptr;
-    QTableView *grScales = nullptr;
-    QWidget *pnlContent_target = nullptr;
-    QTabWidget *PageControl2 = nullptr;
-    QWidget *pnlContent_group = nullptr;
-    GroupPropertiesPanel *Panel3 = nullptr;
-    QWidget *pnlFuncEditor = nullptr;
-    QWidget *pnlQuestionTypes = nullptr;
-    DictionaryPage *funcEditorPage = nullptr;
-    DictionaryPage *questionTypesPage = nullptr;
-
-    QMenu *ppEditTree = nullptr;
-    QAction *N21 = nullptr;
-    QAction *N1 = nullptr;
-    QAction *N2 = nullptr;
-    QAction *N3 = nullptr;
-    QMenu *ppBtnFind = nullptr;
-    QAction *N23 = nullptr;
-    QAction *hotKeyFindGroup = nullptr;
-    QAction *hotKeyFindScale = nullptr;
-
-    QAction *btnBack = nullptr;
-    QAction *btnNext = nullptr;
-    QAction *btnFind = nullptr;
-    QAction *AdvToolBarButton3 = nullptr;
-    QAction *AdvToolBarButton2 = nullptr;
-    QAction *AdvToolBarButton1 = nullptr;
-    QAction *AdvToolBarButton9 = nullptr;
-    QAction *AdvToolBarButton4 = nullptr;
-    QAction *btnImport = nullptr;
-    QAction *btnDocument = nullptr;
-    QAction *AdvToolBarButton6 = nullptr;
-    QAction *btnSetup = nullptr;
-    QAction *AdvToolBarButton8 = nullptr;
 };
 
 #include "core/prompts/commandguard.h"

@@ -1,48 +1,65 @@
 // The main window's modes, pages and scheme commands.
 #include "ui/app/frmmain.h"
+#include "ui_frmmain.h"
 
 #include "ui/app/dictionarypage.h"
 
-#include "ui/scheme/grouppropertiespanel.h"
 #include "ui/scheme/frmeditmotivationprop.h"
-#include "ui/scheme/orgchartview.h"
 #include "ui/search/fmsearch.h"
 
+#include "core/scheme/grouppage.h"
 #include "core/scheme/schemesync.h"
 #include "core/scheme/tmotivationcontroller.h"
 #include "core/search/groupquestionsearch.h"
 #include "core/shell/columnfitting.h"
 
-#include <QHeaderView>
-#include <QLabel>
-#include <QLayout>
-#include <QListWidget>
 #include <QMenu>
 #include <QSqlTableModel>
-#include <QTabWidget>
 #include <QTableView>
-#include <QToolBox>
-#include <QTreeView>
 
-void TfrmMain::buildSchemeViews()
+void TfrmMain::bindScheme()
 {
-    TMotivationController *c = Controller();
-    vst->setModel(&c->schemeTree());
-    vst->setSelectionModel(&c->schemeSelection());
-    dxChart->setModel(&c->chart(), &c->chartSelection());
+    TMotivationController &c = controller();
+    ui->vst->setModel(&c.schemeTree());
+    ui->vst->setSelectionModel(&c.schemeSelection());
+    ui->dxChart->setModel(&c.chart(), &c.chartSelection());
 
-    connect(&c->schemeSelection(), &QItemSelectionModel::currentChanged, this,
+    connect(&c.schemeSelection(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { vstChange(current); });
-    connect(vst, &QTreeView::expanded, this,
-            [this](const QModelIndex &node) { SchemeSync::mirrorTreeExpansion(*Controller(), node, true); });
-    connect(vst, &QTreeView::collapsed, this,
-            [this](const QModelIndex &node) { SchemeSync::mirrorTreeExpansion(*Controller(), node, false); });
-    connect(&c->chartSelection(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { SchemeSync::focusTreeFromChart(*Controller(), current); });
-    connect(&c->chart(), &ChartModel::expandedChanged, this, [this](const QModelIndex &chartNode, bool expanded) {
-        for (const QModelIndex &treeNode : SchemeSync::treeNodesOf(*Controller(), chartNode))
-            vst->setExpanded(treeNode, expanded);
+    connect(ui->vst, &QTreeView::expanded, this,
+            [this](const QModelIndex &node) { SchemeSync::mirrorTreeExpansion(controller(), node, true); });
+    connect(ui->vst, &QTreeView::collapsed, this,
+            [this](const QModelIndex &node) { SchemeSync::mirrorTreeExpansion(controller(), node, false); });
+    connect(&c.chartSelection(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { SchemeSync::focusTreeFromChart(controller(), current); });
+    connect(&c.chart(), &ChartModel::expandedChanged, this, [this](const QModelIndex &chartNode, bool expanded) {
+        for (const QModelIndex &treeNode : SchemeSync::treeNodesOf(controller(), chartNode))
+            ui->vst->setExpanded(treeNode, expanded);
     });
+
+    connect(ui->vst, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        // The right button selects first, so the menu acts on the node under the pointer.
+        const QModelIndex under = ui->vst->indexAt(pos);
+        if (under.isValid())
+            controller().focusNode(under);
+        showEditMenu(ui->vst->viewport()->mapToGlobal(pos));
+    });
+    connect(ui->dxChart, &OrgChartView::contextMenuRequested, this, [this](const QPoint &pos) { showEditMenu(pos); });
+    connect(ui->dxChart, &OrgChartView::nodeDoubleClicked, this, [this] { dxChartDblClick(); });
+
+    connect(ui->pnlContent_target, &TargetPage::tabChanged, this, [this] { PageControl2Change(); });
+    connect(ui->pnlContent_group, &GroupContentPage::saveRequested, this, &TfrmMain::saveGroupPage);
+}
+
+void TfrmMain::showPage(QWidget *page)
+{
+    // Hidden first, so that a page that had the focus hands it on while it is no longer shown.
+    for (int i = 0; i < ui->pages->count(); ++i) {
+        QWidget *other = ui->pages->itemAt(i)->widget();
+        if (other && other != page)
+            other->setVisible(false);
+    }
+    page->setVisible(true);
 }
 
 void TfrmMain::vstChange(const QModelIndex &node)
@@ -54,49 +71,43 @@ void TfrmMain::vstChange(const QModelIndex &node)
 
 void TfrmMain::SyncChartSelection(const QModelIndex &node)
 {
-    if (Controller())
-        SchemeSync::SyncChartSelection(*Controller(), node, pnlScheme->isVisible());
+    SchemeSync::SyncChartSelection(controller(), node, ui->pnlScheme->isVisible());
 }
 
 void TfrmMain::dxChartDblClick()
 {
-    TMotivationController *c = Controller();
-    if (!c || !c->chartSelection().currentIndex().isValid() || !c->focusedNode().isValid())
+    TMotivationController &c = controller();
+    if (!c.chartSelection().currentIndex().isValid() || !c.focusedNode().isValid())
         return;
-    if (SchemeSync::isGroupChartNode(c->chartSelection().currentIndex()))
-        AdvNavBar1->setCurrentIndex(PanelContent);
+    if (SchemeSync::isGroupChartNode(c.chartSelection().currentIndex()))
+        ui->AdvNavBar1->setCurrentIndex(PanelContent);
 }
 
 void TfrmMain::AdvNavBar1PanelActivate(int, int newPanel)
 {
     switch (newPanel) {
     case PanelContent:
-        AdvNavBarPanel1->layout()->addWidget(vst);
-        vst->setVisible(true); // a moved widget would otherwise show only after the event loop turns
-        pnlScheme->setVisible(false);
-        pnlFuncEditor->setVisible(false);
-        ShowContentPage(Controller() ? Controller()->focusedNode() : QModelIndex(), true);
-        pnlQuestionTypes->setVisible(false);
+        ui->AdvNavBarPanel1->layout()->addWidget(ui->vst);
+        ui->vst->setVisible(true); // a moved widget would otherwise show only after the event loop turns
+        ShowContentPage(controller().focusedNode(), true);
         break;
     case PanelScheme:
-        pnlFuncEditor->setVisible(false);
-        pnlQuestionTypes->setVisible(false);
-        AdvNavBarPanel2->layout()->addWidget(vst);
-        vst->setVisible(true);
-        for (QWidget *page : {pnlContent_motivation, pnlContent_target, pnlContent_group})
-            page->setVisible(false);
+        ui->AdvNavBarPanel2->layout()->addWidget(ui->vst);
+        ui->vst->setVisible(true);
         // A chart that cannot be rebuilt is still shown, as it stands.
-        if (Controller()) {
-            try {
-                Controller()->RebuildChart();
-            } catch (const OperationError &) {
-            }
+        try {
+            controller().RebuildChart();
+        } catch (const OperationError &) {
         }
-        pnlScheme->setVisible(true);
+        showPage(ui->pnlScheme);
         break;
     case PanelDictionaries: {
+        // Only a page of the other modes that is on screen has the dictionaries' pending edits
+        // posted and their tables read again.
         QWidget *shown = nullptr;
-        for (QWidget *page : {pnlScheme, pnlContent_motivation, pnlContent_target, pnlContent_group}) {
+        for (QWidget *page : {ui->pnlScheme, static_cast<QWidget *>(ui->pnlContent_motivation),
+                              static_cast<QWidget *>(ui->pnlContent_target),
+                              static_cast<QWidget *>(ui->pnlContent_group)}) {
             if (page->isVisible()) {
                 shown = page;
                 break;
@@ -106,12 +117,11 @@ void TfrmMain::AdvNavBar1PanelActivate(int, int newPanel)
             ShowDictionaryPage();
             break;
         }
-        shown->setVisible(false);
-        funcEditorPage->commitOpenEditor();
-        questionTypesPage->commitOpenEditor();
+        m_functionsPage->commitOpenEditor();
+        m_questionTypesPage->commitOpenEditor();
         m_workspace.postDictionaryEdits();
-        if (lbDicts->currentRow() < 0)
-            lbDicts->setCurrentRow(0);
+        if (ui->lbDicts->currentRow() < 0)
+            ui->lbDicts->setCurrentRow(0);
         ShowDictionaryPage();
         for (QSqlTableModel *table : {m_workspace.tblFuncEditor(), m_workspace.tblQuestionTypes()}) {
             if (table)
@@ -125,14 +135,12 @@ void TfrmMain::AdvNavBar1PanelActivate(int, int newPanel)
 
 void TfrmMain::ShowDictionaryPage()
 {
-    switch (lbDicts->currentRow()) {
+    switch (ui->lbDicts->currentRow()) {
     case 0:
-        pnlFuncEditor->setVisible(true);
-        pnlQuestionTypes->setVisible(false);
+        showPage(ui->pnlFuncEditor);
         break;
     case 1:
-        pnlFuncEditor->setVisible(false);
-        pnlQuestionTypes->setVisible(true);
+        showPage(ui->pnlQuestionTypes);
         break;
     default:
         break;
@@ -142,33 +150,27 @@ void TfrmMain::ShowDictionaryPage()
 
 void TfrmMain::ShowContentPage(const QModelIndex &node, bool force)
 {
-    TMotivationController *c = Controller();
-    if (!c || (m_activePanel != PanelContent && !force))
+    if (m_activePanel != PanelContent && !force)
         return;
     if (!node.isValid()) {
-        pnlContent_motivation->setVisible(true);
+        showPage(ui->pnlContent_motivation);
         return;
     }
-    const SchemeNodeData data = c->schemeTree().nodeData(node);
-    switch (data.Kind) {
+    TMotivationController &c = controller();
+    switch (c.schemeTree().nodeData(node).Kind) {
     case SchemeNodeData::Motivation:
-        pnlContent_target->setVisible(false);
-        pnlContent_group->setVisible(false);
-        pnlContent_motivation->setVisible(true);
-        c->focusNode(node);
-        c->showMotivationPage(node);
+        showPage(ui->pnlContent_motivation);
+        c.focusNode(node);
+        c.showMotivationPage(node);
         break;
-    case SchemeNodeData::Target: {
-        pnlContent_group->setVisible(false);
-        pnlContent_motivation->setVisible(false);
-        pnlContent_target->setVisible(true);
+    case SchemeNodeData::Target:
+        showPage(ui->pnlContent_target);
         // The interpretations grid and the comparisons tree of the target fill in with their own
         // pages; the target stays focused either way.
-        if (PageControl2->currentIndex() == 0)
-            c->focusNode(node);
-        c->showTargetPage(node);
+        if (ui->pnlContent_target->interpretationsShown())
+            c.focusNode(node);
+        c.showTargetPage(node);
         break;
-    }
     case SchemeNodeData::Group:
         showGroupPage(node);
         break;
@@ -180,103 +182,97 @@ void TfrmMain::ShowContentPage(const QModelIndex &node, bool force)
 
 void TfrmMain::showGroupPage(const QModelIndex &node)
 {
-    TMotivationController *c = Controller();
-    Panel3->setVisible(true);
-    pnlContent_motivation->setVisible(false);
-    pnlContent_target->setVisible(false);
-    pnlContent_group->setVisible(true);
-    c->focusNode(node);
+    TMotivationController &c = controller();
+    ui->pnlContent_group->setPropertiesVisible(true);
+    showPage(ui->pnlContent_group);
+    c.focusNode(node);
     command([&] {
-        const GroupPageState state = c->showGroupPage(node);
-        Panel3->showState(state);
-        StatusPanel0->setText(state.code);
+        const GroupPageState state = c.showGroupPage(node);
+        ui->pnlContent_group->showProperties(state);
+        ui->StatusPanel0->setText(state.code);
     });
 }
 
 void TfrmMain::showQuestionPage(const QModelIndex &node)
 {
-    TMotivationController *c = Controller();
+    TMotivationController &c = controller();
     const int savedTag = vstTag;
     vstTag = -1;
-    Panel3->setVisible(false);
-    pnlContent_motivation->setVisible(false);
-    pnlContent_target->setVisible(false);
-    pnlContent_group->setVisible(true);
-    const int group = c->schemeTree().nodeData(node.parent()).ID;
-    command([&] { StatusPanel0->setText(c->codeOfGroup(group)); });
+    ui->pnlContent_group->setPropertiesVisible(false);
+    showPage(ui->pnlContent_group);
+    const int group = c.schemeTree().nodeData(node.parent()).ID;
+    command([&] { ui->StatusPanel0->setText(c.codeOfGroup(group)); });
     vstTag = savedTag;
 }
 
-void TfrmMain::saveGroupPage()
+void TfrmMain::saveGroupPage(const QString &title, const QString &instruction, bool canExit)
 {
-    if (TMotivationController *c = Controller())
-        command([&] { c->saveGroupPage(Panel3->title(), Panel3->instruction(), Panel3->canExit()); });
+    command([&] { controller().saveGroupPage(title, instruction, canExit); });
 }
 
 void TfrmMain::PageControl2Change()
 {
-    if (Controller() && Controller()->focusedData().Kind == SchemeNodeData::Target)
-        ShowContentPage(Controller()->focusedNode(), false);
+    if (controller().focusedData().Kind == SchemeNodeData::Target)
+        ShowContentPage(controller().focusedNode(), false);
 }
 
 void TfrmMain::FormResize()
 {
-    const QList<int> scales = ColumnFitting::scalesColumns(grScales->width());
-    for (int i = 0; i < scales.size(); ++i)
-        grScales->setColumnWidth(i, scales[i]);
-    if (pnlFuncEditor->isVisible())
-        funcEditorPage->setColumnWidths(ColumnFitting::functionColumns(funcEditorPage->grid()->width()));
-    if (pnlQuestionTypes->isVisible())
-        questionTypesPage->setColumnWidths(ColumnFitting::questionTypeColumns(questionTypesPage->grid()->width()));
+    ui->pnlContent_motivation->fitColumns();
+    if (ui->pnlFuncEditor->isVisible())
+        m_functionsPage->setColumnWidths(ColumnFitting::functionColumns(m_functionsPage->grid()->width()));
+    if (ui->pnlQuestionTypes->isVisible())
+        m_questionTypesPage->setColumnWidths(
+            ColumnFitting::questionTypeColumns(m_questionTypesPage->grid()->width()));
 }
 
 bool TfrmMain::schemeModeCommandAllowed(bool fromToolbar) const
 {
-    return m_activePanel == PanelScheme && !(fromToolbar && pnlFuncEditor->isVisible());
+    return m_activePanel == PanelScheme && !(fromToolbar && ui->pnlFuncEditor->isVisible());
 }
 
 void TfrmMain::addNodeCommand(bool nested, bool fromToolbar)
 {
-    TMotivationController *c = Controller();
-    if (!c || !schemeModeCommandAllowed(fromToolbar))
+    if (!schemeModeCommandAllowed(fromToolbar))
         return;
+    TMotivationController &c = controller();
     command([&] {
-        c->AddSchemeNode(nested);
+        c.AddSchemeNode(nested);
         if (fromToolbar && !nested)
-            c->RebuildChart();
-        SyncChartSelection(c->focusedNode());
+            c.RebuildChart();
+        SyncChartSelection(c.focusedNode());
     });
 }
 
 void TfrmMain::deleteNodeCommand(bool fromToolbar)
 {
-    TMotivationController *c = Controller();
-    if (!c || !schemeModeCommandAllowed(fromToolbar))
+    if (!schemeModeCommandAllowed(fromToolbar))
         return;
+    TMotivationController &c = controller();
     command([&] {
-        c->DeleteSchemeNode();
-        SyncChartSelection(c->focusedNode());
+        c.DeleteSchemeNode();
+        SyncChartSelection(c.focusedNode());
     });
 }
 
 void TfrmMain::propertiesCommand()
 {
-    TMotivationController *c = Controller();
-    if (!c || !c->focusedNode().isValid())
+    TMotivationController &c = controller();
+    if (!c.focusedNode().isValid())
         return;
-    const SchemeNodeData node = c->focusedData();
+    const SchemeNodeData node = c.focusedData();
     command([&] {
         switch (node.Kind) {
         case SchemeNodeData::Motivation:
-            EditMotivationProperties(*c, node.ID, this);
+            EditMotivationProperties(c, node.ID, this);
             break;
         case SchemeNodeData::Target:
-            EditTargetProperties(*c, node.ID, this);
+            EditTargetProperties(c, node.ID, this);
             break;
         default:
-            if (m_activePanel != PanelDictionaries && !pnlFuncEditor->isVisible()) {
-                c->RenameGroupNode();
-                SyncChartSelection(c->focusedNode());
+            if (m_activePanel != PanelDictionaries && !ui->pnlFuncEditor->isVisible()) {
+                c.RenameGroupNode();
+                SyncChartSelection(c.focusedNode());
             }
         }
     });
@@ -284,31 +280,29 @@ void TfrmMain::propertiesCommand()
 
 void TfrmMain::showEditMenu(const QPoint &globalPos)
 {
-    if (Controller() && Controller()->focusedNode().isValid())
-        N21->setVisible(Controller()->focusedData().Kind != SchemeNodeData::Question);
-    ppEditTree->popup(globalPos);
+    if (controller().focusedNode().isValid())
+        ui->N21->setVisible(controller().focusedData().Kind != SchemeNodeData::Question);
+    m_editMenu->popup(globalPos);
 }
 
 void TfrmMain::N23Click()
 {
-    TMotivationController *c = Controller();
-    if (!c)
-        return;
+    TMotivationController &c = controller();
     command([&] {
         const SearchTarget target =
-            GroupQuestionSearch(c->database(), m_workspace.prompts()).run(TfmSearch::picker(this));
+            GroupQuestionSearch(c.database(), m_workspace.prompts()).run(TfmSearch::picker(this));
         if (target.kind == SearchTarget::Question) {
             if (m_activePanel != PanelContent)
-                AdvNavBar1->setCurrentIndex(PanelContent);
-            c->focusNode(c->schemeTree().findFirst(SchemeNodeData::Question, target.key));
+                ui->AdvNavBar1->setCurrentIndex(PanelContent);
+            c.focusNode(c.schemeTree().findFirst(SchemeNodeData::Question, target.key));
         } else if (target.kind == SearchTarget::Group) {
-            c->focusNode(c->schemeTree().findFirst(SchemeNodeData::Group, target.key));
+            c.focusNode(c.schemeTree().findFirst(SchemeNodeData::Group, target.key));
         }
     });
 }
 
 void TfrmMain::scalesSearchHotKey()
 {
-    if (pnlContent_motivation->isVisible())
+    if (ui->pnlContent_motivation->isVisible())
         Q_EMIT scalesSearchRequested();
 }
