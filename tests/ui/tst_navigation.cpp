@@ -85,6 +85,9 @@ private:
     std::unique_ptr<TestFolder> m_folder;
     std::unique_ptr<ScriptedPrompts> m_prompts;
     std::unique_ptr<TfrmMain> m_w;
+    // The window's scheme models, checked whatever the test does to them.
+    std::unique_ptr<QAbstractItemModelTester> m_treeTester;
+    std::unique_ptr<QAbstractItemModelTester> m_chartTester;
 
     TMotivationController &c() { return *m_w->Controller(); }
     QModelIndex node(int kind, int id) { return c().schemeTree().findFirst(kind, id); }
@@ -115,6 +118,8 @@ void TestNavigation::init()
     m_prompts = std::make_unique<ScriptedPrompts>();
     m_w = std::make_unique<TfrmMain>(*m_prompts, m_folder->path(),
                                      ExportSettingsStore(m_folder->file("settings.ini"), PasswordProtector(m_folder->file("k"))));
+    m_treeTester = std::make_unique<QAbstractItemModelTester>(&c().schemeTree());
+    m_chartTester = std::make_unique<QAbstractItemModelTester>(&c().chart());
     m_w->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
     QVERIFY(m_prompts->asked.isEmpty());
@@ -122,6 +127,8 @@ void TestNavigation::init()
 
 void TestNavigation::cleanup()
 {
+    m_treeTester.reset();
+    m_chartTester.reset();
     m_w.reset();
 }
 

@@ -4,6 +4,7 @@
 #include "core/scheme/nodeidentity.h"
 #include "ui/scheme/orgchartview.h"
 
+#include <QAbstractItemModelTester>
 #include <QGraphicsScene>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -19,6 +20,7 @@ namespace {
 struct Chart
 {
     ChartModel model;
+    QAbstractItemModelTester tester{&model};
     QItemSelectionModel selection{&model};
     OrgChartView view;
     QHash<QString, QPersistentModelIndex> node;

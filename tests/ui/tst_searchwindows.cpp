@@ -170,6 +170,7 @@ void TestSearchWindows::arrowKeysMoveBetweenEditAndList()
     window.show();
     auto *edit = child<QLineEdit>(&window, "edSearch");
     auto *list = child<QTreeView>(&window, "vst");
+    QAbstractItemModelTester listTester(list->model());
     auto *ok = child<QPushButton>(&window, "btnOk");
 
     QTest::keyClick(edit, Qt::Key_Down);
@@ -224,6 +225,7 @@ void TestSearchWindows::closing()
     TfmSearch window(*m_controller);
     window.show();
     auto *list = child<QTreeView>(&window, "vst");
+    QAbstractItemModelTester listTester(list->model());
 
     for (const QString &step : action.split(QLatin1Char(' '))) {
         QWidget *focused = window.focusWidget();
@@ -340,6 +342,7 @@ void TestSearchWindows::questionPickerMarksAndKeepsEqualTexts()
     TfmCommSearch window(controller);
     window.show();
     auto *list = child<QTreeView>(&window, "vst");
+    QAbstractItemModelTester listTester(list->model());
 
     QCOMPARE(shownRows(window), (QStringList{"Вопрос о доме", "Вопрос о работе", "Вопрос о доме"}));
     QCOMPARE(child<QLabel>(&window, "Label2")->text(), QStringLiteral("Найдено элементов: 3"));
