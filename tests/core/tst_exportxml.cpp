@@ -325,7 +325,8 @@ void TestExportXml::choiceGroupsAndContentGroupsInFlowOrder()
         "group id=\"1\"",
         "  question male=\"Выберите, пожалуйста, интересующую Вас сферу:\" type=\"single\"",
         "    option id=\"q1o1\" male=\"abc Где xyz Ёж\" goto=\"1101\" ifchecked=\"current_goal:m1\"",
-        "    option id=\"q1o2\" male=\"zz\" goto=\"1102\"",
+        // A blank condition (a motivation made in the editor) names the goal group itself.
+        "    option id=\"q1o2\" male=\"zz\" goto=\"1102\" ifchecked=\"current_goal:m2\"",
     }));
     QCOMPARE(render(*doc.group("1101")), (QStringList{
         "group id=\"1101\"",

@@ -50,6 +50,7 @@ private slots:
     void badDocumentsLeaveTheDatabaseAsItWas();
     void hugeAttributeIsRefused();
     void roundTripKeepsTheDocument();
+    void testBuiltInTheEditorSurvivesTheRoundTrip();
     void newQuestionsTakeTheFocusedGroup_data();
     void newQuestionsTakeTheFocusedGroup();
 
@@ -462,6 +463,53 @@ void TestImportXml::roundTripKeepsTheDocument()
     const QByteArray exported = a.readAll();
     QVERIFY(exported.contains("<goal name=\"solo\""));
     QCOMPARE(b.readAll(), exported);
+}
+
+void TestImportXml::testBuiltInTheEditorSurvivesTheRoundTrip()
+{
+    // Everything through the editor's own operations: names through the property dialog, whose
+    // hidden condition stays empty for a motivation made here.
+    const int motivation = m_c->InsertContentRow(1, QStringLiteral("Сфера"), QString(), 0);
+    m_c->EditMotivationProperties(motivation, [](MotivationProperties &v) {
+        v.name = QStringLiteral("sphere");
+        return true;
+    });
+    const int target = m_c->InsertContentRow(2, QStringLiteral("Цель"), QString(), motivation);
+    m_c->EditTargetProperties(target, [](MotivationProperties &v) {
+        v.name = QStringLiteral("goal");
+        return true;
+    });
+    const int first = m_c->InsertContentRow(3, QStringLiteral("Первая"), QString(), target);
+    const int second = m_c->InsertContentRow(3, QStringLiteral("Вторая"), QString(), target);
+    const int question = m_c->InsertQuestion(QStringLiteral("Вопрос?"), QString(), first, -1, QStringLiteral("single"));
+    m_c->InsertAnswer(QStringLiteral("a1"), QStringLiteral("Дальше"), question, 1, -1, QString(), QStringLiteral("2001"),
+                      QString());
+    m_c->InsertQuestion(QStringLiteral("Последний?"), QString(), second, -1, QStringLiteral("value"));
+    QCOMPARE(rows("select vcIfChecked from motivations"), QStringList{"NULL"});
+
+    const QString exported = m_folder->file("built.xml");
+    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, exported);
+    QFile built(exported);
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    const QByteArray document = built.readAll();
+    QVERIFY(document.contains("ifchecked=\"current_goal:sphere\""));
+
+    // Into a new database, and out again: the same document, every group placed. The old
+    // connection goes first: both files would use the one connection of the editor.
+    m_fixture.reset();
+    m_fixture = std::make_unique<ControllerFixture>();
+    m_folder = &m_fixture->folder();
+    m_prompts = &m_fixture->prompts();
+    m_c = &m_fixture->controller();
+    const bool imported = TestXmlImport::ImportTestXml(*m_c, *m_prompts, write(document, QStringLiteral("built.xml")));
+    QVERIFY2(imported, qPrintable(m_prompts->asked.join(QLatin1Char('\n'))));
+    QCOMPARE(m_prompts->errorLog, QStringList());
+    QCOMPARE(groupsByTarget(), (QStringList{"2000>goal", "2001>goal"}));
+    const QString again = m_folder->file("again.xml");
+    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, again);
+    QFile reread(again);
+    QVERIFY(reread.open(QIODevice::ReadOnly));
+    QCOMPARE(reread.readAll(), document);
 }
 
 void TestImportXml::newQuestionsTakeTheFocusedGroup_data()

@@ -258,7 +258,11 @@ private:
             attribute(option, "male", lowerLatin(text(m, "vcMotivationText")));
             attribute(option, "goto", QString::number(code));
             goalChoiceIds << QString::number(code);
-            attributeWhenNotBlank(option, "ifchecked", text(m, "vcIfChecked"));
+            // A motivation made in the editor never gets the hidden condition: without it the
+            // runner could not set the current goal, and the document could not be read back.
+            const QString condition = text(m, "vcIfChecked");
+            attribute(option, "ifchecked",
+                      isBlank(condition) ? QStringLiteral("current_goal:") + text(m, "vcMotivationName") : condition);
             ++k;
             ++code;
         });
