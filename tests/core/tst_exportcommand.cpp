@@ -35,6 +35,7 @@ private slots:
     void exportWithoutDialogWritesNothing();
     void failureGivesTheWindowBack();
     void missingExportFolderIsMade();
+    void editsAPageHoldsAreStoredBeforeWriting();
 
 private:
     std::unique_ptr<ControllerFixture> m_fixture;
@@ -192,6 +193,21 @@ void TestExportCommand::missingExportFolderIsMade()
         QCOMPARE(path, m_folder->file("export/05032027_0907.xml"));
         QVERIFY(QFile::exists(path));
     }
+}
+
+void TestExportCommand::editsAPageHoldsAreStoredBeforeWriting()
+{
+    // The group page still holds a title typed but not stored: the document carries it.
+    int stored = 0;
+    m_c->setPageEdits([&] {
+        ++stored;
+        m_c->UpdateNodeText(3, 100, QStringLiteral("Набранное"));
+    });
+    const QString path = run(ExportCommand::Mode::Report);
+    QCOMPARE(stored, 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("custom_name=\"\xcd\xe0\xe1\xf0\xe0\xed\xed\xee\xe5\""));
 }
 
 QTEST_GUILESS_MAIN(TestExportCommand)

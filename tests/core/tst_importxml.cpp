@@ -344,6 +344,9 @@ void TestImportXml::keysStartFromOneOverOldContent()
 
 void TestImportXml::cancellingChangesNothing()
 {
+    // What a page held is stored before the question, whatever the answer.
+    int stored = 0;
+    m_c->setPageEdits([&] { ++stored; });
     TestFolder::exec(db(), SchemeFixture::Script);
     m_c->LoadSchemeTree();
     const QStringList before = dumpAll();
@@ -353,6 +356,7 @@ void TestImportXml::cancellingChangesNothing()
     QCOMPARE(dumpAll(), before);
     QCOMPARE(m_prompts->progress, QStringList{});
     QCOMPARE(m_c->schemeTree().rowCount(), 2);
+    QCOMPARE(stored, 1);
 }
 
 void TestImportXml::badDocumentsLeaveTheDatabaseAsItWas_data()

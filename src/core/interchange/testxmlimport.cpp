@@ -1,6 +1,7 @@
 #include "core/interchange/testxmlimport.h"
 
 #include "core/prompts/prompts.h"
+#include "core/scheme/tmotivationcontroller.h"
 #include "core/store/databaseerror.h"
 #include "core/interchange/testxmlimporter.h"
 #include "core/interchange/xmltoplevelreader.h"
@@ -15,6 +16,8 @@ namespace TestXmlImport {
 
 bool ImportTestXml(TMotivationController &controller, Prompts &prompts, const QString &path)
 {
+    // What a page still holds belongs to the content the person may decline to replace.
+    controller.commitPageEdits();
     // Nothing to import from: the person is not asked to agree to deleting anything.
     if (!QFileInfo::exists(path)) {
         prompts.error(QStringLiteral("Ошибка"), QStringLiteral("Файл не найден: %1").arg(path));

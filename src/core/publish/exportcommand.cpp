@@ -63,6 +63,7 @@ QString ExportCommand::run(Mode mode, const ExportDialogEditor &dialog)
 
 bool ExportCommand::writeTo(const QString &path)
 {
+    m_controller.commitPageEdits();
     if (!m_controller.hasMotivations()) {
         m_prompts.information(QStringLiteral("Квизмара"), QStringLiteral("Нет данных для экспорта!"));
         return false;

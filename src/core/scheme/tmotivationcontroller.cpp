@@ -267,6 +267,12 @@ int TMotivationController::AddCompare(int targetKey, int orKey, const QString &n
     return m_comparisons.AddCompare(targetKey, orKey, no, yes, evaluate);
 }
 
+void TMotivationController::commitPageEdits()
+{
+    if (m_pageEdits)
+        m_pageEdits();
+}
+
 void TMotivationController::releaseDataSets()
 {
     m_scales.release();

@@ -14,6 +14,7 @@
 
 #include <QItemSelectionModel>
 #include <QSqlDatabase>
+#include <functional>
 #include <memory>
 
 class Prompts;
@@ -110,6 +111,12 @@ public:
     // Lets go of every data set bound to the tables, before they are dropped and made again.
     void releaseDataSets();
 
+    // Edits a page holds and has not stored yet (the group page stores when an editor is left,
+    // which a click on a toolbar or a hot key never does). The page registers how to store them;
+    // every command that reads the whole database stores them first.
+    void setPageEdits(std::function<void()> store) { m_pageEdits = std::move(store); }
+    void commitPageEdits();
+
 private:
     int focusedGroupKey() const;
     void reloadScheme();
@@ -129,6 +136,7 @@ private:
     ComparisonStore m_comparisons;
     GroupCommunities m_groupCommunities;
 
+    std::function<void()> m_pageEdits;
     int m_loadedGroupID = -1;
     int m_currentMotivationID = -1;
     int m_currentGroupID = 0;
