@@ -88,5 +88,7 @@ void ScriptedPrompts::setMainWindowEnabled(bool enabled)
 QString ScriptedPrompts::openFileName(const QString &filter)
 {
     asked << line("openfile", filter, QString());
+    if (onOpenFile)
+        onOpenFile();
     return openFiles.isEmpty() ? QString() : openFiles.dequeue();
 }

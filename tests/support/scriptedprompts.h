@@ -3,6 +3,7 @@
 #include "core/prompts/prompts.h"
 
 #include <QQueue>
+#include <functional>
 #include <QStringList>
 
 // Answers questions from queues and records everything it was asked, one line per prompt:
@@ -29,6 +30,8 @@ public:
     QQueue<std::optional<QString>> inputs;
     // Open-file dialogs: the path to give, or an empty text to cancel. Unscripted: cancel.
     QQueue<QString> openFiles;
+    // Run when the file dialog is asked for, to look at the windows at that moment.
+    std::function<void()> onOpenFile;
 
     QStringList asked;
     // Progress: "start|caption|max", steps are counted, not listed; "done".

@@ -222,11 +222,15 @@ void TestMainWindow::importFlagIsTakenByTheFirstShow()
 {
     ScriptedPrompts prompts;
     auto w = makeWindow(prompts);
+    // The window is on screen before the file dialog opens over it.
+    bool windowShownFirst = false;
+    prompts.onOpenFile = [&] { windowShownFirst = w->windowHandle() && w->windowHandle()->isExposed(); };
     w->ImportOnShow = true;
     w->show();
     QVERIFY(!w->ImportOnShow);
     // The import command asked for its file; cancelling it left everything as it was.
-    QCOMPARE(prompts.asked, QStringList{"openfile|Файлы XML|*.xml|"});
+    QTRY_COMPARE(prompts.asked, QStringList{"openfile|Файлы XML|*.xml|"});
+    QVERIFY(windowShownFirst);
     w->hide();
     w->show();
     QCOMPARE(prompts.asked.size(), 1);

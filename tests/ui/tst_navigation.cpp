@@ -59,7 +59,7 @@ private slots:
     void init();
     void cleanup();
 
-    void startsWithTheTreeFocusedOnItsFirstNode();
+    void startsWithTheTreeFocusedOnNoNode();
     void tabReachesTheNamedControlsOfEachPage_data();
     void tabReachesTheNamedControlsOfEachPage();
     void contentModeShowsThePageOfTheFocusedNode_data();
@@ -76,6 +76,11 @@ private slots:
     void schemeCommandsOnlyInSchemeMode();
     void propertiesRenamesGroupInContentMode();
     void groupPageSavesWhenAnEditorIsLeft();
+    void groupPageEditsAreStoredHoweverThePageIsLeft_data();
+    void groupPageEditsAreStoredHoweverThePageIsLeft();
+    void groupPageFollowsARenameMadeElsewhere();
+    void dictionariesShowTheirChoiceOnFirstEntry();
+    void statusBarShowsACodeOnlyOnAGroupPage();
     void dictionaryButtonsAndPendingEditAtClose();
     void widerWindowWidensDictionaryColumns();
     void searchJumpsToQuestionOrGroup();
@@ -132,11 +137,24 @@ void TestNavigation::cleanup()
     m_w.reset();
 }
 
-void TestNavigation::startsWithTheTreeFocusedOnItsFirstNode()
+void TestNavigation::startsWithTheTreeFocusedOnNoNode()
 {
+    // The tree has the keyboard, but nothing is chosen until the author picks a node: "Удалить"
+    // right after the start asks about nothing. An import, which loads the tree anew, does not
+    // choose a node either.
     QTRY_COMPARE(QApplication::focusWidget(), named<QTreeView>("vst"));
+    QVERIFY(!c().focusedNode().isValid());
+    QVERIFY(!c().chartSelection().currentIndex().isValid());
+    named<QAction>("AdvToolBarButton1")->trigger();
+    QVERIFY(m_prompts->asked.isEmpty());
+    c().notifier().announceReset();
+    named<QWidget>("dxChart")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), named<QWidget>("dxChart"));
+    named<QWidget>("vst")->setFocus();
+    QVERIFY(!c().focusedNode().isValid());
+    // Keys still reach the first node from there.
+    QTest::keyClick(named<QWidget>("vst"), Qt::Key_Down);
     QCOMPARE(c().focusedNode(), node(1, 1));
-    QCOMPARE(c().chartSelection().currentIndex(), chartNode(1, 1));
 }
 
 void TestNavigation::tabReachesTheNamedControlsOfEachPage_data()
@@ -442,6 +460,96 @@ void TestNavigation::groupPageSavesWhenAnEditorIsLeft()
     QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcGroupText from groups where iGroupID = 100"),
              QStringList{"G100 new"});
     QCOMPARE(c().schemeTree().nodeData(node(3, 100)).Caption, QString("G100 new"));
+}
+
+void TestNavigation::groupPageEditsAreStoredHoweverThePageIsLeft_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("the scheme panel") << "scheme";
+    QTest::newRow("the dictionaries panel") << "dictionaries";
+    QTest::newRow("a jump in the tree") << "jump";
+    QTest::newRow("closing the window") << "close";
+}
+
+void TestNavigation::groupPageEditsAreStoredHoweverThePageIsLeft()
+{
+    // None of these takes the focus from the editor the author is typing in.
+    QFETCH(QString, leave);
+    switchTo(TfrmMain::PanelContent);
+    focus(3, 100);
+    m_w->activateWindow();
+    auto *title = named<QLineEdit>("edtGroupCaption");
+    title->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(title));
+    title->selectAll();
+    QTest::keyClicks(title, "Typed");
+    named<QCheckBox>("cbGroupCanExit")->click();
+    const QString file = m_folder->databasePath();
+    if (leave == "scheme")
+        switchTo(TfrmMain::PanelScheme);
+    else if (leave == "dictionaries")
+        switchTo(TfrmMain::PanelDictionaries);
+    else if (leave == "jump")
+        focus(3, 110);
+    else
+        m_w.reset();
+    QCOMPARE(TestFolder::rows(file, "select vcGroupText, iCanExitFlag from groups where iGroupID = 100"),
+             QStringList{"Typed|1"});
+    if (m_w)
+        QCOMPARE(c().schemeTree().nodeData(node(3, 100)).Caption, QString("Typed"));
+}
+
+void TestNavigation::groupPageFollowsARenameMadeElsewhere()
+{
+    switchTo(TfrmMain::PanelContent);
+    focus(3, 100);
+    auto *title = named<QLineEdit>("edtGroupCaption");
+    QCOMPARE(title->text(), QString("G100"));
+    // As "Переименовать" does, whatever the page holds.
+    c().UpdateNodeText(3, 100, "Renamed");
+    QCOMPARE(title->text(), QString("Renamed"));
+    // Storing the page afterwards keeps the new title.
+    auto *instruction = named<QLineEdit>("edtGroupInstruction");
+    m_w->activateWindow();
+    instruction->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(instruction));
+    QTest::keyClicks(instruction, "New");
+    named<QTreeView>("vst")->setFocus();
+    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcGroupText, vcGroupName from groups where iGroupID = 100"),
+             QStringList{"Renamed|New"});
+    QCOMPARE(c().schemeTree().nodeData(node(3, 100)).Caption, QString("Renamed"));
+}
+
+void TestNavigation::dictionariesShowTheirChoiceOnFirstEntry()
+{
+    // A list that once had the keyboard has a current row that nobody chose (a view makes its
+    // first row current on taking the focus, without selecting it).
+    auto *list = named<QListWidget>("lbDicts");
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    switchTo(TfrmMain::PanelDictionaries);
+    QCOMPARE(visiblePages(), QStringList{"pnlFuncEditor"});
+    const QList<QListWidgetItem *> chosen = named<QListWidget>("lbDicts")->selectedItems();
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.first()->text(), QString("Функции"));
+}
+
+void TestNavigation::statusBarShowsACodeOnlyOnAGroupPage()
+{
+    auto *status = named<QLabel>("StatusPanel0");
+    switchTo(TfrmMain::PanelContent);
+    focus(3, 110);
+    QCOMPARE(status->text(), QString("2002"));
+    focus(1, 1);
+    QCOMPARE(status->text(), QString());
+    focus(4, 2000);
+    QCOMPARE(status->text(), QString("2003"));
+    focus(2, 10);
+    QCOMPARE(status->text(), QString());
+    focus(3, 110);
+    switchTo(TfrmMain::PanelDictionaries);
+    QCOMPARE(status->text(), QString());
+    switchTo(TfrmMain::PanelScheme);
+    QCOMPARE(status->text(), QString());
 }
 
 void TestNavigation::dictionaryButtonsAndPendingEditAtClose()

@@ -20,7 +20,9 @@
 #include <QSqlTableModel>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <utility>
 
@@ -227,15 +229,29 @@ void TfrmMain::FormShow()
 {
     if (ImportOnShow) {
         ImportOnShow = false;
-        // As the hidden button would run it: not at all without a controller.
-        ui->btnImport->trigger();
+        // The window is shown before its show event returns: the import waits until it is on
+        // screen, so the file dialog and the progress window open over it.
+        QTimer::singleShot(0, this, [this] { importOnceOnScreen(0); });
     }
     raise();
     activateWindow();
 }
 
+void TfrmMain::importOnceOnScreen(int waited)
+{
+    // A window manager may take a moment to map the window; a second is more than enough.
+    if (windowHandle() && !windowHandle()->isExposed() && waited < 40) {
+        QTimer::singleShot(25, this, [this, waited] { importOnceOnScreen(waited + 1); });
+        return;
+    }
+    // As the hidden button would run it: not at all without a controller.
+    ui->btnImport->trigger();
+}
+
 void TfrmMain::FormDestroy()
 {
+    if (Controller())
+        controller().commitPageEdits();
     SaveSettings();
     m_functionsPage->commitOpenEditor();
     m_questionTypesPage->commitOpenEditor();

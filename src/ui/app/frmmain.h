@@ -84,6 +84,7 @@ private:
 
     void FormCreate();
     void FormShow();
+    void importOnceOnScreen(int waited);
     void FormDestroy();
 
     void vstChange(const QModelIndex &node);
@@ -105,6 +106,7 @@ private:
     DictionaryPage *m_questionTypesPage = nullptr;
     Workspace m_workspace;
     int m_activePanel = PanelScheme;
+    bool m_savingGroupPage = false;
 };
 
 #include "core/prompts/commandguard.h"

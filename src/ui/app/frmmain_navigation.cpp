@@ -14,6 +14,7 @@
 #include "core/shell/columnfitting.h"
 
 #include <QMenu>
+#include <algorithm>
 #include <QSqlTableModel>
 #include <QTableView>
 
@@ -49,10 +50,25 @@ void TfrmMain::bindScheme()
 
     connect(ui->pnlContent_target, &TargetPage::tabChanged, this, [this] { PageControl2Change(); });
     connect(ui->pnlContent_group, &GroupContentPage::saveRequested, this, &TfrmMain::saveGroupPage);
+    c.setPageEdits([this] { ui->pnlContent_group->storeEdits(); });
+    // The page never holds stale fields: a change to its group made anywhere else shows at once.
+    connect(&c.notifier(), &SchemeNotifier::rowChanged, this, [this](const SchemeRow &row) {
+        if (!m_savingGroupPage && row.kind == SchemeNodeData::Group && row.key == controller().CurrentGroupID()
+            && ui->pnlContent_group->isVisible())
+            showGroupPage(controller().schemeTree().findFirst(SchemeNodeData::Group, row.key));
+    });
+    // Nothing is focused until the author picks a node: a view makes its first row current when
+    // it takes the focus, unless a current row was set since its last reset.
+    const auto noNodeYet = [this] { ui->vst->setCurrentIndex(QModelIndex()); };
+    connect(&c.schemeTree(), &QAbstractItemModel::modelReset, this, noNodeYet);
+    noNodeYet();
 }
 
 void TfrmMain::showPage(QWidget *page)
 {
+    // The code in the status bar belongs to a shown group page only.
+    if (page != ui->pnlContent_group)
+        ui->StatusPanel0->clear();
     // Hidden first, so that a page that had the focus hands it on while it is no longer shown.
     for (int i = 0; i < ui->pages->count(); ++i) {
         QWidget *other = ui->pages->itemAt(i)->widget();
@@ -64,6 +80,8 @@ void TfrmMain::showPage(QWidget *page)
 
 void TfrmMain::vstChange(const QModelIndex &node)
 {
+    // A jump (search, a command) moves the tree without taking the focus from the page's editor.
+    controller().commitPageEdits();
     if (vstTag != -1)
         ShowContentPage(node, false);
     SyncChartSelection(node);
@@ -85,6 +103,7 @@ void TfrmMain::dxChartDblClick()
 
 void TfrmMain::AdvNavBar1PanelActivate(int, int newPanel)
 {
+    controller().commitPageEdits();
     switch (newPanel) {
     case PanelContent:
         ui->AdvNavBarPanel1->layout()->addWidget(ui->vst);
@@ -120,8 +139,8 @@ void TfrmMain::AdvNavBar1PanelActivate(int, int newPanel)
         m_functionsPage->commitOpenEditor();
         m_questionTypesPage->commitOpenEditor();
         m_workspace.postDictionaryEdits();
-        if (ui->lbDicts->currentRow() < 0)
-            ui->lbDicts->setCurrentRow(0);
+        // The page shown is the one chosen in the list, marked as chosen there too.
+        ui->lbDicts->setCurrentRow(std::max(ui->lbDicts->currentRow(), 0), QItemSelectionModel::ClearAndSelect);
         ShowDictionaryPage();
         for (QSqlTableModel *table : {m_workspace.tblFuncEditor(), m_workspace.tblQuestionTypes()}) {
             if (table)
@@ -207,7 +226,10 @@ void TfrmMain::showQuestionPage(const QModelIndex &node)
 
 void TfrmMain::saveGroupPage(const QString &title, const QString &instruction, bool canExit)
 {
+    // The page holds these very values: it need not be shown again from what they became.
+    m_savingGroupPage = true;
     command([&] { controller().saveGroupPage(title, instruction, canExit); });
+    m_savingGroupPage = false;
 }
 
 void TfrmMain::PageControl2Change()
@@ -235,6 +257,7 @@ void TfrmMain::addNodeCommand(bool nested, bool fromToolbar)
 {
     if (!schemeModeCommandAllowed(fromToolbar))
         return;
+    controller().commitPageEdits();
     TMotivationController &c = controller();
     command([&] {
         c.AddSchemeNode(nested);
@@ -248,6 +271,7 @@ void TfrmMain::deleteNodeCommand(bool fromToolbar)
 {
     if (!schemeModeCommandAllowed(fromToolbar))
         return;
+    controller().commitPageEdits();
     TMotivationController &c = controller();
     command([&] {
         c.DeleteSchemeNode();
@@ -258,6 +282,7 @@ void TfrmMain::deleteNodeCommand(bool fromToolbar)
 void TfrmMain::propertiesCommand()
 {
     TMotivationController &c = controller();
+    c.commitPageEdits();
     if (!c.focusedNode().isValid())
         return;
     const SchemeNodeData node = c.focusedData();
@@ -288,6 +313,7 @@ void TfrmMain::showEditMenu(const QPoint &globalPos)
 void TfrmMain::N23Click()
 {
     TMotivationController &c = controller();
+    c.commitPageEdits();
     command([&] {
         const SearchTarget target =
             GroupQuestionSearch(c.database(), m_workspace.prompts()).run(TfmSearch::picker(this));

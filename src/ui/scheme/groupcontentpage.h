@@ -17,11 +17,18 @@ public:
 
     void setPropertiesVisible(bool visible);
     void showProperties(const GroupPageState &state);
+    // Asks for the properties to be stored when the person changed any of them since they were
+    // shown or last stored; leaving the page by a click that takes no focus (a toolbar button, a
+    // hot key, the navigation bar, the close box) goes through here.
+    void storeEdits();
 
 signals:
     // The properties are to be stored as they stand (one of their editors was left).
     void saveRequested(const QString &title, const QString &instruction, bool canExit);
 
 private:
+    void requestSave();
+
     std::unique_ptr<Ui::GroupContentPage> ui;
+    bool m_edited = false;
 };
