@@ -518,6 +518,11 @@ void TestNavigation::groupPageFollowsARenameMadeElsewhere()
     QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcGroupText, vcGroupName from groups where iGroupID = 100"),
              QStringList{"Renamed|New"});
     QCOMPARE(c().schemeTree().nodeData(node(3, 100)).Caption, QString("Renamed"));
+    // A question of the group on the page: it stays there, without the group's properties.
+    focus(4, 1000);
+    c().UpdateNodeText(3, 100, "Again");
+    QVERIFY(!named<QWidget>("Panel3")->isVisible());
+    QCOMPARE(c().focusedNode(), node(4, 1000));
 }
 
 void TestNavigation::dictionariesShowTheirChoiceOnFirstEntry()

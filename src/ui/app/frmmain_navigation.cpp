@@ -53,9 +53,10 @@ void TfrmMain::bindScheme()
     c.setPageEdits([this] { ui->pnlContent_group->storeEdits(); });
     // The page never holds stale fields: a change to its group made anywhere else shows at once.
     connect(&c.notifier(), &SchemeNotifier::rowChanged, this, [this](const SchemeRow &row) {
-        if (!m_savingGroupPage && row.kind == SchemeNodeData::Group && row.key == controller().CurrentGroupID()
-            && ui->pnlContent_group->isVisible())
-            showGroupPage(controller().schemeTree().findFirst(SchemeNodeData::Group, row.key));
+        const SchemeNodeData shown = controller().focusedData();
+        if (!m_savingGroupPage && row.kind == SchemeNodeData::Group && shown.Kind == SchemeNodeData::Group
+            && shown.ID == row.key && row.key == controller().CurrentGroupID() && ui->pnlContent_group->isVisible())
+            showGroupPage(controller().focusedNode());
     });
     // Nothing is focused until the author picks a node: a view makes its first row current when
     // it takes the focus, unless a current row was set since its last reset.
