@@ -511,8 +511,11 @@ void TestOrgChart::nodeGrowsToShowTheNameUnderItsCaption()
     // Lines start inside the one-pixel border; the last one ends inside it too.
     const qreal nameTop = rect.top() + 1 + (shownLines - 1) * lineSpacing;
     QVERIFY2(nameTop + lineSpacing <= rect.bottom() - 1,
-             qPrintable(QStringLiteral("name line ends at %1, node at %2").arg(nameTop + lineSpacing).arg(rect.bottom())));
-    QVERIFY2(rect.height() < (OrgChartView::MaxNodeLines + 1) * lineSpacing, qPrintable(QString::number(rect.height())));
+             qPrintable(QStringLiteral("name line ends at %1, node at %2")
+                            .arg(nameTop + lineSpacing)
+                            .arg(rect.bottom())));
+    QVERIFY2(rect.height() < (OrgChartView::MaxNodeLines + 1) * lineSpacing,
+             qPrintable(QString::number(rect.height())));
     if (shownLines <= 3)
         QCOMPARE(rect.height(), OrgChartView::NodeHeight);
     QCOMPARE(c.view.nodeRect(shortNode).height(), OrgChartView::NodeHeight);
