@@ -9,6 +9,7 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,9 +34,12 @@ struct Chart
         view.show();
     }
 
-    QModelIndex add(const QString &name, const QString &parent = QString(), int width = 130)
+    // The node's text is its name unless given.
+    QModelIndex add(const QString &name, const QString &parent = QString(), int width = 130,
+                    const QString &text = QString())
     {
-        const QModelIndex index = model.addNode(node.value(parent), 1, int(node.size()) + 1, name, width);
+        const QModelIndex index =
+            model.addNode(node.value(parent), 1, int(node.size()) + 1, text.isEmpty() ? name : text, width);
         node.insert(name, index);
         return index;
     }
@@ -114,6 +118,9 @@ private slots:
     void nastyCaptionsStayInsideTheNode_data();
     void nastyCaptionsStayInsideTheNode();
     void lineBreakStartsSecondLine();
+    void nodeGrowsToShowTheNameUnderItsCaption_data();
+    void nodeGrowsToShowTheNameUnderItsCaption();
+    void tallNodesTakeTheirRoomInTheLayout();
     void selectedNodeIsHighlighted();
 };
 
@@ -406,21 +413,32 @@ void TestOrgChart::displayText()
 void TestOrgChart::nastyCaptionsStayInsideTheNode_data()
 {
     QTest::addColumn<QString>("caption");
-    QTest::newRow("10000 characters, no spaces") << QString(10000, QLatin1Char('W'));
-    QTest::newRow("10000 characters of words") << QStringLiteral("word ").repeated(2000);
-    QTest::newRow("identity tags") << "text=nt=1id=2text= id=\"";
-    QTest::newRow("quotes") << "\"«кавычки»\" 'x' \"";
-    QTest::newRow("many line breaks") << QStringLiteral("line\r\n").repeated(50);
-    QTest::newRow("empty") << QString();
+    QTest::addColumn<bool>("fits"); // in the three lines of a node of the least height
+    QTest::newRow("10000 characters, no spaces") << QString(10000, QLatin1Char('W')) << false;
+    QTest::newRow("10000 characters of words") << QStringLiteral("word ").repeated(2000) << false;
+    QTest::newRow("identity tags") << "text=nt=1id=2text= id=\"" << true;
+    QTest::newRow("quotes") << "\"«кавычки»\" 'x' \"" << true;
+    QTest::newRow("many line breaks") << QStringLiteral("line\r\n").repeated(50) << false;
+    QTest::newRow("empty") << QString() << true;
 }
 
 void TestOrgChart::nastyCaptionsStayInsideTheNode()
 {
     QFETCH(QString, caption);
+    QFETCH(bool, fits);
     Chart c;
     const QModelIndex index = c.add(caption);
     const QRectF rect = c.view.nodeRect(index);
-    QCOMPARE(rect.size(), QSizeF(130, OrgChartView::NodeHeight));
+    QCOMPARE(rect.width(), 130.0);
+    if (fits) {
+        QCOMPARE(rect.height(), OrgChartView::NodeHeight);
+    } else {
+        // Grown with the text, but no further than the most lines a node shows.
+        const int lineSpacing = QFontMetrics(c.view.font()).lineSpacing();
+        QVERIFY2(rect.height() > OrgChartView::NodeHeight, qPrintable(QString::number(rect.height())));
+        QVERIFY2(rect.height() < (OrgChartView::MaxNodeLines + 1) * lineSpacing,
+                 qPrintable(QString::number(rect.height())));
+    }
 
     const QImage image = renderScene(c.view);
     const QRect inside = rect.toAlignedRect();
@@ -457,6 +475,123 @@ void TestOrgChart::lineBreakStartsSecondLine()
     QVERIFY(oneLine >= 0);
     QVERIFY2(oneLine < lineHeight, qPrintable(QString::number(oneLine)));
     QVERIFY2(twoLines >= lineHeight, qPrintable(QString::number(twoLines)));
+}
+
+void TestOrgChart::nodeGrowsToShowTheNameUnderItsCaption_data()
+{
+    QTest::addColumn<int>("captionLines");
+    QTest::addColumn<int>("shownLines");
+    QTest::newRow("two caption lines: the least height") << 2 << 3;
+    QTest::newRow("three caption lines") << 3 << 4;
+    QTest::newRow("five caption lines") << 5 << 6;
+    QTest::newRow("caption beyond the most lines") << 12 << int(OrgChartView::MaxNodeLines);
+}
+
+// A node's text is its caption, CR LF and its name. However long the caption, the name stays on
+// the node's last line, whole, descenders included; a node whose text fits keeps the least height.
+void TestOrgChart::nodeGrowsToShowTheNameUnderItsCaption()
+{
+    QFETCH(int, captionLines);
+    QFETCH(int, shownLines);
+    Chart c;
+    const QFontMetrics metrics(c.view.font());
+    // Each word is wider than half the node and narrower than its text: one word, one line.
+    QString word;
+    while (metrics.horizontalAdvance(word) < 78)
+        word += QStringLiteral("Ш");
+    QVERIFY(metrics.horizontalAdvance(word) < 110);
+    QStringList words;
+    for (int i = 0; i < captionLines; ++i)
+        words << word;
+    const QModelIndex tall = c.add(words.join(QLatin1Char(' ')) + QStringLiteral("\r\ngyp"));
+    const QModelIndex shortNode = c.add(QStringLiteral("Цель\r\ngyp"));
+
+    const QRectF rect = c.view.nodeRect(tall);
+    const int lineSpacing = metrics.lineSpacing();
+    // Lines start inside the one-pixel border; the last one ends inside it too.
+    const qreal nameTop = rect.top() + 1 + (shownLines - 1) * lineSpacing;
+    QVERIFY2(nameTop + lineSpacing <= rect.bottom() - 1,
+             qPrintable(QStringLiteral("name line ends at %1, node at %2")
+                            .arg(nameTop + lineSpacing)
+                            .arg(rect.bottom())));
+    QVERIFY2(rect.height() < (OrgChartView::MaxNodeLines + 1) * lineSpacing,
+             qPrintable(QString::number(rect.height())));
+    if (shownLines <= 3)
+        QCOMPARE(rect.height(), OrgChartView::NodeHeight);
+    QCOMPARE(c.view.nodeRect(shortNode).height(), OrgChartView::NodeHeight);
+
+    // The name is drawn on that line, down to the descenders of "gyp".
+    const QImage image = renderScene(c.view);
+    const QColor base = c.view.scene()->palette().color(QPalette::Base);
+    const auto inkIn = [&](qreal top, qreal bottom) {
+        for (int y = int(std::ceil(top)); y < int(std::floor(bottom)); ++y) {
+            for (int x = int(rect.left()) + 2; x < int(rect.right()) - 2; ++x) {
+                if (qAbs(qGray(image.pixel(x, y)) - qGray(base.rgb())) > 60)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(inkIn(nameTop, nameTop + metrics.ascent()));
+    QVERIFY2(inkIn(nameTop + metrics.ascent() + 1, nameTop + lineSpacing), "the descenders of the name");
+}
+
+// Taller nodes push what follows them down: the next sibling, and the next root after a tall
+// parent whose children take less room than itself; buttons and connectors meet nodes at their
+// middle.
+void TestOrgChart::tallNodesTakeTheirRoomInTheLayout()
+{
+    Chart c(QSize(640, 600));
+    const QString longMotivation =
+        QStringLiteral("Очень длинная подпись мотивации, которая занимает много строк\r\nИмя");
+    const QString longTarget = QStringLiteral("Длинная подпись цели, у которой тоже есть имя\r\nЦель");
+    c.add("A", {}, 100, longMotivation);
+    c.add("Child", "A");
+    c.add("Tall", "Child", 130, longTarget);
+    c.add("Sibling", "Child");
+    c.add("B", {}, 100, longMotivation);
+    c.add("Only", "B");
+    c.add("C", {}, 100);
+    for (const char *name : {"A", "Child", "B"})
+        c.model.setExpanded(c.node[name], true);
+
+    QHash<QString, QRectF> r;
+    for (const QString &name : c.node.keys())
+        r.insert(name, c.view.nodeRect(c.node[name]));
+    for (const char *name : {"A", "Tall", "B"})
+        QVERIFY2(r[name].height() > OrgChartView::NodeHeight, name);
+    for (const char *name : {"Child", "Sibling", "Only", "C"})
+        QCOMPARE(r[name].height(), OrgChartView::NodeHeight);
+
+    // Children start on their parent's row, each next one below the previous with the gap.
+    QCOMPARE(r["Child"].top(), r["A"].top());
+    QCOMPARE(r["Tall"].top(), r["Child"].top());
+    QCOMPARE(r["Sibling"].top(), r["Tall"].bottom() + OrgChartView::RowGap);
+    QCOMPARE(r["B"].top(), r["Sibling"].bottom() + OrgChartView::RowGap);
+    QCOMPARE(r["Only"].top(), r["B"].top());
+    // B is taller than all it holds.
+    QCOMPARE(r["C"].top(), r["B"].bottom() + OrgChartView::RowGap);
+    for (const QRectF &rect : std::as_const(r))
+        QVERIFY(c.view.scene()->sceneRect().contains(rect));
+
+    for (const char *name : {"A", "Child", "B"}) {
+        const QRect button = c.view.expandButtonRect(c.node[name]);
+        const QRect node = c.view.mapFromScene(c.view.nodeRect(c.node[name])).boundingRect();
+        QVERIFY2(qAbs(button.center().y() - node.center().y()) <= 1,
+                 qPrintable(QStringLiteral("%1: %2 vs %3").arg(name).arg(button.center().y()).arg(node.center().y())));
+    }
+
+    // The connector reaches each child at the child's middle.
+    const QImage image = renderScene(c.view);
+    const QRgb dark = c.view.scene()->palette().color(QPalette::Dark).rgba();
+    for (const char *name : {"Child", "Tall", "Sibling", "Only"}) {
+        const int x = int(r[name].left()) - 3;
+        const int middle = int(r[name].center().y());
+        bool met = false;
+        for (int y = middle - 1; y <= middle + 1; ++y)
+            met = met || image.pixel(x, y) == dark;
+        QVERIFY2(met, qPrintable(QStringLiteral("no connector at %1,%2 for %3").arg(x).arg(middle).arg(name)));
+    }
 }
 
 void TestOrgChart::selectedNodeIsHighlighted()

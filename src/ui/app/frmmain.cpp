@@ -85,14 +85,13 @@ void TfrmMain::buildNavigationBar()
 {
     ui->Splitter1->setSizes({265, 968 - 265});
     ui->vst->setItemDelegate(new SchemeTreeDelegate(ui->vst));
-    // Tab goes from the dictionary list to the scheme tree, then through the scroll areas that
-    // hold the navigation bar's panels on to the client area; the first of the two that is shown
-    // takes the focus when the window opens, and the tree makes its first node current.
+    // Tab goes from the dictionary list to the scheme tree and on to the client area; the first
+    // of the two that is shown takes the focus when the window opens, and the tree makes its
+    // first node current. The scroll areas that hold the navigation bar's panels are no stops:
+    // they would take the focus without showing it.
     QWidget::setTabOrder(ui->lbDicts, ui->vst);
-    QWidget *previous = ui->vst;
     for (QScrollArea *area : ui->AdvNavBar1->findChildren<QScrollArea *>(Qt::FindDirectChildrenOnly)) {
-        QWidget::setTabOrder(previous, area);
-        previous = area;
+        area->setFocusPolicy(Qt::NoFocus);
         area->setAccessibleName(ui->AdvNavBar1->itemText(ui->AdvNavBar1->indexOf(area->widget())));
     }
 

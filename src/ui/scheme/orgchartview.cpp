@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <cmath>
@@ -22,10 +23,126 @@ namespace {
 
 constexpr qreal Margin = 8;
 constexpr int DefaultWidth = 130;
-// A node shows three lines at most; laying out more of a huge caption on every paint would be
-// wasted work, the rest is clipped away anyway.
+// A node shows a few lines at most; laying out more of a huge caption or name on every paint
+// would be wasted work, the rest is cut away anyway.
 constexpr qsizetype MaxDrawnChars = 1024;
 constexpr int ScrollMargin = 20;
+// Below the last line of text, inside the border: what a node of the least height leaves.
+constexpr int TextBottomSpace = 3;
+
+// The text rectangle of a node's box: inside the one-pixel border, with the drawing rule's own
+// extra pixel on the left.
+QRectF textRectOf(const QRectF &box)
+{
+    return box.adjusted(2, 1, -1, -1);
+}
+
+// Text wrapped the way a node wraps it, paragraphs at line breaks, up to a limit of lines.
+struct WrappedText
+{
+    QStringList lines;
+    QList<qsizetype> starts; // where each line starts in the text
+    bool more = false;       // lines were left over beyond the limit
+};
+
+WrappedText wrap(const QString &text, const QFont &font, qreal width, int limit)
+{
+    WrappedText out;
+    if (limit <= 0) {
+        out.more = !text.isEmpty();
+        return out;
+    }
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    // Word boundaries first; a word wider than the node still breaks instead of running out.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = text.size();
+        const QString paragraph = text.mid(from, end - from);
+        if (paragraph.isEmpty()) {
+            if (out.lines.size() == limit) {
+                out.more = true;
+                return out;
+            }
+            out.lines << QString();
+            out.starts << from;
+        } else {
+            QTextLayout layout(paragraph, font);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                if (out.lines.size() == limit) {
+                    out.more = true;
+                    break;
+                }
+                out.lines << paragraph.mid(line.textStart(), line.textLength());
+                out.starts << from + line.textStart();
+            }
+            layout.endLayout();
+            if (out.more)
+                return out;
+        }
+        if (end >= text.size())
+            return out;
+        from = end + 1;
+    }
+}
+
+// The first `room` lines of wrapped text; when more were left, the last one shown ends in an
+// ellipsis standing for the rest.
+QStringList fitted(const QString &text, const WrappedText &wrapped, int room, const QFont &font, qreal width)
+{
+    if (room <= 0)
+        return {};
+    if (!wrapped.more && wrapped.lines.size() <= room)
+        return wrapped.lines;
+    QStringList lines = wrapped.lines.mid(0, room - 1);
+    QString rest = text.mid(wrapped.starts.at(room - 1));
+    rest.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    lines << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+    return lines;
+}
+
+// The lines a node shows of its text in at most `room` lines of that width. The text is a caption,
+// a line break and a name (what follows the last line break; a text without one is all caption).
+// The name comes first: it gets the lines it needs, leaving the caption one at least; the caption
+// takes what is left.
+QStringList nodeLines(const QString &text, const QFont &font, qreal width, int room)
+{
+    room = qMax(room, 1);
+    const qsizetype nameBreak = text.lastIndexOf(QLatin1Char('\n'));
+    const QString caption = (nameBreak < 0 ? text : text.left(nameBreak)).left(MaxDrawnChars);
+    const QString name = nameBreak < 0 ? QString() : text.mid(nameBreak + 1).left(MaxDrawnChars);
+
+    const WrappedText nameWrapped = wrap(name, font, width, room);
+    const int nameNeeds = int(nameWrapped.lines.size()) + (nameWrapped.more ? 1 : 0);
+    const int nameRoom = qMin(nameNeeds, nameBreak >= 0 && room > 1 ? room - 1 : room);
+    const int captionRoom = room - nameRoom;
+    const WrappedText captionWrapped = wrap(caption, font, width, captionRoom);
+
+    return fitted(caption, captionWrapped, captionRoom, font, width)
+           + fitted(name, nameWrapped, nameRoom, font, width);
+}
+
+// A node's height for its text: the lines it needs up to the most a node shows, and never less
+// than the least height.
+qreal nodeHeight(const QString &identity, const QFont &font, qreal width)
+{
+    const int lineSpacing = QFontMetrics(font).lineSpacing();
+    const QRectF text = textRectOf(QRectF(0, 0, width, OrgChartView::NodeHeight));
+    const auto lines = nodeLines(OrgChartView::displayText(identity), font, text.width(), OrgChartView::MaxNodeLines);
+    const qreal needed = lines.size() * lineSpacing + (OrgChartView::NodeHeight - text.height()) + TextBottomSpace;
+    return qMax(OrgChartView::NodeHeight, needed);
+}
+
+// Where a horizontal connector meets a node: its middle, on a pixel's centre.
+qreal middleOf(qreal top, qreal height)
+{
+    return top + std::floor(height / 2) + 0.5;
+}
 
 } // namespace
 
@@ -34,8 +151,10 @@ namespace orgchart_detail {
 class NodeItem final : public QGraphicsItem
 {
 public:
-    NodeItem(const QModelIndex &index, const QString &identity, qreal width, bool hasChildren, bool expanded)
-        : m_index(index), m_identity(identity), m_width(width), m_hasChildren(hasChildren), m_expanded(expanded)
+    NodeItem(const QModelIndex &index, const QString &identity, qreal width, qreal height, bool hasChildren,
+             bool expanded)
+        : m_index(index), m_identity(identity), m_width(width), m_height(height), m_hasChildren(hasChildren),
+          m_expanded(expanded)
     {
     }
 
@@ -44,12 +163,12 @@ public:
     QModelIndex index() const { return m_index; }
     bool hasChildren() const { return m_hasChildren; }
 
-    QRectF box() const { return QRectF(0, 0, m_width, OrgChartView::NodeHeight); }
+    QRectF box() const { return QRectF(0, 0, m_width, m_height); }
     // Sits on the right edge, sharing the node's border line, so that it never covers text.
     QRectF button() const
     {
-        return QRectF(m_width - 1, (OrgChartView::NodeHeight - OrgChartView::ButtonSize) / 2,
-                      OrgChartView::ButtonSize, OrgChartView::ButtonSize);
+        return QRectF(m_width - 1, (m_height - OrgChartView::ButtonSize) / 2, OrgChartView::ButtonSize,
+                      OrgChartView::ButtonSize);
     }
 
     void setCurrent(bool current)
@@ -103,6 +222,7 @@ private:
     QModelIndex m_index; // valid for as long as the item lives: structural changes drop the scene first
     QString m_identity;
     qreal m_width;
+    qreal m_height;
     bool m_hasChildren;
     bool m_expanded;
     bool m_current = false;
@@ -283,41 +403,47 @@ void OrgChartView::rebuild()
 
 // Children start on their parent's row and each subtree takes the rows below the previous
 // one, so expanding or collapsing a node never moves the node itself, only what follows it.
-void OrgChartView::place(const QModelIndex &index, qreal x, LayoutState &state)
+// A node taller than its children's column keeps the room of its own height.
+NodeItem *OrgChartView::place(const QModelIndex &index, qreal x, LayoutState &state)
 {
     int width = index.data(ChartModel::WidthRole).toInt();
     if (width <= 0)
         width = DefaultWidth;
     const int rows = m_model->rowCount(index);
     const bool expanded = rows > 0 && index.data(ChartModel::ExpandedRole).toBool();
+    const QString identity = index.data(ChartModel::IdentityRole).toString();
+    const qreal height = nodeHeight(identity, font(), width);
 
-    auto *item = new NodeItem(index, index.data(ChartModel::IdentityRole).toString(), width, rows > 0, expanded);
+    auto *item = new NodeItem(index, identity, width, height, rows > 0, expanded);
     const qreal top = state.nextTop;
     item->setPos(x, top);
     scene()->addItem(item);
     m_items.insert(index, item);
     state.right = qMax(state.right, x + width + (rows > 0 ? ButtonSize : 0));
 
+    const qreal belowNode = top + height + RowGap;
     if (!expanded) {
-        state.nextTop = top + NodeHeight + RowGap;
-        return;
+        state.nextTop = belowNode;
+        return item;
     }
 
     const qreal buttonEnd = x + width - 1 + ButtonSize;
     const qreal childX = x + width + ColumnGap;
     const qreal busX = std::floor((buttonEnd + childX) / 2) + 0.5;
-    const qreal parentMid = top + NodeHeight / 2 + 0.5;
+    const qreal parentMid = middleOf(top, height);
     state.connectors.moveTo(buttonEnd, parentMid);
     state.connectors.lineTo(busX, parentMid);
     qreal lastMid = parentMid;
     for (int row = 0; row < rows; ++row) {
-        lastMid = state.nextTop + NodeHeight / 2 + 0.5;
+        const NodeItem *child = place(m_model->index(row, 0, index), childX, state);
+        lastMid = middleOf(child->y(), child->box().height());
         state.connectors.moveTo(busX, lastMid);
         state.connectors.lineTo(childX, lastMid);
-        place(m_model->index(row, 0, index), childX, state);
     }
     state.connectors.moveTo(busX, parentMid);
     state.connectors.lineTo(busX, lastMid);
+    state.nextTop = qMax(state.nextTop, belowNode);
+    return item;
 }
 
 NodeItem *OrgChartView::itemOf(const QModelIndex &index) const
@@ -365,24 +491,21 @@ QString OrgChartView::displayText(const QString &identity)
 
 void OrgChartView::dxChartDrawNode(QPainter *painter, const QRectF &rect, const QString &identity)
 {
-    QString text = displayText(identity);
-    if (text.size() > MaxDrawnChars)
-        text.truncate(MaxDrawnChars);
-
     const QRectF textRect = rect.adjusted(1, 0, 0, 0);
-    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    // Word boundaries first; a word wider than the node still breaks instead of running out.
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-
+    const int lineSpacing = painter->fontMetrics().lineSpacing();
     // Only whole lines: half a line peeking out at the bottom reads as garbage.
-    const qreal lineSpacing = QFontMetricsF(painter->font()).lineSpacing();
+    const int room = lineSpacing > 0 ? qMax(1, int(textRect.height() / lineSpacing)) : 1;
+    const QStringList lines = nodeLines(displayText(identity), painter->font(), textRect.width(), room);
     QRectF clip = textRect;
     if (lineSpacing > 0 && textRect.height() >= lineSpacing)
-        clip.setHeight(std::floor(textRect.height() / lineSpacing) * lineSpacing);
+        clip.setHeight(room * lineSpacing);
 
     painter->save();
     painter->setClipRect(clip, Qt::IntersectClip);
-    painter->drawText(textRect, text, option);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRectF line(textRect.left(), textRect.top() + i * lineSpacing, textRect.width(), lineSpacing);
+        painter->drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, lines.at(i));
+    }
     painter->restore();
 }
 

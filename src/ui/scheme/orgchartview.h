@@ -27,8 +27,10 @@ public:
     // Type of the scene items that stand for nodes (one per visible node).
     enum { NodeItemType = QGraphicsItem::UserType + 41 };
 
-    // Geometry of the chart, in scene pixels.
+    // Geometry of the chart, in scene pixels. A node is as tall as its wrapped text, but never
+    // less than NodeHeight (three lines) and never more than MaxNodeLines lines.
     static constexpr qreal NodeHeight = 44;
+    static constexpr int MaxNodeLines = 6;
     static constexpr qreal ButtonSize = 11;
     static constexpr qreal ColumnGap = 40;
     static constexpr qreal RowGap = 10;
@@ -58,7 +60,9 @@ public:
     // as a single line break.
     static QString displayText(const QString &identity);
     // Draws the text part of identity into rect with its left edge moved one pixel right,
-    // wrapped at word boundaries and clipped to rect, with the painter's font and pen.
+    // wrapped at word boundaries, in as many whole lines as rect holds, with the painter's font
+    // and pen. The text is a caption, a line break and a name: when the lines run out, the
+    // caption is cut short with an ellipsis and the name keeps its lines.
     static void dxChartDrawNode(QPainter *painter, const QRectF &rect, const QString &identity);
 
 signals:
@@ -88,7 +92,7 @@ private:
     void dropItems();
     void rebuild();
     struct LayoutState;
-    void place(const QModelIndex &index, qreal x, LayoutState &state);
+    orgchart_detail::NodeItem *place(const QModelIndex &index, qreal x, LayoutState &state);
     Hit hitAt(const QPoint &viewportPos);
     orgchart_detail::NodeItem *itemOf(const QModelIndex &index) const;
     void selectByMouse(const QModelIndex &index);
