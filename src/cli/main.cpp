@@ -3,6 +3,7 @@
 // errors and exit codes) is here.
 #include "cli/clicommandtable.h"
 #include "core/platform/apppaths.h"
+#include "core/platform/qttranslations.h"
 #include "core/prompts/consoleprompts.h"
 #include "core/scheme/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
@@ -124,6 +125,7 @@ int runCli(const QStringList &args)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QtTranslations::install();
     try {
         return runCli(QCoreApplication::arguments());
     } catch (const std::exception &e) {

@@ -16,6 +16,7 @@ private slots:
     void init();
     void usage_data();
     void usage();
+    void qtComplaintsAreRussian();
     void exportNeedsAnExistingDatabaseWithContent();
     void exportThenImportRoundTrips();
     void importRefusedOrFailedKeepsTheDatabase_data();
@@ -114,6 +115,14 @@ void TestCli::usage()
         const QString first = run.err.section(QLatin1Char('\n'), 0, 0);
         QVERIFY2(first.startsWith(QStringLiteral("kvizmara-cli: ")) && first.contains(problem), qPrintable(first));
     }
+}
+
+void TestCli::qtComplaintsAreRussian()
+{
+    // The parser's own complaint, in the language of the rest of the program.
+    const Run run = cli({"export", "--db"});
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.startsWith(QStringLiteral("kvizmara-cli: Отсутствует значение после «--db»")), qPrintable(run.err));
 }
 
 void TestCli::exportNeedsAnExistingDatabaseWithContent()

@@ -6,7 +6,6 @@
 #include "core/store/databaseerror.h"
 
 #include <QDir>
-#include <QSqlTableModel>
 
 Workspace::Workspace(Prompts &prompts, const QString &folder, const ExportSettingsStore &settingsStore)
     : m_folder(QDir::cleanPath(folder)),
@@ -74,13 +73,7 @@ bool Workspace::InitControllers()
 void Workspace::bindDictionaryTables()
 {
     const QSqlDatabase db = ContentDatabase::connection();
-    auto bind = [&db](const QString &table) {
-        auto model = std::make_unique<QSqlTableModel>(nullptr, db);
-        // Like a grid bound to a table: an edited row is stored when the cursor leaves it.
-        model->setEditStrategy(QSqlTableModel::OnRowChange);
-        model->setTable(table);
-        return model;
-    };
+    auto bind = [this, &db](const QString &table) { return std::make_unique<DictionaryTable>(table, db, m_prompts); };
     m_tblFuncEditor = bind(QStringLiteral("functions"));
     m_tblQuestionTypes = bind(QStringLiteral("questiontypes"));
 }
@@ -94,8 +87,8 @@ void Workspace::releaseDictionaryTables()
 
 void Workspace::postDictionaryEdits()
 {
-    for (QSqlTableModel *table : {m_tblFuncEditor.get(), m_tblQuestionTypes.get()}) {
-        if (table && table->isDirty())
-            table->submitAll();
+    for (DictionaryTable *table : {m_tblFuncEditor.get(), m_tblQuestionTypes.get()}) {
+        if (table)
+            table->post();
     }
 }

@@ -2,12 +2,12 @@
 
 #include "core/publish/exportsettings.h"
 #include "core/publish/exportsettingsstore.h"
+#include "core/shell/dictionarytable.h"
 
 #include <QString>
 #include <memory>
 
 class Prompts;
-class QSqlTableModel;
 class TMotivationController;
 
 // What the main window owns apart from its widgets: the folders beside the executable, the
@@ -39,12 +39,13 @@ public:
     void bindDictionaryTables();
     // Lets go of the two tables (before the content tables are rebuilt).
     void releaseDictionaryTables();
-    // Writes what the author typed into a dictionary grid and has not yet stored.
+    // Writes what the author typed into a dictionary grid and has not yet stored; a row added
+    // and left empty is dropped instead.
     void postDictionaryEdits();
 
     TMotivationController *Controller() const { return m_controller.get(); }
-    QSqlTableModel *tblFuncEditor() const { return m_tblFuncEditor.get(); }
-    QSqlTableModel *tblQuestionTypes() const { return m_tblQuestionTypes.get(); }
+    DictionaryTable *tblFuncEditor() const { return m_tblFuncEditor.get(); }
+    DictionaryTable *tblQuestionTypes() const { return m_tblQuestionTypes.get(); }
     Prompts &prompts() const { return m_prompts; }
 
     const QString &folder() const { return m_folder; }
@@ -61,7 +62,7 @@ private:
     Prompts &m_prompts;
     ExportSettingsStore m_settingsStore;
     std::unique_ptr<TMotivationController> m_controller;
-    std::unique_ptr<QSqlTableModel> m_tblFuncEditor;
-    std::unique_ptr<QSqlTableModel> m_tblQuestionTypes;
+    std::unique_ptr<DictionaryTable> m_tblFuncEditor;
+    std::unique_ptr<DictionaryTable> m_tblQuestionTypes;
     bool m_databaseOpened = false;
 };

@@ -1,17 +1,20 @@
 #include "ui/app/dictionarypage.h"
 
+#include "core/shell/dictionarytable.h"
+
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QSqlRecord>
-#include <QSqlTableModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 DictionaryPage::DictionaryPage(QWidget *page, const Names &names, const QList<Column> &columns)
-    : QObject(page), m_columns(columns)
+    : QObject(page), m_page(page), m_columns(columns)
 {
     auto *layout = qobject_cast<QVBoxLayout *>(page->layout());
     if (!layout) {
@@ -30,18 +33,46 @@ DictionaryPage::DictionaryPage(QWidget *page, const Names &names, const QList<Co
     m_grid->setObjectName(names.grid);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // A cell is edited once the author types into it, presses F2 or clicks it again. Moving the
+    // cursor opens no editor: one opened that way holds the cell's text selected, and the first
+    // Delete or Backspace meant for the grid would wipe it, to be stored as the cursor moves on.
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                            | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     layout->addWidget(m_grid, 1);
+
+    m_grid->installEventFilter(this);
+    page->installEventFilter(this);
 }
 
-void DictionaryPage::setTable(QSqlTableModel *table)
+bool DictionaryPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        // The grid has the key only while no cell editor is open (an editor takes its own keys):
+        // there Delete, with or without Ctrl, deletes the row, once confirmed.
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+            deleteAsked();
+            return true;
+        }
+    } else if (watched == m_page && event->type() == QEvent::Hide && !event->spontaneous() && m_table) {
+        // Leaving the page (not minimising the window) drops a row added and left empty.
+        commitOpenEditor();
+        m_table->discardUntouchedNewRow();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DictionaryPage::setTable(DictionaryTable *table)
 {
     m_table = table;
     m_grid->setModel(table);
     if (!table)
         return;
+    // The grid moves the table's own cursor instead of one of its making.
+    QItemSelectionModel *made = m_grid->selectionModel();
+    m_grid->setSelectionModel(table->cursor());
+    delete made;
     // Only the listed fields, in their order, with their titles.
     const QSqlRecord record = table->record();
     for (int c = 0; c < record.count(); ++c)
@@ -77,11 +108,9 @@ void DictionaryPage::Add()
     if (!m_table)
         return;
     commitOpenEditor();
-    // Only one unposted row at a time: post the one being edited first.
-    if (m_table->isDirty())
-        m_table->submitAll();
-    const int row = qMax(0, m_grid->currentIndex().row());
-    m_table->insertRow(row);
+    const int row = m_table->addRow(qMax(0, m_grid->currentIndex().row()));
+    if (row < 0)
+        return;
     const QModelIndex first = m_table->index(row, m_table->fieldIndex(m_columns.first().field));
     m_grid->setCurrentIndex(first);
     m_grid->edit(first);
@@ -93,9 +122,20 @@ void DictionaryPage::Delete()
         return;
     commitOpenEditor();
     const int row = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
-    m_table->removeRow(row);
-    m_table->submitAll();
-    m_table->select();
+    m_table->deleteRow(row, DictionaryTable::Deletion::AtOnce);
+}
+
+void DictionaryPage::deleteAsked()
+{
+    if (!m_table || !m_grid->currentIndex().isValid())
+        return;
+    const int row = m_grid->currentIndex().row();
+    const int column = m_grid->currentIndex().column();
+    if (!m_table->deleteRow(row, DictionaryTable::Deletion::Confirmed))
+        return;
+    // The cursor stays where the row was, so that the keyboard can go on from there.
+    if (m_table->rowCount() > 0)
+        m_grid->setCurrentIndex(m_table->index(qMin(row, m_table->rowCount() - 1), column));
 }
 
 void DictionaryPage::commitOpenEditor()

@@ -2,6 +2,7 @@
 #include "ui_frmsettings.h"
 
 #include "ui/app/dialogstyle.h"
+#include "ui/app/passwordmaskstyle.h"
 
 TfrmSettings::TfrmSettings(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmSettings>())
@@ -9,6 +10,7 @@ TfrmSettings::TfrmSettings(QWidget *parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmSettings"));
     DialogStyle::applyFixedDialog(this, QSize(648, 223));
+    PasswordMaskStyle::apply(ui->edtFTPPassword);
 }
 
 TfrmSettings::~TfrmSettings() = default;

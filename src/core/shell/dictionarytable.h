@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QSqlTableModel>
+
+class QItemSelectionModel;
+
+class Prompts;
+
+// One dictionary table edited in place in a grid, a row at a time: an edited row is stored when
+// the cursor leaves it. The cursor is the table's own (the grid shows it). On top of that the
+// table keeps rows nobody filled in out of the file, and it is the one place that decides when a
+// deletion needs the author's word:
+// - a row added and not yet stored that holds no text in any field is untouched; it is taken
+//   back, never stored, whenever it would otherwise be stored (the cursor leaves it, another row
+//   is added, the edits are posted) and when the page is left;
+// - "Удалить" on the toolbar deletes at once; a deleting key asks "Удалить запись?" first;
+// - a new row is taken back rather than deleted, and an untouched one without a question.
+class DictionaryTable : public QSqlTableModel
+{
+    Q_OBJECT
+public:
+    enum class Deletion { AtOnce, Confirmed };
+
+    DictionaryTable(const QString &table, const QSqlDatabase &db, Prompts &prompts, QObject *parent = nullptr);
+
+    // The grid's current cell; moving it to another row stores the row it leaves.
+    QItemSelectionModel *cursor() const { return m_cursor; }
+
+    // The row added and not yet stored; -1 when there is none.
+    int newRow() const;
+    // Whether `row` is the new row with no text typed into any of its fields.
+    bool isUntouched(int row) const;
+
+    // Takes back the new row when it is untouched; true when a row went.
+    bool discardUntouchedNewRow();
+    // Stores the row being edited; an untouched new row is taken back instead.
+    bool post();
+
+    // An empty row at `row` (kept within the table), after an untouched new row has been taken
+    // back and the row being edited stored. The position of the inserted row, or -1 when the
+    // edit being stored failed and nothing was added.
+    int addRow(int row);
+
+    // Deletes `row`, after asking when `how` says so; false when nothing was deleted (no such
+    // row, the answer No, a failed statement). The table is read again afterwards.
+    bool deleteRow(int row, Deletion how);
+
+    // Stores the row being edited, as the cursor leaving a row or a closed cell editor ask for:
+    // an untouched new row is kept while the cursor is on it and taken back once it is not.
+    bool submit() override;
+    bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+    void revertRow(int row) override;
+
+private:
+    Prompts &m_prompts;
+    QItemSelectionModel *m_cursor;
+    QPersistentModelIndex m_newRow;
+    // A new row being taken back moves the cursor off it, which would store it on the way out.
+    bool m_reverting = false;
+};

@@ -1,0 +1,301 @@
+#include "ui/app/frmmain.h"
+
+#include "core/store/contentdatabase.h"
+#include "scriptedprompts.h"
+#include "testfolder.h"
+#include "widgetlookup.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSqlTableModel>
+#include <QTableView>
+#include <QToolBox>
+#include <QtTest>
+
+// The two dictionary pages of the main window as the author uses them: the grid's keys, the
+// toolbar's "Добавить" and "Удалить", and what reaches the file.
+class TestDictionaries : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void deletingKeyDeletesTheRowAfterAsking_data();
+    void deletingKeyDeletesTheRowAfterAsking();
+    void noKeyBlanksAStoredField_data();
+    void noKeyBlanksAStoredField();
+    void untouchedNewRowIsDiscarded_data();
+    void untouchedNewRowIsDiscarded();
+    void typedNewRowIsStoredWhenTheCursorLeaves();
+    void deleteButtonStillDeletesAtOnce();
+
+private:
+    enum Page { Functions, QuestionTypes };
+
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<TfrmMain> m_w;
+    std::unique_ptr<QAbstractItemModelTester> m_functionsTester;
+    std::unique_ptr<QAbstractItemModelTester> m_typesTester;
+
+    template <class T = QWidget>
+    T *named(const QString &name) { return child<T>(m_w.get(), name); }
+    void switchTo(int panel) { named<QToolBox>("AdvNavBar1")->setCurrentIndex(panel); }
+    void open(Page page) { named<QListWidget>("lbDicts")->setCurrentRow(page == Functions ? 0 : 1); }
+    QTableView *grid(Page page) { return named<QTableView>(page == Functions ? "dbgFuncEditor" : "dbgQuestionTypes"); }
+    QSqlTableModel *table(Page page)
+    {
+        return page == Functions ? m_w->workspace().tblFuncEditor() : m_w->workspace().tblQuestionTypes();
+    }
+    // The rows of the page's table in the file, as "code|text" in key order.
+    QStringList stored(Page page)
+    {
+        return TestFolder::rows(m_folder->databasePath(), page == Functions
+                                    ? "select vcFunctionName, vcFunctionCaption from functions order by 1"
+                                    : "select vcType, vcDescr from questiontypes order by 1");
+    }
+    // The grid of the page with the first text cell of the row holding `code` current, as a click
+    // on it makes it.
+    QTableView *focusRow(Page page, const QString &code);
+    // Closes the window (it posts what the grids still hold) and gives the page's stored rows.
+    QStringList storedAfterClosing(Page page)
+    {
+        m_functionsTester.reset();
+        m_typesTester.reset();
+        m_w.reset();
+        return stored(page);
+    }
+};
+
+Q_DECLARE_METATYPE(Qt::Key)
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+
+void TestDictionaries::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    ContentDatabase::openOrCreate(m_folder->databasePath());
+    ContentDatabase::close();
+    TestFolder::exec(m_folder->databasePath(),
+                     "insert into functions (vcFunctionName, vcFunctionCaption) values ('sum', 'Сумма');"
+                     "insert into functions (vcFunctionName, vcFunctionCaption) values ('avg', 'Среднее');"
+                     "insert into questiontypes (vcType, vcDescr) values ('enum', 'Один из');"
+                     "insert into questiontypes (vcType, vcDescr) values ('text', 'Текст')");
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_w = std::make_unique<TfrmMain>(*m_prompts, m_folder->path(),
+                                     ExportSettingsStore(m_folder->file("settings.ini"),
+                                                         PasswordProtector(m_folder->file("k"))));
+    m_functionsTester = std::make_unique<QAbstractItemModelTester>(m_w->workspace().tblFuncEditor());
+    m_typesTester = std::make_unique<QAbstractItemModelTester>(m_w->workspace().tblQuestionTypes());
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+    switchTo(TfrmMain::PanelDictionaries);
+    QCOMPARE(table(Functions)->rowCount(), 2);
+    QCOMPARE(table(QuestionTypes)->rowCount(), 2);
+}
+
+void TestDictionaries::cleanup()
+{
+    m_functionsTester.reset();
+    m_typesTester.reset();
+    m_w.reset();
+}
+
+QTableView *TestDictionaries::focusRow(Page page, const QString &code)
+{
+    open(page);
+    QTableView *view = grid(page);
+    QSqlTableModel *model = table(page);
+    const int codeColumn = page == Functions ? model->fieldIndex("vcFunctionName") : model->fieldIndex("vcType");
+    const QModelIndexList found = model->match(model->index(0, codeColumn), Qt::EditRole, code, 1, Qt::MatchExactly);
+    if (found.size() != 1)
+        return nullptr;
+    view->setFocus();
+    view->setCurrentIndex(found.first());
+    return view;
+}
+
+void TestDictionaries::deletingKeyDeletesTheRowAfterAsking_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("functions, Delete") << int(Functions) << Qt::KeyboardModifiers() << "sum"
+                                       << QStringList{"avg|Среднее"};
+    QTest::newRow("functions, Ctrl+Delete") << int(Functions) << Qt::KeyboardModifiers(Qt::ControlModifier) << "avg"
+                                            << QStringList{"sum|Сумма"};
+    QTest::newRow("question types, Delete") << int(QuestionTypes) << Qt::KeyboardModifiers() << "enum"
+                                            << QStringList{"text|Текст"};
+    QTest::newRow("question types, Ctrl+Delete") << int(QuestionTypes) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                                 << "text" << QStringList{"enum|Один из"};
+}
+
+void TestDictionaries::deletingKeyDeletesTheRowAfterAsking()
+{
+    QFETCH(int, page);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, code);
+    QFETCH(QStringList, left);
+    const Page p = Page(page);
+    QTableView *view = focusRow(p, code);
+    QVERIFY(view);
+    // The key as the desktop delivers it, with its control character.
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Delete, QString(QChar(0x7f)), modifiers);
+    QCOMPARE(m_prompts->asked, QStringList{"confirm|Подтверждение|Удалить запись?"});
+    QCOMPARE(stored(p), left);
+    QCOMPARE(table(p)->rowCount(), 1);
+    QCOMPARE(QApplication::focusWidget(), view);  // no cell editor was opened
+    QCOMPARE(storedAfterClosing(p), left);
+}
+
+void TestDictionaries::noKeyBlanksAStoredField_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    // A deleting key is answered No; other keys ask nothing.
+    QTest::addColumn<QStringList>("asked");
+    const QStringList question{"confirm|Подтверждение|Удалить запись?"};
+    QTest::newRow("Delete, answered No") << int(Functions) << Qt::Key_Delete << Qt::KeyboardModifiers()
+                                         << QString(QChar(0x7f)) << question;
+    QTest::newRow("Ctrl+Delete, answered No") << int(QuestionTypes) << Qt::Key_Delete
+                                              << Qt::KeyboardModifiers(Qt::ControlModifier) << QString(QChar(0x7f))
+                                              << question;
+    QTest::newRow("Backspace") << int(Functions) << Qt::Key_Backspace << Qt::KeyboardModifiers()
+                               << QString(QChar(0x08)) << QStringList();
+    QTest::newRow("Backspace, question types") << int(QuestionTypes) << Qt::Key_Backspace << Qt::KeyboardModifiers()
+                                               << QString(QChar(0x08)) << QStringList();
+    QTest::newRow("Ctrl+Backspace") << int(Functions) << Qt::Key_Backspace
+                                    << Qt::KeyboardModifiers(Qt::ControlModifier) << QString(QChar(0x08))
+                                    << QStringList();
+}
+
+void TestDictionaries::noKeyBlanksAStoredField()
+{
+    QFETCH(int, page);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QStringList, asked);
+    const Page p = Page(page);
+    const QStringList before = stored(p);
+    const QString code = before.first().section('|', 0, 0);
+    QTableView *view = focusRow(p, code);
+    QVERIFY(view);
+    m_prompts->confirmations << false;
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key, text, modifiers);
+    QCOMPARE(m_prompts->asked, asked);
+    // Leaving the row stores whatever the row holds by then.
+    view->setCurrentIndex(table(p)->index(view->currentIndex().row() == 0 ? 1 : 0, view->currentIndex().column()));
+    QCOMPARE(stored(p), before);
+    QCOMPARE(storedAfterClosing(p), before);
+}
+
+void TestDictionaries::untouchedNewRowIsDiscarded_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("then");
+    // Rows the grid shows afterwards (a second new row counts).
+    QTest::addColumn<int>("rows");
+    QTest::newRow("Добавить again") << int(Functions) << "add" << 3;
+    QTest::newRow("Удалить") << int(Functions) << "delete" << 2;
+    QTest::newRow("Удалить, question types") << int(QuestionTypes) << "delete" << 2;
+    QTest::newRow("cursor to another row") << int(Functions) << "cursor" << 2;
+    QTest::newRow("cursor to another row, question types") << int(QuestionTypes) << "cursor" << 2;
+    QTest::newRow("other dictionary") << int(Functions) << "other dictionary" << 2;
+    QTest::newRow("other mode") << int(QuestionTypes) << "other mode" << 2;
+    QTest::newRow("window closes") << int(Functions) << "close" << -1;
+}
+
+void TestDictionaries::untouchedNewRowIsDiscarded()
+{
+    QFETCH(int, page);
+    QFETCH(QString, then);
+    QFETCH(int, rows);
+    const Page p = Page(page);
+    const QStringList before = stored(p);
+    QVERIFY(focusRow(p, before.last().section('|', 0, 0)));
+    QAction *add = named<QAction>(p == Functions ? "AdvToolBarButton15" : "AdvToolBarButton21");
+    QAction *remove = named<QAction>(p == Functions ? "AdvToolBarButton20" : "AdvToolBarButton22");
+    add->trigger();
+    QCOMPARE(table(p)->rowCount(), 3);
+    // The new row's cell editor is open, with nothing typed.
+    QVERIFY(grid(p)->viewport()->isAncestorOf(QApplication::focusWidget()));
+
+    if (then == "add") {
+        add->trigger();
+    } else if (then == "delete") {
+        remove->trigger();
+    } else if (then == "cursor") {
+        const QModelIndex at = grid(p)->currentIndex();
+        grid(p)->setCurrentIndex(table(p)->index(at.row() == 0 ? 1 : 0, at.column()));
+    } else if (then == "other dictionary") {
+        open(p == Functions ? QuestionTypes : Functions);
+    } else if (then == "other mode") {
+        switchTo(TfrmMain::PanelScheme);
+    } else {
+        QCOMPARE(storedAfterClosing(p), before);
+        QVERIFY(m_prompts->asked.isEmpty());
+        return;
+    }
+    QCOMPARE(table(p)->rowCount(), rows);
+    QCOMPARE(stored(p), before);
+    QVERIFY(m_prompts->asked.isEmpty());
+    QCOMPARE(storedAfterClosing(p), before);
+}
+
+void TestDictionaries::typedNewRowIsStoredWhenTheCursorLeaves()
+{
+    QTableView *view = focusRow(Functions, "avg");
+    QVERIFY(view);
+    named<QAction>("AdvToolBarButton15")->trigger();
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "min");
+    const int newRow = view->currentIndex().row();
+    view->setCurrentIndex(table(Functions)->index(newRow == 0 ? 1 : 0, view->currentIndex().column()));
+    QCOMPARE(stored(Functions), (QStringList{"avg|Среднее", "min|NULL", "sum|Сумма"}));
+    QVERIFY(m_prompts->asked.isEmpty());
+
+    // A typed new row that "Удалить" takes back never reaches the file, and nobody is asked.
+    named<QAction>("AdvToolBarButton15")->trigger();
+    editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "max");
+    named<QAction>("AdvToolBarButton20")->trigger();
+    QCOMPARE(table(Functions)->rowCount(), 3);
+    QVERIFY(m_prompts->asked.isEmpty());
+    QCOMPARE(storedAfterClosing(Functions), (QStringList{"avg|Среднее", "min|NULL", "sum|Сумма"}));
+}
+
+void TestDictionaries::deleteButtonStillDeletesAtOnce()
+{
+    QVERIFY(focusRow(QuestionTypes, "text"));
+    named<QAction>("AdvToolBarButton22")->trigger();
+    QVERIFY(m_prompts->asked.isEmpty());
+    QCOMPARE(stored(QuestionTypes), QStringList{"enum|Один из"});
+    named<QAction>("AdvToolBarButton22")->trigger();
+    named<QAction>("AdvToolBarButton22")->trigger();  // empty table: nothing happens
+    QCOMPARE(stored(QuestionTypes), QStringList());
+    QCOMPARE(table(QuestionTypes)->rowCount(), 0);
+    QVERIFY(m_prompts->asked.isEmpty());
+}
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    QApplication app(argc, argv);
+    TestDictionaries test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_dictionaries.moc"
