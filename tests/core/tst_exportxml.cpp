@@ -12,6 +12,44 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <libxml/xmlmemory.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+// libxml2's allocations, counted: what an export leaves behind grows with every export.
+namespace LiveXmlMemory {
+std::atomic<long> blocks{0};
+void *allocate(size_t size)
+{
+    void *p = std::malloc(size);
+    if (p)
+        ++blocks;
+    return p;
+}
+void *reallocate(void *p, size_t size)
+{
+    void *q = std::realloc(p, size);
+    if (!p && q)
+        ++blocks;
+    return q;
+}
+void release(void *p)
+{
+    if (p)
+        --blocks;
+    std::free(p);
+}
+char *duplicate(const char *text)
+{
+    char *copy = strdup(text);
+    if (copy)
+        ++blocks;
+    return copy;
+}
+}
+
 namespace {
 
 // The exported document as read back: libxml2 (xmllint) parses the windows-1251 file and hands
@@ -171,6 +209,7 @@ class TestExportXml : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -198,6 +237,7 @@ private slots:
     void comparisons();
     void valuesSurviveEscapingLineBreaksAndCodePage();
     void controlCharactersXmlCannotCarryAreLeftOut();
+    void exportsLeaveNoLibxmlMemoryBehind();
     void progressStepsAndEstimate();
     void missingFolderFailsAndLeavesNoFile();
 
@@ -220,6 +260,12 @@ private:
     ScriptedPrompts *m_prompts = nullptr;
     TMotivationController *m_c = nullptr;
 };
+
+void TestExportXml::initTestCase()
+{
+    // Before libxml2 is first used in this process, so that every block passes through here.
+    xmlMemSetup(LiveXmlMemory::release, LiveXmlMemory::allocate, LiveXmlMemory::reallocate, LiveXmlMemory::duplicate);
+}
 
 void TestExportXml::init()
 {
@@ -732,6 +778,16 @@ void TestExportXml::missingFolderFailsAndLeavesNoFile()
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(!QFileInfo::exists(m_folder->file(QStringLiteral("missing"))));
     QCOMPARE(folderEntries(), QStringList{"database.abs"});
+}
+
+void TestExportXml::exportsLeaveNoLibxmlMemoryBehind()
+{
+    // The first export may set up what libxml2 keeps for the whole run; the next ones add nothing.
+    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, out());
+    const long before = LiveXmlMemory::blocks;
+    for (int i = 0; i < 5; ++i)
+        TestXmlWriter::WriteTestXml(*m_c, *m_prompts, out());
+    QCOMPARE(LiveXmlMemory::blocks - before, 0L);
 }
 
 QTEST_GUILESS_MAIN(TestExportXml)

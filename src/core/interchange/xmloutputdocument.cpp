@@ -86,8 +86,9 @@ XmlOutputDocument::XmlOutputDocument(const QString &path)
 {
     if (!m_file.open(QIODevice::WriteOnly))
         throw OperationError(QStringLiteral("Не удалось сохранить файл \"%1\": %2").arg(path, m_file.errorString()));
-    xmlCharEncodingHandlerPtr encoder = xmlFindCharEncodingHandler(Encoding);
-    xmlOutputBufferPtr out = xmlOutputBufferCreateIO(&XmlOutputDocument::writeOut, nullptr, this, encoder);
+    // No encoder here: starting the document installs its own for the declared encoding, and
+    // one given here as well would be replaced without being freed, once per export.
+    xmlOutputBufferPtr out = xmlOutputBufferCreateIO(&XmlOutputDocument::writeOut, nullptr, this, nullptr);
     if (!out)
         fail(QStringLiteral("Не удалось сформировать документ XML в кодировке windows-1251"));
     m_writer = xmlNewTextWriter(out);
