@@ -7,7 +7,9 @@
 #include "core/store/sql.h"
 #include "testfolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlTableModel>
 #include <QtTest>
 
@@ -167,6 +169,8 @@ private slots:
     void levelsOpenChildrenOfOneParent();
     void transactionKeepsOnlyWhatIsCommitted();
     void argsBindInOrder();
+    void filesThatAreNoTestYet_data();
+    void filesThatAreNoTestYet();
 };
 
 void TestStore::firstStartCreatesTheSchemaWithoutVersion()
@@ -458,6 +462,62 @@ void TestStore::argsBindInOrder()
     QCOMPARE(TestFolder::rows(folder.databasePath(), "select iGroupID, vcGroupText, vcGroupName, iCanExitFlag from groups"),
              QStringList{"5|t|n|1"});
     ContentDatabase::close();
+}
+
+// What an existing path holds decides what the start makes of it: an empty file or one without
+// a table is a new database; another program's database or a folder is refused, by name, and
+// nothing is written to it.
+void TestStore::filesThatAreNoTestYet_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("0-byte file") << "empty" << true;
+    QTest::newRow("SQLite file without tables") << "no tables" << true;
+    QTest::newRow("only the version, from an earlier start") << "sys" << true;
+    QTest::newRow("another program's tables") << "foreign" << false;
+    QTest::newRow("a folder") << "folder" << false;
+}
+
+void TestStore::filesThatAreNoTestYet()
+{
+    QFETCH(QString, shape);
+    QFETCH(bool, usable);
+    TestFolder folder;
+    const QString path = folder.databasePath();
+    if (shape == "empty") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (shape == "no tables") {
+        TestFolder::exec(path, "create table t (x); drop table t");
+    } else if (shape == "sys") {
+        TestFolder::exec(path, "create table sys (vcParam varchar(100), vcValue varchar(100));"
+                               "insert into sys values ('dbver', '2')");
+    } else if (shape == "foreign") {
+        TestFolder::exec(path, "create table customers (name text); insert into customers values ('a')");
+    } else {
+        QVERIFY(QDir().mkdir(path));
+    }
+    const QStringList before = shape == "folder" ? QStringList() : tablesIn(path);
+
+    QString failure;
+    try {
+        ContentDatabase::openOrCreate(path);
+        ScriptedPrompts prompts;
+        TMotivationController controller(ContentDatabase::connection(), prompts);
+        QVERIFY(!controller.hasMotivations());
+    } catch (const DatabaseError &error) {
+        failure = error.text();
+    }
+    ContentDatabase::close();
+    if (usable) {
+        QCOMPARE(failure, QString());
+        for (const auto &[table, columns] : ExpectedColumns)
+            QVERIFY2(tablesIn(path).contains(table), qPrintable(table));
+    } else {
+        QVERIFY2(failure.contains(QFileInfo(path).fileName()), qPrintable(failure));
+        if (shape == "foreign")
+            QCOMPARE(tablesIn(path), before);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -4,8 +4,11 @@
 #include "core/store/schema.h"
 #include "core/store/sql.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+
+#include <utility>
 
 namespace {
 
@@ -56,9 +59,51 @@ void writeVersion(const QSqlDatabase &db, int version)
 
 }
 
+namespace {
+
+enum class FileState { Ours, Blank, Foreign, Unreadable };
+
+// What an existing file holds. A file that is no SQLite file at all reads as Unreadable and is
+// left to the migration, which passes it silently, and to the first real query, which reports it.
+FileState stateOf(const QSqlDatabase &db)
+{
+    QStringList tables;
+    try {
+        QSqlQuery q = Sql::run(db, QStringLiteral("select name from main.sqlite_master where type = 'table'"));
+        while (q.next())
+            tables << q.value(0).toString();
+    } catch (const DatabaseError &) {
+        return FileState::Unreadable;
+    }
+    const QStringList content = Schema::contentTableNames();
+    bool ours = false;
+    bool foreign = false;
+    for (const QString &table : std::as_const(tables)) {
+        if (content.contains(table, Qt::CaseInsensitive))
+            ours = true;
+        else if (table.compare(QStringLiteral("sys"), Qt::CaseInsensitive) != 0
+                 && !table.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive))
+            foreign = true;
+    }
+    if (ours)
+        return FileState::Ours;
+    return foreign ? FileState::Foreign : FileState::Blank;
+}
+
+}
+
 ContentDatabase::Outcome ContentDatabase::openOrCreate(const QString &filePath)
 {
-    const bool isNew = !QFileInfo::exists(filePath);
+    const QFileInfo file(filePath);
+    const bool isNew = !file.exists();
+    if (file.exists() && !file.isFile())
+        throw DatabaseError(QStringLiteral("Не удалось открыть базу данных \"%1\": это не файл").arg(filePath));
+    if (file.exists()) {
+        QFile probe(filePath);
+        if (!probe.open(QIODevice::ReadOnly))
+            throw DatabaseError(
+                QStringLiteral("Не удалось открыть базу данных \"%1\": %2").arg(filePath, probe.errorString()));
+    }
 
     close();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(ConnectionName));
@@ -75,8 +120,29 @@ ContentDatabase::Outcome ContentDatabase::openOrCreate(const QString &filePath)
     // An existing file that cannot be opened passes the migration silently; the first real
     // query (the controller's) reports it.
     if (db.open()) {
-        attachMemory(db);
-        migrate(db);
+        switch (stateOf(db)) {
+        case FileState::Blank:
+            // Empty (what a crash while the file was being made leaves) or without a table of
+            // ours: a new database, not one that fails every query afterwards.
+            attachMemory(db);
+            createSchema(db);
+            return Outcome::Created;
+        case FileState::Foreign: {
+            // Another program's data: nothing is written to it, not even the version.
+            const QString name = QFileInfo(filePath).absoluteFilePath();
+            db.close();
+            db = QSqlDatabase();
+            close();
+            throw DatabaseError(
+                QStringLiteral("Файл \"%1\" не является базой данных теста: в нём другие таблицы и нет ни одной таблицы теста")
+                    .arg(name));
+        }
+        case FileState::Ours:
+        case FileState::Unreadable:
+            attachMemory(db);
+            migrate(db);
+            break;
+        }
     }
     return Outcome::Migrated;
 }
