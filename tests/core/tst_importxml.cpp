@@ -51,6 +51,7 @@ private slots:
     void hugeAttributeIsRefused();
     void roundTripKeepsTheDocument();
     void testBuiltInTheEditorSurvivesTheRoundTrip();
+    void itemsTheExportCannotWriteAreLeftOut();
     void newQuestionsTakeTheFocusedGroup_data();
     void newQuestionsTakeTheFocusedGroup();
 
@@ -514,6 +515,22 @@ void TestImportXml::testBuiltInTheEditorSurvivesTheRoundTrip()
     QFile reread(again);
     QVERIFY(reread.open(QIODevice::ReadOnly));
     QCOMPARE(reread.readAll(), document);
+}
+
+void TestImportXml::itemsTheExportCannotWriteAreLeftOut()
+{
+    // An interpretation type that windows-1251 cannot carry as an element name: taken in, it
+    // would make every later export fail.
+    QVERIFY(importTest(QStringLiteral(
+        "<goalgroup name='m1' caption='Сфера'><goal name='a' caption='Цель'><interpretation>"
+        "<名前>x</名前><script>run();</script></interpretation></goal></goalgroup>"
+        "<group id='1'><question male='Выберите' type='single'>"
+        "<option id='q1o1' male='сфера' goto='1101' ifchecked='current_goal:m1'/></question></group>")));
+    QCOMPARE(m_prompts->errorLog,
+             QStringList{"Ошибка: элемент \"名前\" интерпретации цели \"a\" не импортирован: его имя нельзя "
+                         "записать в кодировке windows-1251"});
+    QCOMPARE(rows("select vcType from interpretations"), QStringList{"script"});
+    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, m_folder->file("after.xml"));
 }
 
 void TestImportXml::newQuestionsTakeTheFocusedGroup_data()

@@ -1,5 +1,7 @@
 #include "core/interchange/testxmlimporter.h"
 
+#include "core/interchange/xmloutputdocument.h"
+
 #include "core/platform/textrules.h"
 #include "core/prompts/prompts.h"
 #include "core/scheme/tmotivationcontroller.h"
@@ -339,6 +341,14 @@ void TestXmlImporter::fillTarget(xmlNodePtr goal, int targetKey)
         for (const xmlNodePtr child : XmlDocument::childElements(interpretation)) {
             RInterpretationData item;
             readItem(child, item);
+            // The type is written back as the item's element name in windows-1251: what the
+            // export could not write, the import does not take, or every export would fail.
+            if (!XmlOutputDocument::isElementName(trimmed(item.TypeText))) {
+                addError(QStringLiteral("Ошибка: элемент %1 интерпретации цели %2 не импортирован: его имя нельзя "
+                                        "записать в кодировке windows-1251")
+                             .arg(quoted(item.TypeText), quoted(XmlDocument::attribute(goal, "name"))));
+                continue;
+            }
             m_controller.InsertInterpretation(item, targetKey);
         }
     }
