@@ -365,22 +365,32 @@ void TestImportXml::badDocumentsLeaveTheDatabaseAsItWas_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("asks");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("bytes"); // made here when not empty, else read from the test data
 
-    QTest::newRow("missing file") << "no-such-file.xml" << false << "Файл не найден: ";
-    QTest::newRow("empty file") << "empty.xml" << true << "Файл пуст: ";
-    QTest::newRow("malformed") << "malformed.xml" << true << ", строка 4: Opening and ending tag mismatch";
+    QTest::newRow("missing file") << "no-such-file.xml" << false << "Файл не найден: " << QByteArray();
+    QTest::newRow("empty file") << "empty.xml" << true << "Файл пуст: " << QByteArray();
+    QTest::newRow("malformed") << "malformed.xml" << true << ", строка 4: Opening and ending tag mismatch" << QByteArray();
     QTest::newRow("another root") << "otherroot.xml" << true
-                                  << "Документ не является тестом: корневой элемент \"quiz\" вместо \"test\"";
-    QTest::newRow("no group 1") << "nogroupone.xml" << true << "В документе нет группы \"1\"";
+                                  << "Документ не является тестом: корневой элемент \"quiz\" вместо \"test\"" << QByteArray();
+    QTest::newRow("no group 1") << "nogroupone.xml" << true << "В документе нет группы \"1\"" << QByteArray();
     QTest::newRow("external entity in an attribute") << "externalentity.xml" << true
-                                                     << "строка 4: Attribute references external entity 'x'";
-    QTest::newRow("external entity in text") << "externalentitytext.xml" << true << "содержит объявление DOCTYPE";
-    QTest::newRow("external DTD") << "externaldtd.xml" << true << "содержит объявление DOCTYPE";
-    QTest::newRow("billion laughs") << "billionlaughs.xml" << true << "Detected an entity reference loop";
-    QTest::newRow("unknown encoding") << "unknownencoding.xml" << true << "Unsupported encoding x-no-such-encoding";
-    QTest::newRow("bytes not in the declared encoding") << "notutf8.xml" << true << "Input is not proper UTF-8";
+                                                     << "строка 4: Attribute references external entity 'x'" << QByteArray();
+    QTest::newRow("external entity in text") << "externalentitytext.xml" << true << "содержит объявление DOCTYPE" << QByteArray();
+    QTest::newRow("external DTD") << "externaldtd.xml" << true << "содержит объявление DOCTYPE" << QByteArray();
+    QTest::newRow("billion laughs") << "billionlaughs.xml" << true << "Detected an entity reference loop" << QByteArray();
+    QTest::newRow("unknown encoding") << "unknownencoding.xml" << true << "Unsupported encoding x-no-such-encoding" << QByteArray();
+    QTest::newRow("bytes not in the declared encoding") << "notutf8.xml" << true << "Input is not proper UTF-8" << QByteArray();
     QTest::newRow("testend not an integer") << "badtestend.xml" << true
-                                            << "Значение testend=\"да\" группы \"2001\" не является целым числом";
+                                            << "Значение testend=\"да\" группы \"2001\" не является целым числом" << QByteArray();
+    // Cut off or empty: the author hears that the file ends too early or holds nothing.
+    const QByteArray start = QByteArray(Declaration) + "<test><group id='1'><question male='Выбор' type='single'>";
+    const QString cutShort = QStringLiteral("обрывается раньше конца");
+    QTest::newRow("cut in a tag") << "cut.xml" << true << cutShort << start + "<option id='q1o1' ma";
+    QTest::newRow("cut in a CDATA section") << "cut.xml" << true << cutShort << start + "<![CDATA[abc";
+    QTest::newRow("cut in a letter") << "cut.xml" << true << cutShort << start + QByteArray("<option male='П").chopped(1);
+    QTest::newRow("cut before the end of the test") << "cut.xml" << true << cutShort << start + "</question></group>";
+    QTest::newRow("only a declaration") << "cut.xml" << true << "пуст: в нём нет ни одного элемента" << QByteArray(Declaration);
+    QTest::newRow("only blanks") << "cut.xml" << true << "пуст: в нём нет ни одного элемента" << QByteArray("  \r\n\t ");
 }
 
 void TestImportXml::badDocumentsLeaveTheDatabaseAsItWas()
@@ -388,12 +398,14 @@ void TestImportXml::badDocumentsLeaveTheDatabaseAsItWas()
     QFETCH(QString, file);
     QFETCH(bool, asks);
     QFETCH(QString, message);
+    QFETCH(QByteArray, bytes);
 
     TestFolder::exec(db(), SchemeFixture::Script);
     m_c->LoadSchemeTree();
     const QStringList before = dumpAll();
 
-    QVERIFY(!TestXmlImport::ImportTestXml(*m_c, *m_prompts, QString(KV_TEST_DATA "/import/bad/") + file));
+    const QString path = bytes.isEmpty() ? QString(KV_TEST_DATA "/import/bad/") + file : write(bytes, file);
+    QVERIFY(!TestXmlImport::ImportTestXml(*m_c, *m_prompts, path));
 
     const QStringList errors = m_prompts->ofKind("error");
     QCOMPARE(errors.size(), 1);

@@ -91,11 +91,56 @@ QString attribute(xmlTextReaderPtr reader, const char *name)
     return text;
 }
 
+// libxml2 reports a document that stops early, or holds no element at all, as something else
+// ("Extra content at the end of the document"). The bytes tell: no element at all, or a root
+// element whose end tag is not what the document ends with.
+enum class Shape { Whole, Empty, CutShort };
+
+Shape shapeOf(const QByteArray &bytes)
+{
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    QByteArray root;
+    while (at < size) {
+        const qsizetype open = bytes.indexOf('<', at);
+        if (open < 0 || open + 1 >= size)
+            break;
+        const char next = bytes.at(open + 1);
+        if (bytes.mid(open, 4) == "<!--") {
+            const qsizetype end = bytes.indexOf("-->", open + 4);
+            if (end < 0)
+                break;
+            at = end + 3;
+        } else if (next == '?' || next == '!') {
+            const qsizetype end = bytes.indexOf('>', open + 2);
+            if (end < 0)
+                break;
+            at = end + 1;
+        } else {
+            qsizetype end = open + 1;
+            while (end < size && !QByteArrayView(" \t\r\n/>").contains(bytes.at(end)))
+                ++end;
+            root = bytes.mid(open + 1, end - open - 1);
+            at = open;
+            break;
+        }
+    }
+    if (root.isEmpty())
+        return Shape::Empty;
+    if (bytes.trimmed().endsWith("</" + root + ">"))
+        return Shape::Whole;
+    // A root without content, "<test/>", is the whole document too.
+    const qsizetype rootEnd = bytes.indexOf('>', at);
+    if (rootEnd > 0 && bytes.at(rootEnd - 1) == '/' && bytes.mid(rootEnd + 1).trimmed().isEmpty())
+        return Shape::Whole;
+    return Shape::CutShort;
+}
+
 // One reading of the bytes, with the handlers in place for all of it.
 class Reading
 {
 public:
-    Reading(const QByteArray &bytes, const QString &path) : m_handlers(m_errors), m_path(path)
+    Reading(const QByteArray &bytes, const QString &path) : m_handlers(m_errors), m_path(path), m_bytes(bytes)
     {
         xmlInitParser();
         // Never XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_HUGE: each would let the document
@@ -123,6 +168,17 @@ public:
 
     [[noreturn]] void fail() const
     {
+        switch (shapeOf(m_bytes)) {
+        case Shape::Empty:
+            throw OperationError(QStringLiteral("Документ XML %1 пуст: в нём нет ни одного элемента").arg(m_path));
+        case Shape::CutShort:
+            throw OperationError(QStringLiteral("Документ XML %1 обрывается раньше конца (строка %2): файл, похоже, "
+                                                "записан не полностью")
+                                     .arg(m_path)
+                                     .arg(m_errors.line));
+        case Shape::Whole:
+            break;
+        }
         if (m_errors.seen)
             throw OperationError(QStringLiteral("Ошибка в документе XML %1, строка %2: %3")
                                      .arg(m_path)
@@ -135,6 +191,7 @@ private:
     ParseErrors m_errors;
     ParseHandlers m_handlers;
     QString m_path;
+    QByteArray m_bytes;
     Reader m_reader;
 };
 
