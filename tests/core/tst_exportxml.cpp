@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QSqlQuery>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -238,6 +239,7 @@ private slots:
     void valuesSurviveEscapingLineBreaksAndCodePage();
     void controlCharactersXmlCannotCarryAreLeftOut();
     void exportsLeaveNoLibxmlMemoryBehind();
+    void fullDiskFailsAndLeavesNoFile();
     void progressStepsAndEstimate();
     void missingFolderFailsAndLeavesNoFile();
 
@@ -788,6 +790,31 @@ void TestExportXml::exportsLeaveNoLibxmlMemoryBehind()
     for (int i = 0; i < 5; ++i)
         TestXmlWriter::WriteTestXml(*m_c, *m_prompts, out());
     QCOMPARE(LiveXmlMemory::blocks - before, 0L);
+}
+
+void TestExportXml::fullDiskFailsAndLeavesNoFile()
+{
+    // A small file system of its own, filled up: the last bytes cannot be written.
+    const QString disk = m_folder->file(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(disk));
+    if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                    QStringLiteral("size=64k"), QStringLiteral("tmpfs"), disk}) != 0)
+        QSKIP("no permission to mount a small file system here");
+    const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {disk}); });
+    QFile filler(disk + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    filler.write(QByteArray(64 * 1024, 'x'));
+    filler.close();
+
+    const QString path = disk + QStringLiteral("/export.xml");
+    QString failure;
+    try {
+        TestXmlWriter::WriteTestXml(*m_c, *m_prompts, path);
+    } catch (const OperationError &error) {
+        failure = error.text();
+    }
+    QVERIFY2(failure.startsWith(QStringLiteral("Не удалось сохранить файл \"%1\": ").arg(path)), qPrintable(failure));
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 QTEST_GUILESS_MAIN(TestExportXml)

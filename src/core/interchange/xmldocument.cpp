@@ -1,5 +1,22 @@
 #include "core/interchange/xmldocument.h"
 
+namespace {
+
+void ignoreGenericError(void *, const char *, ...) {}
+
+}
+
+LibxmlGenericErrorsMuted::LibxmlGenericErrorsMuted()
+    : m_handler(xmlGenericError), m_context(xmlGenericErrorContext)
+{
+    xmlSetGenericErrorFunc(nullptr, ignoreGenericError);
+}
+
+LibxmlGenericErrorsMuted::~LibxmlGenericErrorsMuted()
+{
+    xmlSetGenericErrorFunc(m_context, m_handler);
+}
+
 namespace XmlDocument {
 
 namespace {

@@ -4,6 +4,22 @@
 #include <QString>
 
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+// While one lives, libxml2 prints nothing of its own to standard error ("I/O error : write
+// error"): every failure reaches the person once, in the program's own words.
+class LibxmlGenericErrorsMuted
+{
+public:
+    LibxmlGenericErrorsMuted();
+    ~LibxmlGenericErrorsMuted();
+    LibxmlGenericErrorsMuted(const LibxmlGenericErrorsMuted &) = delete;
+    LibxmlGenericErrorsMuted &operator=(const LibxmlGenericErrorsMuted &) = delete;
+
+private:
+    xmlGenericErrorFunc m_handler;
+    void *m_context;
+};
 
 // The few ways the import looks into a part of a test document: element names, attributes,
 // children and text of libxml2 nodes.

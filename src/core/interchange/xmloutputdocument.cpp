@@ -193,6 +193,8 @@ void XmlOutputDocument::commit()
     check(xmlTextWriterFlush(m_writer));
     xmlFreeTextWriter(m_writer);
     m_writer = nullptr;
-    if (!m_file.commit())
+    // The last buffered bytes reach the disk only now, and a failure of that last write (a full
+    // disk) does not make the commit fail: the file would appear, empty or cut short.
+    if (!m_file.flush() || m_file.error() != QFileDevice::NoError || !m_file.commit())
         fail(QStringLiteral("Не удалось сохранить файл \"%1\": %2").arg(m_path, m_file.errorString()));
 }

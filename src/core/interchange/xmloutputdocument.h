@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/interchange/xmldocument.h"
+
 #include <QSaveFile>
 #include <QString>
 
@@ -52,6 +54,7 @@ private:
 
     QString m_path;
     QSaveFile m_file;
+    LibxmlGenericErrorsMuted m_quiet;
     _xmlTextWriter *m_writer = nullptr;
     std::vector<Node> m_open;
     Node m_next = 1;

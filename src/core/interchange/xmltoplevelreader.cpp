@@ -32,8 +32,6 @@ void collectError(void *context, xmlErrorPtr error)
     errors->message = QString::fromUtf8(error->message ? error->message : "").trimmed();
 }
 
-void ignoreGenericError(void *, const char *, ...) {}
-
 // Nothing outside the document is ever read, whatever the document asks for.
 xmlParserInputPtr refuseExternal(const char *, const char *, xmlParserCtxtPtr)
 {
@@ -46,17 +44,14 @@ class ParseHandlers
 public:
     explicit ParseHandlers(ParseErrors &errors)
         : m_structured(xmlStructuredError), m_structuredContext(xmlStructuredErrorContext),
-          m_generic(xmlGenericError), m_genericContext(xmlGenericErrorContext),
           m_loader(xmlGetExternalEntityLoader())
     {
         xmlSetStructuredErrorFunc(&errors, collectError);
-        xmlSetGenericErrorFunc(nullptr, ignoreGenericError);
         xmlSetExternalEntityLoader(refuseExternal);
     }
     ~ParseHandlers()
     {
         xmlSetExternalEntityLoader(m_loader);
-        xmlSetGenericErrorFunc(m_genericContext, m_generic);
         xmlSetStructuredErrorFunc(m_structuredContext, m_structured);
     }
     ParseHandlers(const ParseHandlers &) = delete;
@@ -65,8 +60,7 @@ public:
 private:
     xmlStructuredErrorFunc m_structured;
     void *m_structuredContext;
-    xmlGenericErrorFunc m_generic;
-    void *m_genericContext;
+    LibxmlGenericErrorsMuted m_quiet;
     xmlExternalEntityLoader m_loader;
 };
 
