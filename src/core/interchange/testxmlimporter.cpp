@@ -25,6 +25,25 @@ bool sameText(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Texts that sameText holds equal share this key and others do not: each code point folded the
+// way the comparison folds it, so a hash can stand in for a search with sameText.
+QString sameTextKey(const QString &text)
+{
+    QString key;
+    key.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text.at(i);
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(unit, text.at(i + 1)));
+            key.append(QChar(QChar::highSurrogate(folded))).append(QChar(QChar::lowSurrogate(folded)));
+            ++i;
+        } else {
+            key.append(unit.toCaseFolded());
+        }
+    }
+    return key;
+}
+
 QString withoutFirst(QString text, const QString &part)
 {
     const qsizetype at = text.indexOf(part);
@@ -166,8 +185,10 @@ void TestXmlImporter::rebuildTables()
 
 void TestXmlImporter::addError(const QString &line)
 {
-    if (!m_errors.contains(line))
+    if (!m_errorLines.contains(line)) {
+        m_errorLines.insert(line);
         m_errors << line;
+    }
 }
 
 void TestXmlImporter::collectName(QStringList &names, const QString &name)
@@ -518,13 +539,11 @@ void TestXmlImporter::importContentGroup(xmlNodePtr group, const QString &id, in
         addError(QStringLiteral("Ошибка: группа %1 не импортирована вместе с её вопросами: %2").arg(quoted(id), problem));
         return;
     }
-    bool duplicate = false;
-    for (const QString &known : std::as_const(m_contentIds))
-        duplicate = duplicate || sameText(known, trimmed(id));
-    if (duplicate)
+    const QString idKey = sameTextKey(trimmed(id));
+    if (m_contentIds.contains(idKey))
         addError(QStringLiteral("Ошибка: код группы %1 встречается в документе несколько раз; переходы на него неоднозначны")
                      .arg(quoted(id)));
-    m_contentIds << trimmed(id);
+    m_contentIds.insert(idKey);
 
     const int groupKey = m_controller.InsertContentRow(SchemeNodeData::Group, QString(), id, targetKey);
     Sql::exec(m_db,
