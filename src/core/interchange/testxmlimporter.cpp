@@ -503,7 +503,6 @@ void TestXmlImporter::importGoalChoiceGroup(const QString &id, const Entry &entr
 
 int TestXmlImporter::placeContentGroup(const QString &id, QString &problem)
 {
-    m_levels.OpenChildren(2, m_motivationKey);
     const QString trimmedId = trimmed(id);
     for (const Entry &entry : std::as_const(m_choiceEntries)) {
         if (!sameText(trimmed(entry.groupId), trimmedId))
@@ -512,20 +511,22 @@ int TestXmlImporter::placeContentGroup(const QString &id, QString &problem)
             break;
         const QString targetName = trimmed(withoutFirst(entry.name, GoalPrefix));
         // A name that no target has leaves the group without a target: taking the motivation's
-        // first target instead would file it silently under the wrong goal.
+        // first target instead would file it silently under the wrong goal. The targets are read
+        // only here: most groups are named by no option, and a query per group would cost more
+        // than the rest of storing it.
         m_targetKey = -1;
-        QSqlQuery &targets = m_levels.query(2);
+        QSqlQuery &targets = m_levels.OpenChildren(2, m_motivationKey);
         for (bool row = targets.isValid(); row; row = targets.next()) {
             if (sameText(targets.value(QStringLiteral("vcTargetName")).toString(), targetName)) {
                 m_targetKey = targets.value(QStringLiteral("iTargetID")).toInt();
                 break;
             }
         }
+        targets.finish();
         if (m_targetKey == -1)
             m_noTargetReason = QStringLiteral("цель %1 не найдена в её сфере").arg(quoted(targetName));
         break;
     }
-    m_levels.query(2).finish();
     // No option names the group: it stays with the target of the group before it.
     problem = m_noTargetReason;
     return m_targetKey;
