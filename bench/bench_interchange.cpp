@@ -6,6 +6,9 @@
 //                 transaction.
 // Goals: export ≤ 1.5× its floor, import ≤ 2× its floor, peak memory of either (above the tool's
 // idle size) ≤ 4× the document's size. Each command is timed best of three, as a whole process.
+// Then three hostile shapes, generated at n = 100,000 and 2n items: empty content groups, options
+// naming distinct scales that no scale has, and attributes on one element. Each must be imported
+// or refused in well under two seconds at n, and time(2n)/time(n) ≤ 2.2 (linear growth).
 #include "fixturegenerator.h"
 
 #include "core/store/contentdatabase.h"
@@ -84,6 +87,48 @@ Measure best(int rounds, const std::function<Measure()> &once)
     return b;
 }
 
+const char *const HostileHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<test>\n"
+    "<goalgroup name='m' caption='M'><goal name='a' caption='A'/></goalgroup>\n"
+    "<group id='1'><question type='single'><option id='o' male='M' goto='1101' ifchecked='current_goal:m'/></question>"
+    "</group>\n<group id='1101'><question type='single'><option id='o' male='A' ifchecked='current_goal:a' goto='c0'/>"
+    "</question></group>\n";
+
+// n empty content groups with distinct codes, all placed under the one goal.
+QByteArray contentGroups(int n)
+{
+    QByteArray doc = HostileHead;
+    for (int i = 0; i < n; ++i)
+        doc += "<group id='c" + QByteArray::number(i) + "'/>\n";
+    return doc + "</test>\n";
+}
+
+// One question whose n options each name a scale that the document does not have.
+QByteArray missingScales(int n)
+{
+    QByteArray doc = QByteArray(HostileHead) + "<group id='c0'><question type='single'>\n";
+    for (int i = 0; i < n; ++i)
+        doc += "<option id='o" + QByteArray::number(i) + "' scale='s" + QByteArray::number(i) + "'/>\n";
+    return doc + "</question></group>\n</test>\n";
+}
+
+// One element with n attributes.
+QByteArray crowdedElement(int n)
+{
+    QByteArray doc = QByteArray(HostileHead) + "<scale name='s'";
+    for (int i = 0; i < n; ++i)
+        doc += " a" + QByteArray::number(i) + "=''";
+    return doc + "/>\n</test>\n";
+}
+
+struct Shape
+{
+    const char *name;
+    QByteArray (*generate)(int);
+    // Whether the import takes the document (else it refuses it).
+    bool imported;
+};
+
 }
 
 int main(int argc, char *argv[])
@@ -155,5 +200,48 @@ int main(int argc, char *argv[])
         << mib(exported.peakKiB - idle.peakKiB) << " = " << QString::number((exported.peakKiB - idle.peakKiB) / docKiB, 'f', 2)
         << "x, import " << mib(imported.peakKiB - idle.peakKiB) << " = "
         << QString::number((imported.peakKiB - idle.peakKiB) / docKiB, 'f', 2) << "x the document (goal <= 4)\n";
+    out.flush();
+
+    auto ratio = [](double v) { return QString::number(v, 'f', 2); };
+    QString summary = QStringLiteral("ratios: export %1 (goal <= 1.5), import %2 (goal <= 2), memory %3 (goal <= 4)")
+                          .arg(ratio(exported.seconds / exportFloor), ratio(imported.seconds / importFloor),
+                               ratio((std::max(exported.peakKiB, imported.peakKiB) - idle.peakKiB) / docKiB));
+
+    const int n = 100000;
+    const Shape shapes[] = {{"empty content groups", contentGroups, true},
+                            {"missing scale names", missingScales, true},
+                            {"attributes on one element", crowdedElement, false}};
+    for (const Shape &shape : shapes) {
+        double seconds[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const QString hostile = dir.filePath(QStringLiteral("hostile.xml"));
+            QFile file(hostile);
+            if (!file.open(QIODevice::WriteOnly) || file.write(shape.generate(n * (k + 1))) < 0) {
+                out << "cannot write " << hostile << "\n";
+                return 1;
+            }
+            file.close();
+            Measure m;
+            for (int round = 0; round < 3; ++round) {
+                const QString target = dir.filePath(QStringLiteral("hostile.abs"));
+                QFile::remove(target);
+                const Measure once =
+                    runOnce({cli, QStringLiteral("import"), QStringLiteral("--db"), target, QStringLiteral("--yes"), hostile});
+                if ((once.code == 0) != shape.imported) {
+                    out << shape.name << ": import " << (shape.imported ? "failed" : "accepted the document")
+                        << " (code " << once.code << ")\n";
+                    return 1;
+                }
+                m.seconds = std::min(m.seconds, once.seconds);
+            }
+            seconds[k] = m.seconds;
+        }
+        out << shape.name << " (" << (shape.imported ? "imported" : "refused") << "): " << n << " " << s(seconds[0])
+            << " (goal < 2 s), " << 2 * n << " " << s(seconds[1]) << "  ratio " << ratio(seconds[1] / seconds[0])
+            << " (goal <= 2.2)\n";
+        out.flush();
+        summary += QStringLiteral(", %1 %2 (goal <= 2.2)").arg(QString::fromLatin1(shape.name), ratio(seconds[1] / seconds[0]));
+    }
+    out << summary << "\n";
     return 0;
 }

@@ -44,11 +44,14 @@ private slots:
     void storesComparisonItems();
     void storesQuestionsListsAndAnswers();
     void reportsEachMissingScaleOnce();
+    void missingScalesAreListedOnceInTheOrderMet();
     void keysStartFromOneOverOldContent();
     void cancellingChangesNothing();
     void badDocumentsLeaveTheDatabaseAsItWas_data();
     void badDocumentsLeaveTheDatabaseAsItWas();
     void hugeAttributeIsRefused();
+    void crowdedElementsAreRefused_data();
+    void crowdedElementsAreRefused();
     void roundTripKeepsTheDocument();
     void testBuiltInTheEditorSurvivesTheRoundTrip();
     void itemsTheExportCannotWriteAreLeftOut();
@@ -240,6 +243,10 @@ void TestImportXml::placesContentGroups_data()
         << QString(TwoMotivations) + QString(choice1) + "<group id='2000'/><group id='2000'/>"
         << QStringList{"2000>a", "2000>a"}
         << QStringList{"Ошибка: код группы \"2000\" встречается в документе несколько раз; переходы на него неоднозначны"};
+    QTest::newRow("content group ids that differ only by case and blanks")
+        << QString(TwoMotivations) + QString(choice1) + "<group id='2000'/><group id='Кд'/><group id='2001'/><group id=' кД '/>"
+        << QStringList{"2000>a", "Кд>a", "2001>a", " кД >a"}
+        << QStringList{"Ошибка: код группы \" кД \" встречается в документе несколько раз; переходы на него неоднозначны"};
     QTest::newRow("content group with the id of a goal choice group")
         << QString(TwoMotivations) + QString(choice1) + "<group id='2000'/>" + choice2 + "<group id='1101'><question male='lost'/></group>"
            "<group id='2003'/>"
@@ -323,6 +330,22 @@ void TestImportXml::reportsEachMissingScaleOnce()
              (QStringList{"Ошибка: шкала \"nope\" не найдена!", "Ошибка: шкала \"other \" не найдена!"}));
     // The answers are stored all the same, with no scale.
     QCOMPARE(rows("select iScaleID from answers"), (QStringList{"0", "0", "0", "0"}));
+}
+
+void TestImportXml::missingScalesAreListedOnceInTheOrderMet()
+{
+    // Many mentions of a few names, each name first met at a different point.
+    QString options;
+    for (int i = 0; i < 300; ++i)
+        options += QString("<option scale='%1'/>").arg(i < 100 ? "b" : i % 2 ? "a" : "c");
+    QVERIFY(importTest(
+        "<goal name='g' caption='G'/>"
+        "<group id='1'><question><option male='g' goto='1101' ifchecked='current_goal:g'/></question></group>"
+        "<group id='1101'><question><option ifchecked='current_goal:g' goto='2000'/></question></group>"
+        "<group id='2000'><question>" + options + "</question><question>" + options + "</question></group>"));
+    QCOMPARE(m_prompts->errorLog, (QStringList{"Ошибка: шкала \"b\" не найдена!", "Ошибка: шкала \"c\" не найдена!",
+                                               "Ошибка: шкала \"a\" не найдена!"}));
+    QCOMPARE(rows("select count(*) from answers"), QStringList{"600"});
 }
 
 void TestImportXml::keysStartFromOneOverOldContent()
@@ -433,6 +456,72 @@ void TestImportXml::hugeAttributeIsRefused()
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(", строка 3: AttValue length too long"), qPrintable(errors.first()));
     QCOMPARE(dumpAll(), before);
+}
+
+namespace {
+
+QByteArray attributes(int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += " a" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
+    return out;
+}
+
+}
+
+void TestImportXml::crowdedElementsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    // The line named in the refusal; 0 for a document that is imported.
+    QTest::addColumn<int>("line");
+
+    const QByteArray group1 = "<group id='1'><question/></group>";
+    const QByteArray tail = "\n" + group1 + "</test>";
+    QTest::newRow("200 attributes") << QByteArray(Declaration) + "<test>\n<scale name='s'" + attributes(198) + "/>" + tail
+                                    << 3;
+    QTest::newRow("lines counted in comments, CDATA and values, CR LF and lone CR alike")
+        << QByteArray(Declaration) + "<test>\r\n<!-- a\nb -->\r<scale caption='x\ny'><value><![CDATA[\n]]></value></scale>\n"
+               "<scale" + attributes(65) + "/>" + tail
+        << 8;
+    const QString wide = QString::fromLatin1("<test>\n<scale" + attributes(100) + "/>" + tail);
+    QTest::newRow("UTF-16")
+        << QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2) << 2;
+    QTest::newRow("64 attributes are read")
+        << QByteArray(Declaration) + "<test>\n<scale name='s'" + attributes(63) + "/>" + tail << 0;
+    // '=' in values, comments, CDATA sections, processing instructions and end tags is no
+    // attribute.
+    const QByteArray equals(100, '=');
+    QTest::newRow("equal signs outside attributes")
+        << QByteArray(Declaration) + "<test>\n<!-- " + equals + " --><?pi " + equals + "?>"
+               "<scale name='" + equals + "' caption=\"" + equals + "\"><value><![CDATA[" + equals + "<x" + attributes(100)
+               + ">]]></value><value>" + equals + "</value></scale>" + tail
+        << 0;
+}
+
+void TestImportXml::crowdedElementsAreRefused()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(int, line);
+
+    TestFolder::exec(db(), SchemeFixture::Script);
+    m_c->LoadSchemeTree();
+    const QStringList before = dumpAll();
+    const bool imported = TestXmlImport::ImportTestXml(*m_c, *m_prompts, write(document));
+    const QStringList errors = m_prompts->ofKind("error");
+    if (line == 0) {
+        QVERIFY2(imported, qPrintable(errors.join('\n')));
+        QCOMPARE(rows("select count(*) from scales"), QStringList{"1"});
+        return;
+    }
+    QVERIFY(!imported);
+    QCOMPARE(errors, QStringList{QString("error|Ошибка|Элемент в строке %1 несёт слишком много атрибутов (больше 64): "
+                                         "такой документ не является тестом")
+                                     .arg(line)});
+    QCOMPARE(dumpAll(), before);
+    QCOMPARE(m_prompts->progress, QStringList{});
+    QVERIFY(m_prompts->mainWindowEnabled);
+    QCOMPARE(m_c->schemeTree().rowCount(), 2);
 }
 
 void TestImportXml::roundTripKeepsTheDocument()

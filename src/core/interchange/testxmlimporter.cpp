@@ -27,6 +27,25 @@ bool sameText(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Texts that sameText holds equal share this key and others do not: each code point folded the
+// way the comparison folds it, so a hash can stand in for a search with sameText.
+QString sameTextKey(const QString &text)
+{
+    QString key;
+    key.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text.at(i);
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(unit, text.at(i + 1)));
+            key.append(QChar(QChar::highSurrogate(folded))).append(QChar(QChar::lowSurrogate(folded)));
+            ++i;
+        } else {
+            key.append(unit.toCaseFolded());
+        }
+    }
+    return key;
+}
+
 QString withoutFirst(QString text, const QString &part)
 {
     const qsizetype at = text.indexOf(part);
@@ -168,8 +187,10 @@ void TestXmlImporter::rebuildTables()
 
 void TestXmlImporter::addError(const QString &line)
 {
-    if (!m_errors.contains(line))
+    if (!m_errorLines.contains(line)) {
+        m_errorLines.insert(line);
         m_errors << line;
+    }
 }
 
 void TestXmlImporter::collectName(QStringList &names, const QString &name)
@@ -492,7 +513,6 @@ void TestXmlImporter::importGoalChoiceGroup(const QString &id, const Entry &entr
 
 int TestXmlImporter::placeContentGroup(const QString &id, QString &problem)
 {
-    m_levels.OpenChildren(2, m_motivationKey);
     const QString trimmedId = trimmed(id);
     for (const Entry &entry : std::as_const(m_choiceEntries)) {
         if (!sameText(trimmed(entry.groupId), trimmedId))
@@ -501,20 +521,22 @@ int TestXmlImporter::placeContentGroup(const QString &id, QString &problem)
             break;
         const QString targetName = trimmed(withoutFirst(entry.name, GoalPrefix));
         // A name that no target has leaves the group without a target: taking the motivation's
-        // first target instead would file it silently under the wrong goal.
+        // first target instead would file it silently under the wrong goal. The targets are read
+        // only here: most groups are named by no option, and a query per group would cost more
+        // than the rest of storing it.
         m_targetKey = -1;
-        QSqlQuery &targets = m_levels.query(2);
+        QSqlQuery &targets = m_levels.OpenChildren(2, m_motivationKey);
         for (bool row = targets.isValid(); row; row = targets.next()) {
             if (sameText(targets.value(QStringLiteral("vcTargetName")).toString(), targetName)) {
                 m_targetKey = targets.value(QStringLiteral("iTargetID")).toInt();
                 break;
             }
         }
+        targets.finish();
         if (m_targetKey == -1)
             m_noTargetReason = QStringLiteral("цель %1 не найдена в её сфере").arg(quoted(targetName));
         break;
     }
-    m_levels.query(2).finish();
     // No option names the group: it stays with the target of the group before it.
     problem = m_noTargetReason;
     return m_targetKey;
@@ -528,13 +550,11 @@ void TestXmlImporter::importContentGroup(xmlNodePtr group, const QString &id, in
         addError(QStringLiteral("Ошибка: группа %1 не импортирована вместе с её вопросами: %2").arg(quoted(id), problem));
         return;
     }
-    bool duplicate = false;
-    for (const QString &known : std::as_const(m_contentIds))
-        duplicate = duplicate || sameText(known, trimmed(id));
-    if (duplicate)
+    const QString idKey = sameTextKey(trimmed(id));
+    if (m_contentIds.contains(idKey))
         addError(QStringLiteral("Ошибка: код группы %1 встречается в документе несколько раз; переходы на него неоднозначны")
                      .arg(quoted(id)));
-    m_contentIds << trimmed(id);
+    m_contentIds.insert(idKey);
 
     const int groupKey = m_controller.InsertContentRow(SchemeNodeData::Group, QString(), id, targetKey);
     Sql::exec(m_db,

@@ -88,12 +88,15 @@ private:
     QStringList m_functionNames;
     QStringList m_questionTypes;
     QStringList m_errors;
+    // The lines of m_errors, so that a line met again is found without reading the list.
+    QSet<QString> m_errorLines;
     QStringList m_goalCaptions;
     QList<Entry> m_goalGroupEntries;
     QList<Entry> m_choiceEntries;
-    // Goal choice groups already met, and the ids of content groups stored so far.
+    // Goal choice groups already met, and the ids of content groups stored so far (trimmed, under
+    // the key that compares them without regard to case).
     QSet<int> m_usedGoalGroupEntries;
-    QStringList m_contentIds;
+    QSet<QString> m_contentIds;
     bool m_groupOneSeen = false;
 
     int m_motivationKey = -1;

@@ -4,13 +4,16 @@
 
 #include "core/store/databaseerror.h"
 
+#include <QStringDecoder>
 #include <QVector>
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
 
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -195,6 +198,140 @@ bool countsForProgress(const QString &name)
            || name == QLatin1String("goalgroup");
 }
 
+// No element of a test carries more than a dozen attributes; libxml2 checks each attribute of an
+// element against every earlier one, so an element with a great many of them would hold the
+// import for minutes before any other check.
+constexpr int MostAttributes = 64;
+
+// The line of the first start tag with more than MostAttributes attributes, or 0. One pass over
+// the text: comments, CDATA sections, processing instructions, declarations and quoted values
+// are stepped over, and within a start tag every '=' outside quotes begins an attribute value.
+// Only the ASCII characters of the markup matter, so the units may be bytes of any encoding that
+// keeps ASCII as it is, or UTF-16 units.
+template<typename Unit>
+int crowdedTagLine(const Unit *text, qsizetype size)
+{
+    int line = 1;
+    qsizetype i = 0;
+    auto at = [&](qsizetype k) { return k < size ? static_cast<char32_t>(text[k]) : U'\0'; };
+    auto startsWith = [&](const char *part) {
+        for (qsizetype k = 0; part[k]; ++k) {
+            if (at(i + k) != static_cast<unsigned char>(part[k]))
+                return false;
+        }
+        return true;
+    };
+    auto advance = [&] {
+        // CR LF and a lone CR both end one line, as the parser counts them.
+        const char32_t c = at(i);
+        if (c == U'\n' || (c == U'\r' && at(i + 1) != U'\n'))
+            ++line;
+        ++i;
+    };
+    auto skipPast = [&](const char *end) {
+        while (i < size && !startsWith(end))
+            advance();
+        for (qsizetype k = 0; end[k] && i < size; ++k)
+            advance();
+    };
+    auto skipQuoted = [&] {
+        const char32_t quote = at(i);
+        advance();
+        while (i < size && at(i) != quote)
+            advance();
+        if (i < size)
+            advance();
+    };
+    while (i < size) {
+        if (at(i) != U'<') {
+            advance();
+            continue;
+        }
+        if (startsWith("<!--")) {
+            skipPast("-->");
+        } else if (startsWith("<![CDATA[")) {
+            skipPast("]]>");
+        } else if (startsWith("<?")) {
+            skipPast("?>");
+        } else if (startsWith("<!")) {
+            // A declaration, with its internal subset in brackets if it has one.
+            int depth = 0;
+            advance();
+            while (i < size && !(at(i) == U'>' && depth == 0)) {
+                const char32_t c = at(i);
+                if (c == U'"' || c == U'\'') {
+                    skipQuoted();
+                    continue;
+                }
+                if (c == U'[')
+                    ++depth;
+                else if (c == U']' && depth > 0)
+                    --depth;
+                advance();
+            }
+            if (i < size)
+                advance();
+        } else {
+            // A start or end tag.
+            const int tagLine = line;
+            int attributes = 0;
+            advance();
+            while (i < size && at(i) != U'>') {
+                const char32_t c = at(i);
+                if (c == U'"' || c == U'\'') {
+                    skipQuoted();
+                    continue;
+                }
+                if (c == U'=' && ++attributes > MostAttributes)
+                    return tagLine;
+                advance();
+            }
+            if (i < size)
+                advance();
+        }
+    }
+    return 0;
+}
+
+// Refuses a document with an element that carries more than MostAttributes attributes, before
+// the parser sees it.
+void refuseCrowdedElements(const QByteArray &bytes)
+{
+    // UTF-16 and UTF-32, with or without a byte order mark, are read as text first; anything else
+    // keeps the markup's characters as single ASCII bytes.
+    const auto begins = [&bytes](std::initializer_list<unsigned char> head) {
+        qsizetype k = 0;
+        for (const unsigned char b : head) {
+            if (k >= bytes.size() || static_cast<unsigned char>(bytes.at(k)) != b)
+                return false;
+            ++k;
+        }
+        return true;
+    };
+    std::optional<QStringConverter::Encoding> wide;
+    if (begins({0x00, 0x00, 0xFE, 0xFF}) || begins({0x00, 0x00, 0x00, 0x3C}))
+        wide = QStringConverter::Utf32BE;
+    else if (begins({0xFF, 0xFE, 0x00, 0x00}) || begins({0x3C, 0x00, 0x00, 0x00}))
+        wide = QStringConverter::Utf32LE;
+    else if (begins({0xFE, 0xFF}) || begins({0x00, 0x3C, 0x00, 0x3F}))
+        wide = QStringConverter::Utf16BE;
+    else if (begins({0xFF, 0xFE}) || begins({0x3C, 0x00, 0x3F, 0x00}))
+        wide = QStringConverter::Utf16LE;
+    int line = 0;
+    if (wide) {
+        QStringDecoder decode(*wide);
+        const QString text = decode(bytes);
+        line = crowdedTagLine(text.utf16(), text.size());
+    } else {
+        line = crowdedTagLine(reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size());
+    }
+    if (line > 0)
+        throw OperationError(QStringLiteral("Элемент в строке %1 несёт слишком много атрибутов (больше %2): "
+                                            "такой документ не является тестом")
+                                 .arg(line)
+                                 .arg(MostAttributes));
+}
+
 }
 
 XmlTopLevelReader::XmlTopLevelReader(const QByteArray &bytes, const QString &path)
@@ -204,6 +341,7 @@ XmlTopLevelReader::XmlTopLevelReader(const QByteArray &bytes, const QString &pat
 
 XmlTopLevelReader::Survey XmlTopLevelReader::survey() const
 {
+    refuseCrowdedElements(m_bytes);
     Survey survey;
     Reading reading(m_bytes, m_path);
     xmlTextReaderPtr reader = reading.get();

@@ -39,7 +39,8 @@ public:
     XmlTopLevelReader(const QByteArray &bytes, const QString &path);
 
     // Reads the whole document once; throws OperationError naming the problem (with libxml2's
-    // line and message for a document that is not well formed).
+    // line and message for a document that is not well formed). An element with more attributes
+    // than any element of a test has is refused before the parser reads anything.
     Survey survey() const;
 
     // Each element child of the root, in document order, built with its subtree and freed when
