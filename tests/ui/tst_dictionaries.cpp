@@ -1,3 +1,4 @@
+#include "scratchhome.h"
 #include "ui/app/frmmain.h"
 
 #include "core/store/contentdatabase.h"
@@ -287,15 +288,6 @@ void TestDictionaries::deleteButtonStillDeletesAtOnce()
     QVERIFY(m_prompts->asked.isEmpty());
 }
 
-int main(int argc, char *argv[])
-{
-    QTemporaryDir home;
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
-    QApplication app(argc, argv);
-    TestDictionaries test;
-    return QTest::qExec(&test, argc, argv);
-}
+KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestDictionaries)
 
 #include "tst_dictionaries.moc"

@@ -1,3 +1,4 @@
+#include "scratchhome.h"
 #include "ui/app/frmmain.h"
 #include "ui/app/frmsettings.h"
 #include "ui/app/frmsplash.h"
@@ -304,15 +305,6 @@ void TestMainWindow::splashDrawsTheResourcePicture()
     QVERIFY(!DrawResourceJpeg(QStringLiteral("NO_SUCH_JPG"), &canvas, 0, 0));
 }
 
-int main(int argc, char *argv[])
-{
-    QTemporaryDir home;
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    QApplication app(argc, argv);
-    TestMainWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestMainWindow)
 
 #include "tst_mainwindow.moc"

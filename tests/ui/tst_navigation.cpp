@@ -1,3 +1,4 @@
+#include "scratchhome.h"
 #include "ui/app/dictionarypage.h"
 #include "ui/app/frmmain.h"
 #include "ui/publish/frmdoexport.h"
@@ -650,15 +651,6 @@ void TestNavigation::exportThenImportFromTheWindow()
     QCOMPARE(m_prompts->asked.size(), asked + 1);
 }
 
-int main(int argc, char *argv[])
-{
-    QTemporaryDir home;
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
-    QApplication app(argc, argv);
-    TestNavigation test;
-    return QTest::qExec(&test, argc, argv);
-}
+KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestNavigation)
 
 #include "tst_navigation.moc"
