@@ -8,6 +8,8 @@
 #include "core/store/databaseerror.h"
 #include "core/store/sql.h"
 
+#include <QSet>
+
 #include <functional>
 
 namespace {
@@ -65,8 +67,18 @@ template <typename Model>
 void loadLevels(const QSqlDatabase &db, Model &model, int deepestLevel)
 {
     SchemeLevels levels(db);
+    // A group without questions needs no query of its own: a test of many empty groups (an
+    // import of a hostile document) would otherwise run one per group.
+    QSet<int> groupsWithQuestions;
+    if (deepestLevel >= SchemeNodeData::Question) {
+        QSqlQuery groups = Sql::run(db, QStringLiteral("select distinct iGroupID from questions"));
+        while (groups.next())
+            groupsWithQuestions.insert(groups.value(0).toInt());
+    }
     std::function<void(int, int, const QModelIndex &)> loadLevel = [&](int level, int parentKey,
                                                                         const QModelIndex &parent) {
+        if (level == SchemeNodeData::Question && !groupsWithQuestions.contains(parentKey))
+            return;
         Sql::forEachRow(levels.OpenChildren(level, parentKey), [&](QSqlQuery &q) {
             const SchemeRow row = SchemeRow::fromQuery(level, q, parentKey);
             const QModelIndex node = model.addRow(parent, row);
