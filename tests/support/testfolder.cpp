@@ -1,5 +1,7 @@
 #include "testfolder.h"
 
+#include "core/store/contentdatabase.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -61,4 +63,17 @@ void TestFolder::exec(const QString &dbFile, const QString &script)
         }
         return 0;
     });
+}
+
+void TestFolder::makeDatabase(const QString &script) const
+{
+    ContentDatabase::openOrCreate(databasePath());
+    ContentDatabase::close();
+    if (!script.isEmpty())
+        exec(databasePath(), script);
+}
+
+ExportSettingsStore TestFolder::settingsStore() const
+{
+    return ExportSettingsStore(file(QStringLiteral("settings.ini")), PasswordProtector(file(QStringLiteral("k"))));
 }

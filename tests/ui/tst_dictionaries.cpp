@@ -79,17 +79,13 @@ Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 void TestDictionaries::init()
 {
     m_folder = std::make_unique<TestFolder>();
-    ContentDatabase::openOrCreate(m_folder->databasePath());
-    ContentDatabase::close();
-    TestFolder::exec(m_folder->databasePath(),
+    m_folder->makeDatabase(
                      "insert into functions (vcFunctionName, vcFunctionCaption) values ('sum', 'Сумма');"
                      "insert into functions (vcFunctionName, vcFunctionCaption) values ('avg', 'Среднее');"
                      "insert into questiontypes (vcType, vcDescr) values ('enum', 'Один из');"
                      "insert into questiontypes (vcType, vcDescr) values ('text', 'Текст')");
     m_prompts = std::make_unique<ScriptedPrompts>();
-    m_w = std::make_unique<TfrmMain>(*m_prompts, m_folder->path(),
-                                     ExportSettingsStore(m_folder->file("settings.ini"),
-                                                         PasswordProtector(m_folder->file("k"))));
+    m_w = std::make_unique<TfrmMain>(*m_prompts, m_folder->path(), m_folder->settingsStore());
     m_functionsTester = std::make_unique<QAbstractItemModelTester>(m_w->workspace().tblFuncEditor());
     m_typesTester = std::make_unique<QAbstractItemModelTester>(m_w->workspace().tblQuestionTypes());
     m_w->show();

@@ -50,11 +50,7 @@ private slots:
     void splashDrawsTheResourcePicture();
 
 private:
-    ExportSettingsStore store() const
-    {
-        return ExportSettingsStore(m_folder->file(QStringLiteral("settings.ini")),
-                                   PasswordProtector(m_folder->file(QStringLiteral("secret.key"))));
-    }
+    ExportSettingsStore store() const { return m_folder->settingsStore(); }
     std::unique_ptr<TfrmMain> makeWindow(ScriptedPrompts &prompts)
     {
         return std::make_unique<TfrmMain>(prompts, m_folder->path(), store());

@@ -117,13 +117,10 @@ private:
 void TestNavigation::init()
 {
     m_folder = std::make_unique<TestFolder>();
-    ContentDatabase::openOrCreate(m_folder->databasePath());
-    ContentDatabase::close();
-    TestFolder::exec(m_folder->databasePath(), SchemeFixture::Script);
-    TestFolder::exec(m_folder->databasePath(), "update groups set iCanExitFlag = 1, vcGroupName = 'Инстр' where iGroupID = 110");
+    m_folder->makeDatabase(QString::fromUtf8(SchemeFixture::Script)
+                           + ";update groups set iCanExitFlag = 1, vcGroupName = 'Инстр' where iGroupID = 110");
     m_prompts = std::make_unique<ScriptedPrompts>();
-    m_w = std::make_unique<TfrmMain>(*m_prompts, m_folder->path(),
-                                     ExportSettingsStore(m_folder->file("settings.ini"), PasswordProtector(m_folder->file("k"))));
+    m_w = std::make_unique<TfrmMain>(*m_prompts, m_folder->path(), m_folder->settingsStore());
     m_treeTester = std::make_unique<QAbstractItemModelTester>(&c().schemeTree());
     m_chartTester = std::make_unique<QAbstractItemModelTester>(&c().chart());
     m_w->show();

@@ -114,13 +114,9 @@ private:
 void TestWindowLayout::init()
 {
     m_folder = std::make_unique<TestFolder>();
-    ContentDatabase::openOrCreate(m_folder->databasePath());
-    ContentDatabase::close();
-    TestFolder::exec(m_folder->databasePath(), QString::fromUtf8(SchemeFixture::Script));
+    m_folder->makeDatabase(QString::fromUtf8(SchemeFixture::Script));
     m_prompts = std::make_unique<ScriptedPrompts>();
-    m_w = std::make_unique<TfrmMain>(*m_prompts, m_folder->path(),
-                                     ExportSettingsStore(m_folder->file(QStringLiteral("settings.ini")),
-                                                         PasswordProtector(m_folder->file(QStringLiteral("k")))));
+    m_w = std::make_unique<TfrmMain>(*m_prompts, m_folder->path(), m_folder->settingsStore());
     m_w->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
     QVERIFY(m_prompts->asked.isEmpty());

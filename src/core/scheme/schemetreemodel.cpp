@@ -76,18 +76,13 @@ void SchemeTreeModel::rowRemoved(int kind, int key)
 {
     // Removal renumbers rows: look again after each node taken away.
     for (QModelIndex node = findFirst(kind, key); node.isValid(); node = findFirst(kind, key))
-        removeNode(node);
+        RemoveTreeNode(node);
 }
 
 SchemeNodeData SchemeTreeModel::nodeData(const QModelIndex &index) const
 {
     const Node *node = nodeAt(index);
     return node ? node->data.data : SchemeNodeData();
-}
-
-void SchemeTreeModel::setCaption(const QModelIndex &index, const QString &caption)
-{
-    setData(index, caption, Qt::EditRole);
 }
 
 void SchemeTreeModel::setOrder(const QModelIndex &index, int order)

@@ -45,7 +45,6 @@ public:
     void follow(const SchemeNotifier &notifier);
 
     SchemeNodeData nodeData(const QModelIndex &index) const;
-    void setCaption(const QModelIndex &index, const QString &caption);
     void setOrder(const QModelIndex &index, int order);
     void setExpanded(const QModelIndex &index, bool expanded);
 
