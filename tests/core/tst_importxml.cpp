@@ -118,6 +118,8 @@ QStringList TestImportXml::dumpAll() const
 void TestImportXml::rebuildsTheWholeTest()
 {
     TestFolder::exec(db(), SchemeFixture::Script);
+    // As in the editor, whose views are filled before anything can be imported.
+    m_fixture->loadViews();
     const bool ok = importTest(
         "<scale name='s1' caption='Шкала 1' type='integer' scale-group='g'>"
         "<high min='7' max='10'/><avg min='4' max='6'/><low min='' max='3'/><LOW min='0' max='2'/></scale>"

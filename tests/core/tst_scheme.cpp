@@ -81,6 +81,7 @@ private slots:
     void viewsFollowWritersAsIfReloaded_data();
     void viewsFollowWritersAsIfReloaded();
     void batchAnnouncesOneResetOrNothing();
+    void resetReadsNothingForViewsNeverFilled();
     void resetReloadsTheControllersViews();
     void commandEdgeStopsEveryKindOfFailure_data();
     void commandEdgeStopsEveryKindOfFailure();
@@ -530,8 +531,30 @@ void TestScheme::viewsFollowWritersAsIfReloaded()
     QVERIFY(dump(tree) + chartDump(chart) != before);
 }
 
+void TestScheme::resetReadsNothingForViewsNeverFilled()
+{
+    // A script's import has no views: its wholesale change must not read the whole test back.
+    QSignalSpy resets(&m_c->notifier(), &SchemeNotifier::reset);
+    {
+        SchemeNotifier::Batch batch(m_c->notifier());
+        m_c->InsertContentRow(1, "M", QString(), 0);
+    }
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(m_c->schemeTree().rowCount(), 0);
+    QCOMPARE(m_c->chart().rowCount(), 0);
+    // Once filled, the views follow every reset.
+    m_fixture->loadViews();
+    {
+        SchemeNotifier::Batch batch(m_c->notifier());
+        m_c->InsertContentRow(1, "N", QString(), 0);
+    }
+    QCOMPARE(m_c->schemeTree().rowCount(), 2);
+    QCOMPARE(m_c->chart().rowCount(), 2);
+}
+
 void TestScheme::batchAnnouncesOneResetOrNothing()
 {
+    m_fixture->loadViews();
     SchemeNotifier &notifier = m_c->notifier();
     QSignalSpy inserted(&notifier, &SchemeNotifier::rowInserted);
     QSignalSpy resets(&notifier, &SchemeNotifier::reset);

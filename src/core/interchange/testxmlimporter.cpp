@@ -556,11 +556,8 @@ void TestXmlImporter::importContentGroup(xmlNodePtr group, const QString &id, in
                      .arg(quoted(id)));
     m_contentIds.insert(idKey);
 
-    const int groupKey = m_controller.InsertContentRow(SchemeNodeData::Group, QString(), id, targetKey);
-    Sql::exec(m_db,
-             QStringLiteral("update groups set iCanExitFlag = :1, vcGroupName = :3, vcGroupText = :4 where iGroupID = :2"),
-             Sql::args(canExit, groupKey, XmlDocument::attribute(group, "male"),
-                       XmlDocument::attribute(group, "custom_name")));
+    const int groupKey = m_controller.InsertGroupRow(targetKey, id, XmlDocument::attribute(group, "custom_name"),
+                                                     XmlDocument::attribute(group, "male"), canExit);
 
     int lastPosition = 0;
     for (const xmlNodePtr child : XmlDocument::childElements(group)) {

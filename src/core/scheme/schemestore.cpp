@@ -131,11 +131,19 @@ int SchemeStore::InsertContentRow(int kind, const QString &text, const QString &
     default:
         throw DatabaseError(QStringLiteral("Неизвестный вид узла: %1").arg(kind));
     }
-    if (!m_notifier.batched()) {
-        const SchemeRow row = readRow(kind, key);
-        if (row.kind != 0)
-            m_notifier.announceInserted(row);
-    }
+    announceInserted(kind, key);
+    return key;
+}
+
+int SchemeStore::InsertGroupRow(int targetKey, const QString &code, const QString &title,
+                                const QString &instruction, int canExit)
+{
+    Sql::exec(m_db,
+              QStringLiteral("insert into groups (iTargetID, vcGroupText, vcGroupCaption, vcGroupName, iCanExitFlag) "
+                             "values (:1, :2, :3, :4, :5)"),
+              Sql::args(targetKey, title, code, instruction, canExit));
+    const int key = Sql::scalar(m_db, QStringLiteral("select Max(iGroupID) from groups")).toInt();
+    announceInserted(SchemeNodeData::Group, key);
     return key;
 }
 
@@ -187,6 +195,15 @@ SchemeRow SchemeStore::readRow(int kind, int key)
 {
     QSqlQuery row = Sql::run(m_db, rowStatement(kind), Sql::args(key));
     return row.next() ? SchemeRow::fromQuery(kind, row) : SchemeRow();
+}
+
+void SchemeStore::announceInserted(int kind, int key)
+{
+    if (m_notifier.batched())
+        return;
+    const SchemeRow row = readRow(kind, key);
+    if (row.kind != 0)
+        m_notifier.announceInserted(row);
 }
 
 void SchemeStore::announceChanged(int kind, int key)

@@ -25,6 +25,10 @@ public:
     // free one when it is empty.
     int InsertContentRow(int kind, const QString &text, const QString &groupCode, int parentKey);
     QString NextGroupCode();
+    // A group with every value of its page in one statement (the import makes a hundred
+    // thousand of them); gives its key.
+    int InsertGroupRow(int targetKey, const QString &code, const QString &title, const QString &instruction,
+                       int canExit);
     // The caption of a motivation, target or group; nothing for other kinds.
     void UpdateNodeText(int kind, int key, const QString &text);
     // The row with everything below it, in one transaction: a failure leaves every row in place.
@@ -38,6 +42,8 @@ public:
     bool hasMotivations();
 
 private:
+    void announceInserted(int kind, int key);
+
     QSqlDatabase m_db;
     SchemeNotifier &m_notifier;
 };

@@ -48,7 +48,10 @@ TMotivationController::~TMotivationController() = default;
 void TMotivationController::reloadScheme()
 {
     // Announced from wherever a wholesale change ended: a failure to read is shown here and
-    // goes no further.
+    // goes no further. Views that were never filled (a script's import) have nothing to follow,
+    // and a test of a hundred thousand groups would be read for nobody.
+    if (!m_schemeLoaded)
+        return;
     runCommand(m_prompts, [this] {
         LoadSchemeTree();
         RebuildChart();
@@ -57,12 +60,19 @@ void TMotivationController::reloadScheme()
 
 void TMotivationController::LoadSchemeTree()
 {
+    m_schemeLoaded = true;
     m_scheme.LoadSchemeTree(m_schemeTree);
 }
 
 void TMotivationController::RebuildChart()
 {
     m_scheme.RebuildChart(m_chart);
+}
+
+int TMotivationController::InsertGroupRow(int targetKey, const QString &code, const QString &title,
+                                          const QString &instruction, int canExit)
+{
+    return m_scheme.InsertGroupRow(targetKey, code, title, instruction, canExit);
 }
 
 int TMotivationController::InsertContentRow(int kind, const QString &text, const QString &groupCode, int parentKey)

@@ -54,6 +54,9 @@ public:
     // free one when it is empty.
     int InsertContentRow(int kind, const QString &text, const QString &groupCode, int parentKey);
     QString NextGroupCode();
+    // A group with every value of its page at once (what the import reads); gives its key.
+    int InsertGroupRow(int targetKey, const QString &code, const QString &title, const QString &instruction,
+                       int canExit);
     void UpdateNodeText(int kind, int key, const QString &text);
     bool hasMotivations();
 
@@ -137,6 +140,7 @@ private:
     GroupCommunities m_groupCommunities;
 
     std::function<void()> m_pageEdits;
+    bool m_schemeLoaded = false;
     int m_loadedGroupID = -1;
     int m_currentMotivationID = -1;
     int m_currentGroupID = 0;
