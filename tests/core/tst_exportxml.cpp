@@ -165,7 +165,7 @@ const char *const SmallTest =
     " vcAvgRangeMin, vcAvgRangeMax, vcLowRangeMin, vcLowRangeMax, vcScaleValuesList)"
     " values (1, 'Ш1', 'Шкала', 'range', '7', '10', '5', '5', '', '3', 'раз' || char(13, 10) || 'два');"
     "insert into motivations (iMotivationID, vcMotivationText, vcMotivationName, vcIfChecked)"
-    " values (1, 'Работа', 'work', 'current_goal:work');"
+    " values (1, 'Работа', 'job', 'current_goal:job');"
     "insert into motivations (iMotivationID, vcMotivationText, vcMotivationName) values (2, 'Hobby Хобби', 'hobby');"
     "insert into targets (iTargetID, iMotivationID, vcTargetText, vcTargetName) values (10, 1, 'работа', 'job');"
     "insert into targets (iTargetID, iMotivationID, vcTargetText, vcTargetName) values (20, 2, 'Чтение', 'read');"
@@ -321,10 +321,18 @@ void TestExportXml::loneGoalOrGoalGroup_data()
 
     const QString target = QStringLiteral(
         "insert into targets (iMotivationID, vcTargetText, vcTargetName) values (1, '%1', '%2');");
-    QTest::newRow("same text") << target.arg("Работа Job", "t1")
-                               << QStringList{"goal name=\"t1\" caption=\"Работа Job\""};
-    QTest::newRow("case differs, Cyrillic and Latin") << target.arg("рАБОТА jOB", "t1")
-                                                      << QStringList{"goal name=\"t1\" caption=\"рАБОТА jOB\""};
+    QTest::newRow("same text and name") << target.arg("Работа Job", "m")
+                                        << QStringList{"goal name=\"m\" caption=\"Работа Job\""};
+    QTest::newRow("case differs, Cyrillic and Latin") << target.arg("рАБОТА jOB", "m")
+                                                      << QStringList{"goal name=\"m\" caption=\"рАБОТА jOB\""};
+    // The goal choice names the motivation: a lone goal of another name would leave it pointing
+    // at nothing.
+    QTest::newRow("same text, another name") << target.arg("Работа Job", "t1")
+                                             << QStringList{"goalgroup name=\"m\" caption=\"Работа Job\"",
+                                                            "  goal name=\"t1\" caption=\"Работа Job\""};
+    QTest::newRow("same text, name differs in case") << target.arg("Работа Job", "M")
+                                                     << QStringList{"goalgroup name=\"m\" caption=\"Работа Job\"",
+                                                                    "  goal name=\"M\" caption=\"Работа Job\""};
     QTest::newRow("other text") << target.arg("Работа", "t1")
                                 << QStringList{"goalgroup name=\"m\" caption=\"Работа Job\"",
                                                "  goal name=\"t1\" caption=\"Работа\""};

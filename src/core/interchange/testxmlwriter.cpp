@@ -144,8 +144,10 @@ private:
         });
     }
 
-    // One target whose text is the motivation's, letter case aside. Leaves the targets on their
-    // first row.
+    // One target whose text is the motivation's, letter case aside, and whose name is the
+    // motivation's: the goal choice names the motivation, so a lone goal of another name would
+    // leave it pointing at nothing, and the motivation's name would be lost on the way back in.
+    // Leaves the targets on their first row.
     static bool isLoneGoal(const QSqlQuery &m, QSqlQuery &t)
     {
         if (!t.isValid())
@@ -153,7 +155,8 @@ private:
         const bool single = !t.next();
         t.first();
         return single
-               && QString::compare(text(t, "vcTargetText"), text(m, "vcMotivationText"), Qt::CaseInsensitive) == 0;
+               && QString::compare(text(t, "vcTargetText"), text(m, "vcMotivationText"), Qt::CaseInsensitive) == 0
+               && text(t, "vcTargetName") == text(m, "vcMotivationName");
     }
 
     void writeGoal(Node parent, const QSqlQuery &target)
