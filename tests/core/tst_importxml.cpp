@@ -2,6 +2,7 @@
 #include "core/interchange/testxmlwriter.h"
 #include "core/questions/questionstore.h"
 #include "core/scheme/tmotivationcontroller.h"
+#include "randomtestdocument.h"
 #include "schemefixture.h"
 #include "controllerfixture.h"
 #include "scriptedprompts.h"
@@ -55,6 +56,7 @@ private slots:
     void roundTripKeepsTheDocument();
     void testBuiltInTheEditorSurvivesTheRoundTrip();
     void itemsTheExportCannotWriteAreLeftOut();
+    void whatTheImportAcceptsTheExportWritesBack();
     void newQuestionsTakeTheFocusedGroup_data();
     void newQuestionsTakeTheFocusedGroup();
 
@@ -634,6 +636,39 @@ void TestImportXml::itemsTheExportCannotWriteAreLeftOut()
                          "записать в кодировке windows-1251"});
     QCOMPARE(rows("select vcType from interpretations"), QStringList{"script"});
     TestXmlWriter::WriteTestXml(*m_c, *m_prompts, m_folder->file("after.xml"));
+}
+
+void TestImportXml::whatTheImportAcceptsTheExportWritesBack()
+{
+    // Whatever the import takes in, the export must write, and what it writes must read back
+    // into the same test: its second export equals the first byte for byte.
+    const QString first = m_folder->file("first.xml"), second = m_folder->file("second.xml");
+    const auto exportTo = [this](const QString &path) {
+        TestXmlWriter::WriteTestXml(*m_c, *m_prompts, path);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(path));
+        return file.readAll();
+    };
+    int accepted = 0;
+    for (quint32 seed = 1; seed <= 60; ++seed) {
+        const QByteArray document = randomTestDocument(seed);
+        const QByteArray context = "seed " + QByteArray::number(seed) + ":\n" + document;
+        if (!TestXmlImport::ImportTestXml(*m_c, *m_prompts, write(document)))
+            continue;
+        ++accepted;
+        QByteArray exported;
+        try {
+            exported = exportTo(first);
+        } catch (const OperationError &error) {
+            QFAIL(qPrintable(QString::fromUtf8(context) + QStringLiteral("\nexport failed: ") + error.text()));
+        }
+        QVERIFY2(TestXmlImport::ImportTestXml(*m_c, *m_prompts, first), context.constData());
+        QVERIFY2(exportTo(second) == exported, context.constData());
+    }
+    // Most of them are tests an author could have written; a generator whose documents are all
+    // refused would prove nothing.
+    QVERIFY2(accepted >= 40, qPrintable(QString::number(accepted)));
 }
 
 void TestImportXml::newQuestionsTakeTheFocusedGroup_data()
