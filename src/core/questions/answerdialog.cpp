@@ -1,0 +1,62 @@
+#include "core/questions/answerdialog.h"
+
+#include "core/store/sql.h"
+
+AnswerDialog::AnswerDialog(const QSqlDatabase &db)
+    : m_db(db)
+{
+}
+
+void AnswerDialog::Open(const QString &code, const QString &male, const QString &female, int scaleKey,
+                        const QString &calculation, const QString &gotoCode)
+{
+    m_texts.Open(male, female);
+    m_code = code;
+    m_goto = gotoCode;
+    m_calculation = calculation;
+    m_scaleKey = scaleKey;
+    m_scaleName = scaleKey == -1 ? QString() : FullScaleName(m_db, scaleKey);
+}
+
+void AnswerDialog::ChooseScale(const SearchPicker &picker)
+{
+    QSqlQuery scales = Sql::run(m_db, QStringLiteral("select vcScaleCaption || ' ' || vcScaleName as vcFullScaleName, "
+                                                     "* from scales order by vcScaleCaption"));
+    TSearchController controller;
+    controller.DataSet = &scales;
+    controller.KeyFieldName = QStringLiteral("iScaleID");
+    controller.DisplayFieldName = QStringLiteral("vcFullScaleName");
+    if (!controller.Execute(picker))
+        return;
+    m_scaleKey = controller.ResultKey;
+    m_scaleName = FullScaleName(m_db, m_scaleKey);
+}
+
+void AnswerDialog::ClearScale()
+{
+    m_scaleKey = -1;
+    m_scaleName.clear();
+}
+
+QString FullScaleName(const QSqlDatabase &db, int key)
+{
+    QSqlQuery scale = Sql::run(db, QStringLiteral("select vcScaleCaption || ' ' || vcScaleName as vcFullScaleName, * "
+                                                  "from scales where iScaleID = :1"),
+                               Sql::args(key));
+    return scale.next() ? scale.value(QStringLiteral("vcFullScaleName")).toString() : QString();
+}
+
+bool ExecuteAnswerDialog(const QSqlDatabase &db, QString &code, QString &male, QString &female, int &scaleKey,
+                         QString &calculation, QString &gotoCode, const AnswerDialogEditor &editor)
+{
+    AnswerDialog dialog(db);
+    dialog.Open(code, male, female, scaleKey, calculation, gotoCode);
+    const bool confirmed = editor && editor(dialog);
+    male = dialog.Texts().MaleText();
+    female = dialog.Texts().FemaleText();
+    code = dialog.Code();
+    gotoCode = dialog.Goto();
+    calculation = dialog.Calculation();
+    scaleKey = dialog.ScaleKey();
+    return confirmed;
+}
