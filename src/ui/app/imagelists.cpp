@@ -111,6 +111,29 @@ QPixmap drawType(int index)
     return p;
 }
 
+// The male mark is a blue ring with an arrow to the upper right, the female one a red ring with a
+// cross below: they differ in shape as well as in colour.
+QPixmap drawGenderMark(bool male)
+{
+    QPixmap p = canvas();
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = male ? QColor(30, 90, 200) : QColor(205, 40, 90);
+    g.setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    g.setBrush(Qt::NoBrush);
+    if (male) {
+        g.drawEllipse(QPointF(6.2, 9.8), 4.2, 4.2);
+        g.drawLine(QPointF(9.2, 6.8), QPointF(14.2, 1.8));
+        g.drawLine(QPointF(9.7, 1.8), QPointF(14.2, 1.8));
+        g.drawLine(QPointF(14.2, 1.8), QPointF(14.2, 6.3));
+    } else {
+        g.drawEllipse(QPointF(8, 5.8), 4.2, 4.2);
+        g.drawLine(QPointF(8, 10), QPointF(8, 15));
+        g.drawLine(QPointF(5.5, 12.7), QPointF(10.5, 12.7));
+    }
+    return p;
+}
+
 }
 
 QIcon imImages(int index)
@@ -159,6 +182,16 @@ QPixmap imQTypes(int index)
         return QPixmap();
     if (!cache.contains(index))
         cache.insert(index, drawType(index));
+    return cache.value(index);
+}
+
+QPixmap imQIcons(int index)
+{
+    static QHash<int, QPixmap> cache;
+    if (index != 0 && index != 1)
+        return QPixmap();
+    if (!cache.contains(index))
+        cache.insert(index, drawGenderMark(index == 0));
     return cache.value(index);
 }
 

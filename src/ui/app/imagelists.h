@@ -16,4 +16,8 @@ QIcon applicationIcon();
 // 16 x 16 question type icons 0 to 6; a null pixmap for any other index.
 QPixmap imQTypes(int index);
 
+// 16 x 16 marks of a question's or an answer's texts: 0 the male text, 1 the female text; a null
+// pixmap for any other index.
+QPixmap imQIcons(int index);
+
 }

@@ -32,6 +32,11 @@ void GroupContentPage::storeEdits()
 
 GroupContentPage::~GroupContentPage() = default;
 
+QuestionEditorPane *GroupContentPage::questionPane() const
+{
+    return ui->questionPane;
+}
+
 void GroupContentPage::setPropertiesVisible(bool visible)
 {
     ui->Panel3->setVisible(visible);

@@ -5,6 +5,7 @@
 
 namespace Ui { class GroupContentPage; }
 struct GroupPageState;
+class QuestionEditorPane;
 
 // The content page of a group, and of a question in it: the group's properties (Panel3) at the
 // top, its questions below them. A question node shows the page without the properties.
@@ -21,6 +22,9 @@ public:
     // shown or last stored; leaving the page by a click that takes no focus (a toolbar button, a
     // hot key, the navigation bar, the close box) goes through here.
     void storeEdits();
+
+    // The group's questions: the question tree with its toolbar, menu and keys.
+    QuestionEditorPane *questionPane() const;
 
 signals:
     // The properties are to be stored as they stand (one of their editors was left).

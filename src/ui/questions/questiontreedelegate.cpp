@@ -1,0 +1,161 @@
+#include "ui/questions/questiontreedelegate.h"
+
+#include "ui/app/imagelists.h"
+
+#include "core/questions/questiontreemodel.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTreeView>
+
+namespace {
+
+constexpr int RightMargin = 20;
+constexpr int IconStep = 19;
+
+int levelOf(const QModelIndex &index)
+{
+    const QVariant level = index.data(QuestionTreeModel::LevelRole);
+    if (level.isValid())
+        return level.toInt();
+    int depth = 0;
+    for (QModelIndex at = index.parent(); at.isValid(); at = at.parent())
+        ++depth;
+    return depth;
+}
+
+// Where the whole row starts in the viewport: the tree hands the delegate only the part right of
+// the row's indentation, while the row's drawing is laid out from the left edge of the row.
+int rowLeftOf(const QStyleOptionViewItem &option, int level)
+{
+    const auto *tree = qobject_cast<const QTreeView *>(option.widget);
+    if (!tree)
+        return option.rect.left();
+    const int steps = level + (tree->rootIsDecorated() ? 1 : 0);
+    return option.rect.left() - tree->indentation() * steps;
+}
+
+bool isCurrentRow(const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    if (!view)
+        return option.state.testFlag(QStyle::State_HasFocus);
+    const QModelIndex current = view->currentIndex();
+    return current.isValid() && current.row() == index.row() && current.parent() == index.parent();
+}
+
+QStringList splitLines(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n|\\x{2028}|\\x{2029}"));
+    return text.split(breaks);
+}
+
+}
+
+QFont QuestionTreeDelegate::rowFont()
+{
+    QFont font(QStringLiteral("Verdana"), 10);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    return font;
+}
+
+QSize QuestionTreeDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const QVariant height = index.data(QuestionTreeModel::RowHeightRole);
+    // Rows take the view's width and cut their lines to it, so they ask for no width of their own.
+    return QSize(0, height.isValid() ? height.toInt() : LineStep);
+}
+
+void QuestionTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    const int level = levelOf(index);
+    const int rowLeft = rowLeftOf(option, level);
+    const int rowRight = option.rect.x() + option.rect.width(); // one past the last column of the row
+    const int rowTop = option.rect.y();
+    const int rowBottom = rowTop + option.rect.height();
+    const QRect row(QPoint(rowLeft, rowTop), QPoint(rowRight - 1, rowBottom - 1));
+    const int kind = index.data(QuestionTreeModel::KindRole).toInt();
+
+    painter->save();
+    // Whatever a row holds, it never draws over its neighbours.
+    painter->setClipRect(row, Qt::IntersectClip);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setFont(rowFont());
+    const QPalette::ColorGroup group = option.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal
+                                                                                   : QPalette::Disabled;
+    const QColor ink = option.palette.color(group, QPalette::Text);
+    painter->setPen(ink);
+
+    int left = rowLeft + 25 + 20 * qBound(0, level, 2);
+    const int right = rowRight - RightMargin;
+    int top = rowTop + (kind == RQuestionTreeRow::Question ? 7 : 5);
+
+    if (kind == RQuestionTreeRow::Question) {
+        const QPixmap type = ImageLists::imQTypes(index.data(QuestionTreeModel::TypeIconRole).toInt());
+        if (!type.isNull())
+            painter->drawPixmap(left, top + 1, type);
+        left += IconStep;
+    }
+    if (kind == RQuestionTreeRow::Question || kind == RQuestionTreeRow::Answer) {
+        const bool male = index.data(QuestionTreeModel::MaleMarkRole).toBool();
+        if (male)
+            painter->drawPixmap(left, top, ImageLists::imQIcons(0));
+        if (index.data(QuestionTreeModel::FemaleMarkRole).toBool()) {
+            if (male)
+                left += IconStep;
+            painter->drawPixmap(left, top, ImageLists::imQIcons(1));
+        }
+        left += kind == RQuestionTreeRow::Question ? 21 : 20;
+    }
+
+    // Each of the row's texts starts LineStep below the one before it; a line break inside a text
+    // goes on below, as far as the next text or, for the last one, the bottom of the row.
+    const QStringList texts = index.data(QuestionTreeModel::LinesRole).toStringList();
+    const QFontMetrics metrics(painter->font());
+    const int width = right - left;
+    for (qsizetype i = 0; i < texts.size() && width > 0; ++i) {
+        const int textTop = top + LineStep * int(i);
+        const int textBottom = i + 1 < texts.size() ? textTop + LineStep : rowBottom;
+        if (textTop >= rowBottom)
+            break;
+        painter->save();
+        painter->setClipRect(QRect(left, textTop, width, textBottom - textTop), Qt::IntersectClip);
+        int y = textTop;
+        for (const QString &line : splitLines(texts.at(i))) {
+            if (y >= textBottom)
+                break;
+            painter->drawText(QRect(left, y, width, LineStep), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                              metrics.elidedText(line, Qt::ElideRight, width));
+            y += LineStep;
+        }
+        painter->restore();
+    }
+
+    if (isCurrentRow(option, index)) {
+        // A dotted frame with round corners, drawn in the text's colour so it shows on light and
+        // dark backgrounds alike. Deeper rows keep the expand buttons of their parents outside it.
+        QRect frame;
+        switch (level) {
+        case 0:
+            frame = QRect(QPoint(rowLeft, rowTop + 1), QPoint(rowRight - 1, rowBottom - 1));
+            break;
+        case 1:
+            frame = QRect(QPoint(rowLeft + 20, rowTop + 1), QPoint(rowRight - 25 - 1, rowBottom - 1));
+            break;
+        default:
+            frame = QRect(QPoint(rowLeft + 40, rowTop + 1), QPoint(rowRight - 25 - 1, rowBottom - 1));
+            break;
+        }
+        if (frame.width() > 1 && frame.height() > 1) {
+            QPen pen(ink, 1, Qt::DotLine);
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            // An aliased outline of a w x h rectangle covers w + 1 x h + 1 pixels.
+            painter->drawRoundedRect(frame.adjusted(0, 0, -1, -1), 5, 5);
+        }
+    }
+    painter->restore();
+}
