@@ -32,9 +32,11 @@ const char *const Fixture =
     "insert into questions (iQuestionID, iGroupID, iCommunity, vcQuestionType, vcQuestionMale, vcQuestionFemale) "
     "values (6, 100, 3, 'my-own', 'Вопрос шесть', '');"
     "insert into questions (iQuestionID, iGroupID, iCommunity, vcQuestionType, vcQuestionMale, vcQuestionFemale) "
-    "values (7, 100, NULL, 'enum', 'Вопрос семь', '');"
+    // Never given a female text, as the import leaves most questions.
+    "values (7, 100, NULL, 'enum', 'Вопрос семь', NULL);"
     "insert into scales (iScaleID, vcScaleCaption, vcScaleName) values (10, 'Ш1', 'Тревожность');"
-    "insert into scales (iScaleID, vcScaleCaption, vcScaleName) values (20, 'Ш2', 'Воля');";
+    "insert into scales (iScaleID, vcScaleCaption, vcScaleName) values (20, 'Ш2', 'Воля');"
+    "insert into scales (iScaleID, vcScaleCaption, vcScaleName) values (30, NULL, 'Сила');";
 
 // Every question's identifier, "key:community" in key order.
 QStringList communities()
@@ -424,6 +426,7 @@ void TestQuestionDialogs::answerScale_data()
     QTest::newRow("picker cancelled") << 10 << "cancel" << "Ш1 Тревожность" << "Ш1 Тревожность" << 10;
     QTest::newRow("C clears") << 10 << "clear" << "Ш1 Тревожность" << "" << -1;
     QTest::newRow("C on 0") << 0 << "clear" << "" << "" << -1;
+    QTest::newRow("a scale without caption shows its name") << 30 << "" << " Сила" << " Сила" << 30;
 }
 
 void TestQuestionDialogs::answerScale()
@@ -457,7 +460,7 @@ void TestQuestionDialogs::answerScale()
     QCOMPARE(shown, 1);
     QVERIFY(picker.verifyAllUsed());
     if (!action.isEmpty() && action != QLatin1String("clear"))
-        QCOMPARE(picker.asked, QStringList{QStringLiteral("search|2|")});
+        QCOMPARE(picker.asked, QStringList{QStringLiteral("search|3|")});
     QCOMPARE(scale, scaleOut);
 }
 

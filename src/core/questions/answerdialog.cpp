@@ -20,8 +20,8 @@ void AnswerDialog::Open(const QString &code, const QString &male, const QString 
 
 void AnswerDialog::ChooseScale(const SearchPicker &picker)
 {
-    QSqlQuery scales = Sql::run(m_db, QStringLiteral("select vcScaleCaption || ' ' || vcScaleName as vcFullScaleName, "
-                                                     "* from scales order by vcScaleCaption"));
+    QSqlQuery scales = Sql::run(m_db, QStringLiteral("select %1 as vcFullScaleName, * from scales order by vcScaleCaption")
+                                                     .arg(FullScaleNameColumn));
     TSearchController controller;
     controller.DataSet = &scales;
     controller.KeyFieldName = QStringLiteral("iScaleID");
@@ -40,8 +40,8 @@ void AnswerDialog::ClearScale()
 
 QString FullScaleName(const QSqlDatabase &db, int key)
 {
-    QSqlQuery scale = Sql::run(db, QStringLiteral("select vcScaleCaption || ' ' || vcScaleName as vcFullScaleName, * "
-                                                  "from scales where iScaleID = :1"),
+    QSqlQuery scale = Sql::run(db, QStringLiteral("select %1 as vcFullScaleName, * from scales where iScaleID = :1")
+                                   .arg(FullScaleNameColumn),
                                Sql::args(key));
     return scale.next() ? scale.value(QStringLiteral("vcFullScaleName")).toString() : QString();
 }

@@ -53,6 +53,10 @@ private:
 // Caption and name of a scale as one text; empty when there is no such scale.
 QString FullScaleName(const QSqlDatabase &db, int key);
 
+// The select-list expression of a scale's full name: caption, a blank, name. A part never
+// written is NULL, which would blank the whole name.
+inline const QString FullScaleNameColumn = QStringLiteral("ifnull(vcScaleCaption, '') || ' ' || ifnull(vcScaleName, '')");
+
 // Shows an open answer dialog for editing; true when the person confirmed.
 using AnswerDialogEditor = std::function<bool(AnswerDialog &)>;
 

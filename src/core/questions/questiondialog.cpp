@@ -127,14 +127,25 @@ void QuestionDialog::shareCommunityOf(QSqlQuery &candidates, int key)
     selectCommunity(nextText);
 }
 
+namespace {
+
+// Every typed question but the one edited, with its two texts as one. A text never written is
+// NULL, which would blank the pair: most imported questions have no female text.
+QSqlQuery typedQuestionsBut(const QSqlDatabase &db, int questionID)
+{
+    return Sql::run(db,
+                    QStringLiteral("select iQListID, bList, iQuestionID, iCommunity, "
+                                   "ifnull(vcQuestionMale, '') || '' || ifnull(vcQuestionFemale, '') as vcData "
+                                   "from questions where (vcQuestionType is not null) and (vcQuestionType <> '') and "
+                                   "(iQuestionID <> :1)"),
+                    Sql::args(questionID));
+}
+
+}
+
 void QuestionDialog::FindQuestion(const CommSearchPicker &picker)
 {
-    QSqlQuery candidates = Sql::run(
-        m_db,
-        QStringLiteral("select iQListID, bList, iQuestionID, iCommunity, vcQuestionMale || '' || vcQuestionFemale as "
-                       "vcData from questions where ((vcQuestionType is not null) and (vcQuestionType <> '')) and "
-                       "(iQuestionID <> :1)"),
-        Sql::args(m_questionID));
+    QSqlQuery candidates = typedQuestionsBut(m_db, m_questionID);
     TCommSearchController controller;
     controller.DataSet = &candidates;
     controller.KeyFieldName = QStringLiteral("iQuestionID");
@@ -161,12 +172,7 @@ void QuestionDialog::CommunityTree(const QuestionCommunitySelector &select)
         selectCommunity(QString::number(choice.number));
         return;
     }
-    QSqlQuery candidates = Sql::run(
-        m_db,
-        QStringLiteral("select iQListID, bList, iQuestionID, iCommunity, vcQuestionMale || '' || vcQuestionFemale as "
-                       "vcData from questions where (vcQuestionType is not null) and (vcQuestionType <> '') and "
-                       "(iQuestionID <> :1) "),
-        Sql::args(m_questionID));
+    QSqlQuery candidates = typedQuestionsBut(m_db, m_questionID);
     shareCommunityOf(candidates, choice.number);
 }
 
