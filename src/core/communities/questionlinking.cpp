@@ -1,0 +1,185 @@
+#include "core/communities/questionlinking.h"
+
+#include "core/platform/textrules.h"
+#include "core/store/sql.h"
+
+#include <QChar>
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+// Only U+0020 counts as the blank that is removed: a key is built the way the author reads the
+// text, and the trim that follows takes off the tabs, line breaks and control characters at the
+// ends; a tab or line break inside a text, or a no-break space, stays part of it, as everywhere
+// else the editor compares texts.
+constexpr QChar Blank = QLatin1Char(' ');
+
+// About this many status updates per run, however many questions there are.
+constexpr size_t ProgressUpdates = 256;
+
+bool sameText(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// FNV-1a over code points folded the way a case-insensitive comparison folds them, so that texts
+// equal without regard to case always hash alike.
+class FoldedHash
+{
+public:
+    void add(const QString &text)
+    {
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            char32_t c = text.at(i).unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < size && text.at(i + 1).isLowSurrogate())
+                c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
+            mix(QChar::toCaseFolded(c));
+        }
+        mix(Separator);
+    }
+    void add(size_t value)
+    {
+        mix(char32_t(value));
+        mix(char32_t(value >> 32));
+        mix(Separator);
+    }
+    size_t value() const { return m_value; }
+
+private:
+    static constexpr char32_t Separator = 0xFFFFFFFFu; // no code point
+
+    void mix(char32_t c)
+    {
+        for (int shift = 0; shift < 32; shift += 8) {
+            m_value ^= (c >> shift) & 0xFFu;
+            m_value *= 0x100000001b3ull;
+        }
+    }
+
+    size_t m_value = 0xcbf29ce484222325ull;
+};
+
+// A question as equality sees it.
+struct Candidate
+{
+    const AutoCommunityNode *node = nullptr;
+    // Every answer is compared, however many there are: a cap would call questions equal that
+    // differ only after it.
+    QStringList answerKeys;
+
+    size_t hash() const
+    {
+        FoldedHash hash;
+        hash.add(node->comparisonKey);
+        hash.add(size_t(answerKeys.size()));
+        for (const QString &answer : answerKeys)
+            hash.add(answer);
+        return hash.value();
+    }
+
+    bool equals(const Candidate &other) const
+    {
+        if (!sameText(node->comparisonKey, other.node->comparisonKey) || answerKeys.size() != other.answerKeys.size())
+            return false;
+        for (qsizetype i = 0; i < answerKeys.size(); ++i) {
+            if (!sameText(answerKeys.at(i), other.answerKeys.at(i)))
+                return false;
+        }
+        return true;
+    }
+};
+
+}
+
+QString QuestionLinking::questionKey(const QString &maleText)
+{
+    return TextRules::trimmed(QString(maleText).remove(Blank).toLower());
+}
+
+QString QuestionLinking::answerKey(const QString &maleText)
+{
+    return TextRules::trimmed(QString(maleText).remove(Blank)).toLower();
+}
+
+std::vector<QuestionLinking::Assignment> QuestionLinking::identifiers(const std::vector<AutoCommunityNode> &questions,
+                                                                      int largest, const Progress &progress)
+{
+    const size_t count = questions.size();
+    const size_t progressStep = std::max<size_t>(1, count / ProgressUpdates);
+
+    // Sets of equal questions, in the order of their first member.
+    std::vector<Candidate> candidates(count);
+    std::vector<size_t> setOf(count);
+    std::vector<size_t> firstOfSet;
+    std::vector<size_t> setSize;
+    std::unordered_map<size_t, std::vector<size_t>> setsByHash;
+    setsByHash.reserve(count);
+
+    for (size_t i = 0; i < count; ++i) {
+        const AutoCommunityNode &question = questions[i];
+        if (progress && i % progressStep == 0)
+            progress(question.text + QStringLiteral("..."));
+        Candidate &candidate = candidates[i];
+        candidate.node = &question;
+        candidate.answerKeys.reserve(question.answersMale.size());
+        for (const QString &answer : question.answersMale)
+            candidate.answerKeys << answerKey(answer);
+
+        std::vector<size_t> &bucket = setsByHash[candidate.hash()];
+        const auto found = std::find_if(bucket.cbegin(), bucket.cend(), [&](size_t set) {
+            return candidates[firstOfSet[set]].equals(candidate);
+        });
+        size_t set = 0;
+        if (found != bucket.cend()) {
+            set = *found;
+        } else {
+            set = firstOfSet.size();
+            firstOfSet.push_back(i);
+            setSize.push_back(0);
+            bucket.push_back(set);
+        }
+        setOf[i] = set;
+        ++setSize[set];
+    }
+
+    // Each set of two or more takes the next number. Numbers are counted on from the largest in
+    // use even when that is negative (only unset identifiers besides negative ones); when the
+    // count comes to 0 that way, the first two members are given 0 before the set is numbered
+    // again: a pair keeps 0, a larger set takes 1. This is what comparing the questions pair by
+    // pair in tree order gives, and what the result must be.
+    std::vector<int> numberOfSet(firstOfSet.size(), 0);
+    int next = largest;
+    for (size_t set = 0; set < firstOfSet.size(); ++set) {
+        if (setSize[set] < 2)
+            continue;
+        ++next;
+        if (next == 0 && setSize[set] > 2)
+            ++next;
+        numberOfSet[set] = next;
+    }
+
+    std::vector<Assignment> result;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t set = setOf[i];
+        if (setSize[set] >= 2)
+            result.push_back({questions[i].key, numberOfSet[set]});
+    }
+    return result;
+}
+
+int QuestionLinking::link(const std::vector<AutoCommunityNode> &questions, const Progress &progress)
+{
+    const int largest = Sql::scalar(m_db, QStringLiteral("select max( iCommunity) as im from questions")).toInt();
+    const std::vector<Assignment> assignments = identifiers(questions, largest, progress);
+    if (assignments.empty())
+        return 0;
+    Sql::Transaction transaction(m_db);
+    for (const Assignment &assignment : assignments) {
+        Sql::exec(m_db, QStringLiteral("update questions set iCommunity = :1 where iQuestionID = :2"),
+                  Sql::args(assignment.community, assignment.key));
+    }
+    transaction.commit();
+    return int(assignments.size());
+}
