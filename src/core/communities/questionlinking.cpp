@@ -4,8 +4,8 @@
 #include "core/store/sql.h"
 
 #include <QChar>
+#include <QHash>
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -61,30 +61,33 @@ private:
     size_t m_value = 0xcbf29ce484222325ull;
 };
 
-// A question as equality sees it.
-struct Candidate
+size_t hashOf(const QString &comparisonKey, const QStringList &answerKeys)
 {
-    const AutoCommunityNode *node = nullptr;
+    FoldedHash hash;
+    hash.add(comparisonKey);
+    hash.add(size_t(answerKeys.size()));
+    for (const QString &answer : answerKeys)
+        hash.add(answer);
+    return hash.value();
+}
+
+// Questions found equal so far, by their first member.
+struct EqualSet
+{
+    size_t first = 0; // the first member's place in tree order
+    size_t size = 0;
     // Every answer is compared, however many there are: a cap would call questions equal that
     // differ only after it.
     QStringList answerKeys;
+    static constexpr size_t None = size_t(-1);
+    size_t sameHash = None; // the set made before this one with the same hash
 
-    size_t hash() const
+    bool equals(const AutoCommunityNode &firstMember, const QString &comparisonKey, const QStringList &keys) const
     {
-        FoldedHash hash;
-        hash.add(node->comparisonKey);
-        hash.add(size_t(answerKeys.size()));
-        for (const QString &answer : answerKeys)
-            hash.add(answer);
-        return hash.value();
-    }
-
-    bool equals(const Candidate &other) const
-    {
-        if (!sameText(node->comparisonKey, other.node->comparisonKey) || answerKeys.size() != other.answerKeys.size())
+        if (!sameText(firstMember.comparisonKey, comparisonKey) || answerKeys.size() != keys.size())
             return false;
-        for (qsizetype i = 0; i < answerKeys.size(); ++i) {
-            if (!sameText(answerKeys.at(i), other.answerKeys.at(i)))
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (!sameText(answerKeys.at(i), keys.at(i)))
                 return false;
         }
         return true;
@@ -109,39 +112,37 @@ std::vector<QuestionLinking::Assignment> QuestionLinking::identifiers(const std:
     const size_t count = questions.size();
     const size_t progressStep = std::max<size_t>(1, count / ProgressUpdates);
 
-    // Sets of equal questions, in the order of their first member.
-    std::vector<Candidate> candidates(count);
+    // Sets of equal questions, in the order of their first member; the sets of one hash are
+    // chained from the latest made.
+    std::vector<EqualSet> sets;
     std::vector<size_t> setOf(count);
-    std::vector<size_t> firstOfSet;
-    std::vector<size_t> setSize;
-    std::unordered_map<size_t, std::vector<size_t>> setsByHash;
-    setsByHash.reserve(count);
+    QHash<size_t, size_t> latestSetOfHash;
+    latestSetOfHash.reserve(qsizetype(count));
+    QStringList keys;
 
     for (size_t i = 0; i < count; ++i) {
         const AutoCommunityNode &question = questions[i];
         if (progress && i % progressStep == 0)
             progress(question.text + QStringLiteral("..."));
-        Candidate &candidate = candidates[i];
-        candidate.node = &question;
-        candidate.answerKeys.reserve(question.answersMale.size());
+        keys.clear();
         for (const QString &answer : question.answersMale)
-            candidate.answerKeys << answerKey(answer);
+            keys << answerKey(answer);
 
-        std::vector<size_t> &bucket = setsByHash[candidate.hash()];
-        const auto found = std::find_if(bucket.cbegin(), bucket.cend(), [&](size_t set) {
-            return candidates[firstOfSet[set]].equals(candidate);
-        });
-        size_t set = 0;
-        if (found != bucket.cend()) {
-            set = *found;
-        } else {
-            set = firstOfSet.size();
-            firstOfSet.push_back(i);
-            setSize.push_back(0);
-            bucket.push_back(set);
+        const size_t hash = hashOf(question.comparisonKey, keys);
+        auto latestOfHash = latestSetOfHash.find(hash);
+        if (latestOfHash == latestSetOfHash.end())
+            latestOfHash = latestSetOfHash.insert(hash, EqualSet::None);
+        size_t &latest = latestOfHash.value();
+        size_t set = latest;
+        while (set != EqualSet::None && !sets[set].equals(questions[sets[set].first], question.comparisonKey, keys))
+            set = sets[set].sameHash;
+        if (set == EqualSet::None) {
+            set = sets.size();
+            sets.push_back({i, 0, keys, latest});
+            latest = set;
         }
         setOf[i] = set;
-        ++setSize[set];
+        ++sets[set].size;
     }
 
     // Each set of two or more takes the next number. Numbers are counted on from the largest in
@@ -149,13 +150,13 @@ std::vector<QuestionLinking::Assignment> QuestionLinking::identifiers(const std:
     // count comes to 0 that way, the first two members are given 0 before the set is numbered
     // again: a pair keeps 0, a larger set takes 1. This is what comparing the questions pair by
     // pair in tree order gives, and what the result must be.
-    std::vector<int> numberOfSet(firstOfSet.size(), 0);
+    std::vector<int> numberOfSet(sets.size(), 0);
     int next = largest;
-    for (size_t set = 0; set < firstOfSet.size(); ++set) {
-        if (setSize[set] < 2)
+    for (size_t set = 0; set < sets.size(); ++set) {
+        if (sets[set].size < 2)
             continue;
         ++next;
-        if (next == 0 && setSize[set] > 2)
+        if (next == 0 && sets[set].size > 2)
             ++next;
         numberOfSet[set] = next;
     }
@@ -163,7 +164,7 @@ std::vector<QuestionLinking::Assignment> QuestionLinking::identifiers(const std:
     std::vector<Assignment> result;
     for (size_t i = 0; i < count; ++i) {
         const size_t set = setOf[i];
-        if (setSize[set] >= 2)
+        if (sets[set].size >= 2)
             result.push_back({questions[i].key, numberOfSet[set]});
     }
     return result;
@@ -172,9 +173,13 @@ std::vector<QuestionLinking::Assignment> QuestionLinking::identifiers(const std:
 int QuestionLinking::link(const std::vector<AutoCommunityNode> &questions, const Progress &progress)
 {
     const int largest = Sql::scalar(m_db, QStringLiteral("select max( iCommunity) as im from questions")).toInt();
-    const std::vector<Assignment> assignments = identifiers(questions, largest, progress);
+    std::vector<Assignment> assignments = identifiers(questions, largest, progress);
     if (assignments.empty())
         return 0;
+    // In key order the updates walk the table's pages once, front to back, instead of jumping
+    // about the file in the order the tree happens to have.
+    std::sort(assignments.begin(), assignments.end(),
+              [](const Assignment &a, const Assignment &b) { return a.key < b.key; });
     Sql::Transaction transaction(m_db);
     for (const Assignment &assignment : assignments) {
         Sql::exec(m_db, QStringLiteral("update questions set iCommunity = :1 where iQuestionID = :2"),
