@@ -45,6 +45,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    // An index's internal id: 0 for an identifier node, the identifier's row + 1 for a question.
+    // An index's internal id is 0 for an identifier node, and its identifier's row + 1 for a
+    // question node.
     std::vector<Identifier> m_identifiers;
 };

@@ -9,10 +9,10 @@
 
 namespace {
 
-// Only U+0020 counts as the blank that is removed: a key is built the way the author reads the
-// text, and the trim that follows takes off the tabs, line breaks and control characters at the
-// ends; a tab or line break inside a text, or a no-break space, stays part of it, as everywhere
-// else the editor compares texts.
+// Only U+0020 counts as the blank that is removed. The trim that follows is there to take tabs,
+// line breaks and control characters off the ends, and would find nothing to do if every kind of
+// white space were removed first; so a tab or line break inside a text stays part of it, and so
+// does a no-break space, which the editor's trimming also keeps.
 constexpr QChar Blank = QLatin1Char(' ');
 
 // About this many status updates per run, however many questions there are.
@@ -39,13 +39,13 @@ public:
         }
         mix(Separator);
     }
-    void add(size_t value)
+    void add(quint64 value)
     {
         mix(char32_t(value));
         mix(char32_t(value >> 32));
         mix(Separator);
     }
-    size_t value() const { return m_value; }
+    quint64 value() const { return m_value; }
 
 private:
     static constexpr char32_t Separator = 0xFFFFFFFFu; // no code point
@@ -58,14 +58,14 @@ private:
         }
     }
 
-    size_t m_value = 0xcbf29ce484222325ull;
+    quint64 m_value = 0xcbf29ce484222325ull;
 };
 
-size_t hashOf(const QString &comparisonKey, const QStringList &answerKeys)
+quint64 hashOf(const QString &comparisonKey, const QStringList &answerKeys)
 {
     FoldedHash hash;
     hash.add(comparisonKey);
-    hash.add(size_t(answerKeys.size()));
+    hash.add(quint64(answerKeys.size()));
     for (const QString &answer : answerKeys)
         hash.add(answer);
     return hash.value();
@@ -116,7 +116,7 @@ std::vector<QuestionLinking::Assignment> QuestionLinking::identifiers(const std:
     // chained from the latest made.
     std::vector<EqualSet> sets;
     std::vector<size_t> setOf(count);
-    QHash<size_t, size_t> latestSetOfHash;
+    QHash<quint64, size_t> latestSetOfHash;
     latestSetOfHash.reserve(qsizetype(count));
     QStringList keys;
 
@@ -128,7 +128,7 @@ std::vector<QuestionLinking::Assignment> QuestionLinking::identifiers(const std:
         for (const QString &answer : question.answersMale)
             keys << answerKey(answer);
 
-        const size_t hash = hashOf(question.comparisonKey, keys);
+        const quint64 hash = hashOf(question.comparisonKey, keys);
         auto latestOfHash = latestSetOfHash.find(hash);
         if (latestOfHash == latestSetOfHash.end())
             latestOfHash = latestSetOfHash.insert(hash, EqualSet::None);
