@@ -5,6 +5,7 @@
 #include "ui/app/dictionarypage.h"
 #include "ui/app/frmsettings.h"
 #include "ui/app/questiontypedelegate.h"
+#include "ui/communities/frmautocommunitytree.h"
 #include "ui/publish/frmdoexport.h"
 
 #include "ui/scheme/schemetreedelegate.h"
@@ -78,6 +79,7 @@ void TfrmMain::buildToolbar()
     connect(ui->btnSetup, &QAction::triggered, this, [this] { btnSetupClick(); });
     connect(ui->btnImport, &QAction::triggered, this, [this] { btnImportClick(); });
     connect(ui->AdvToolBarButton6, &QAction::triggered, this, [this] { AdvToolBarButton6Click(); });
+    connect(ui->AdvToolBarButton4, &QAction::triggered, this, [this] { AdvToolBarButton4Click(); });
     connect(ui->AdvToolBarButton8, &QAction::triggered, this, &QWidget::close);
 }
 
@@ -294,6 +296,12 @@ void TfrmMain::btnImportClick()
             });
     }
     QCoreApplication::processEvents();
+}
+
+void TfrmMain::AdvToolBarButton4Click()
+{
+    controller().commitPageEdits();
+    ShowAutoCommunities(this, controller().database(), m_workspace.prompts());
 }
 
 void TfrmMain::AdvToolBarButton6Click(bool reportMode)

@@ -52,6 +52,7 @@ public:
     void btnSetupClick();
     void btnImportClick();
     // The export; report mode when the report asks for the document.
+    void AdvToolBarButton4Click();
     void AdvToolBarButton6Click(bool reportMode = false);
     void N23Click();
     void addNodeCommand(bool nested, bool fromToolbar);
