@@ -4,6 +4,7 @@
 #include <memory>
 
 namespace Ui { class GroupContentPage; }
+struct CommunityComboState;
 struct GroupPageState;
 
 // The content page of a group, and of a question in it: the group's properties (Panel3) at the
@@ -22,9 +23,16 @@ public:
     // hot key, the navigation bar, the close box) goes through here.
     void storeEdits();
 
+    CommunityComboState communityCombo() const;
+    void showCommunityCombo(const CommunityComboState &combo);
+
 signals:
     // The properties are to be stored as they stand (one of their editors was left).
     void saveRequested(const QString &title, const QString &instruction, bool canExit);
+    // "Дерево общности" was pressed.
+    void communityTreeRequested();
+    // The person chose another community in the box.
+    void communityChosen();
 
 private:
     void requestSave();
