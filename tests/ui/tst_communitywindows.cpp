@@ -16,11 +16,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QToolBox>
 #include <QTreeView>
 #include <QtTest>
