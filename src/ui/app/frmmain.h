@@ -93,6 +93,9 @@ private:
     void showGroupPage(const QModelIndex &node);
     void showQuestionPage(const QModelIndex &node);
     void saveGroupPage(const QString &title, const QString &instruction, bool canExit);
+    // The group page's community: the tree ("Дерево общности") and the box.
+    void BitBtn1Click();
+    void cbGroupCommunityChange();
     void showEditMenu(const QPoint &globalPos);
     template <typename Command> void command(Command &&run);
     bool schemeModeCommandAllowed(bool fromToolbar) const;

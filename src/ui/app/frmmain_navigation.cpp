@@ -4,9 +4,11 @@
 
 #include "ui/app/dictionarypage.h"
 
+#include "ui/communities/frmcommunitytree.h"
 #include "ui/scheme/frmeditmotivationprop.h"
 #include "ui/search/fmsearch.h"
 
+#include "core/communities/groupcommunities.h"
 #include "core/scheme/grouppage.h"
 #include "core/scheme/schemesync.h"
 #include "core/scheme/tmotivationcontroller.h"
@@ -50,6 +52,8 @@ void TfrmMain::bindScheme()
 
     connect(ui->pnlContent_target, &TargetPage::tabChanged, this, [this] { PageControl2Change(); });
     connect(ui->pnlContent_group, &GroupContentPage::saveRequested, this, &TfrmMain::saveGroupPage);
+    connect(ui->pnlContent_group, &GroupContentPage::communityTreeRequested, this, &TfrmMain::BitBtn1Click);
+    connect(ui->pnlContent_group, &GroupContentPage::communityChosen, this, &TfrmMain::cbGroupCommunityChange);
     c.setPageEdits([this] { ui->pnlContent_group->storeEdits(); });
     // The page never holds stale fields: a change to its group made anywhere else shows at once.
     connect(&c.notifier(), &SchemeNotifier::rowChanged, this, [this](const SchemeRow &row) {
@@ -231,6 +235,25 @@ void TfrmMain::saveGroupPage(const QString &title, const QString &instruction, b
     m_savingGroupPage = true;
     command([&] { controller().saveGroupPage(title, instruction, canExit); });
     m_savingGroupPage = false;
+}
+
+void TfrmMain::BitBtn1Click()
+{
+    TMotivationController &c = controller();
+    command([&] {
+        CommunityComboState combo = ui->pnlContent_group->communityCombo();
+        if (GroupCommunities(c.database())
+                .BitBtn1Click(c.prompts(), c.CurrentGroupID(), combo, TfrmCommunityTree::chooser(this)))
+            ui->pnlContent_group->showCommunityCombo(combo);
+    });
+}
+
+void TfrmMain::cbGroupCommunityChange()
+{
+    TMotivationController &c = controller();
+    command([&] {
+        GroupCommunities(c.database()).cbGroupCommunityChange(c.CurrentGroupID(), ui->pnlContent_group->communityCombo());
+    });
 }
 
 void TfrmMain::PageControl2Change()

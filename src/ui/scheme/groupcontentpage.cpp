@@ -1,6 +1,7 @@
 #include "ui/scheme/groupcontentpage.h"
 #include "ui_groupcontentpage.h"
 
+#include "core/communities/groupcommunities.h"
 #include "core/scheme/grouppage.h"
 
 #include <QCheckBox>
@@ -11,6 +12,8 @@ GroupContentPage::GroupContentPage(QWidget *parent)
 {
     ui->setupUi(this);
     connect(ui->Panel3, &GroupPropertiesPanel::saveRequested, this, &GroupContentPage::requestSave);
+    connect(ui->Panel3, &GroupPropertiesPanel::communityTreeRequested, this, &GroupContentPage::communityTreeRequested);
+    connect(ui->Panel3, &GroupPropertiesPanel::communityChosen, this, &GroupContentPage::communityChosen);
     const auto edited = [this] { m_edited = true; };
     connect(ui->Panel3->edtGroupCaption, &QLineEdit::textEdited, this, edited);
     connect(ui->Panel3->edtGroupInstruction, &QLineEdit::textEdited, this, edited);
@@ -46,4 +49,14 @@ void GroupContentPage::showProperties(const GroupPageState &state)
 {
     ui->Panel3->showState(state);
     m_edited = false;
+}
+
+CommunityComboState GroupContentPage::communityCombo() const
+{
+    return ui->Panel3->communityCombo();
+}
+
+void GroupContentPage::showCommunityCombo(const CommunityComboState &combo)
+{
+    ui->Panel3->showCommunityCombo(combo);
 }

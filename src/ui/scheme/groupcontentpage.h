@@ -4,6 +4,7 @@
 #include <memory>
 
 namespace Ui { class GroupContentPage; }
+struct CommunityComboState;
 struct GroupPageState;
 class QuestionEditorPane;
 
@@ -26,9 +27,16 @@ public:
     // The group's questions: the question tree with its toolbar, menu and keys.
     QuestionEditorPane *questionPane() const;
 
+    CommunityComboState communityCombo() const;
+    void showCommunityCombo(const CommunityComboState &combo);
+
 signals:
     // The properties are to be stored as they stand (one of their editors was left).
     void saveRequested(const QString &title, const QString &instruction, bool canExit);
+    // "Дерево общности" was pressed.
+    void communityTreeRequested();
+    // The person chose another community in the box.
+    void communityChosen();
 
 private:
     void requestSave();

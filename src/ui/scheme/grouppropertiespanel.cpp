@@ -1,5 +1,6 @@
 #include "ui/scheme/grouppropertiespanel.h"
 
+#include "core/communities/groupcommunities.h"
 #include "core/scheme/grouppage.h"
 
 #include <QCheckBox>
@@ -55,6 +56,8 @@ GroupPropertiesPanel::GroupPropertiesPanel(QWidget *parent)
     BitBtn1 = new QPushButton(QStringLiteral("Дерево общности"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     communityRow->addWidget(BitBtn1);
+    connect(BitBtn1, &QPushButton::clicked, this, &GroupPropertiesPanel::communityTreeRequested);
+    connect(cbGroupCommunity, &QComboBox::activated, this, &GroupPropertiesPanel::communityChosen);
     grid->addLayout(communityRow, 3, 2, 1, 2);
 
     BitBtn2 = new QPushButton(QStringLiteral("Сохранить"), this);
@@ -86,9 +89,23 @@ void GroupPropertiesPanel::showState(const GroupPageState &state)
     edtGroupCaption->setText(state.title);
     edtGroupInstruction->setText(state.instruction);
     cbGroupCanExit->setChecked(state.canExit);
+    showCommunityCombo(CommunityComboState{state.communities, state.communityIndex});
+}
+
+CommunityComboState GroupPropertiesPanel::communityCombo() const
+{
+    CommunityComboState combo;
+    for (int i = 0; i < cbGroupCommunity->count(); ++i)
+        combo.items << cbGroupCommunity->itemText(i);
+    combo.index = cbGroupCommunity->currentIndex();
+    return combo;
+}
+
+void GroupPropertiesPanel::showCommunityCombo(const CommunityComboState &combo)
+{
     cbGroupCommunity->clear();
-    cbGroupCommunity->addItems(state.communities);
-    cbGroupCommunity->setCurrentIndex(state.communityIndex);
+    cbGroupCommunity->addItems(combo.items);
+    cbGroupCommunity->setCurrentIndex(combo.index);
 }
 
 QString GroupPropertiesPanel::title() const

@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct CommunityComboState;
 struct GroupPageState;
 
 // The group's properties at the top of the group page. Whenever one of its three editors loses
@@ -18,6 +19,9 @@ public:
     explicit GroupPropertiesPanel(QWidget *parent = nullptr);
 
     void showState(const GroupPageState &state);
+    // The community box: its items and the chosen one, as shown and to show.
+    CommunityComboState communityCombo() const;
+    void showCommunityCombo(const CommunityComboState &combo);
 
     QString title() const;
     QString instruction() const;
@@ -35,6 +39,10 @@ public:
 signals:
     // BitBtn2's action: store the panel.
     void saveRequested();
+    // BitBtn1, "Дерево общности", was pressed.
+    void communityTreeRequested();
+    // The person chose an item of the community box (a choice made by the program is not one).
+    void communityChosen();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
