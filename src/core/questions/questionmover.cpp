@@ -6,8 +6,6 @@
 
 #include <QList>
 
-#include <utility>
-
 namespace {
 
 // The first column of every row of a query, as keys.
@@ -48,8 +46,8 @@ void QuestionMover::moveQuestion(const QModelIndex &row, int d)
 {
     RQuestionTreeRow question = m_tree.row(row);
     const int oldPosition = question.QuestionOrder;
-    // A question without a position (0) has nowhere to go up to either.
     const int key = question.RowID;
+    // A question without a position (0) has nowhere to go up to either.
     if (d > 0 && oldPosition <= 1)
         return;
     // Down stops at the number of the group's questions and lists, as the scheme tree shows them.
