@@ -62,8 +62,8 @@ int QuestionStore::InsertAnswer(const QString &code, const QString &male, int qu
                  int position, int scaleKey, const QString &ifChecked, const QString &gotoCode,
                  const QString &female)
 {
-    // The focused row of the question tree names the question when none is given; that tree is
-    // not part of this build yet, so there is no question to take.
+    // The question tree's focused row names the question when none is given; the question
+    // editor has taken it before it comes here.
     if (questionKey == -1)
         return -1;
     Sql::exec(m_db,

@@ -20,7 +20,7 @@ public:
     int InsertListRow(const QString &male, const QString &female, int groupKey, int listKey, const QString &type);
 
     // An answer of the question questionKey at the given position; gives its key, or -1 (nothing
-    // stored) for question -1.
+    // stored) for question -1 (the question editor takes the focused row's question first).
     int InsertAnswer(const QString &code, const QString &male, int questionKey, int position, int scaleKey,
                      const QString &ifChecked, const QString &gotoCode, const QString &female);
 

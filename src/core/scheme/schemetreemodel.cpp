@@ -60,16 +60,22 @@ void SchemeTreeModel::rowInserted(const SchemeRow &row)
 
 void SchemeTreeModel::rowChanged(const SchemeRow &row)
 {
+    QList<Node *> reordered;
     walk([&](const Node *node) {
         if (node->data.data.Kind != row.kind || node->data.data.ID != row.key)
             return false;
         Node *changed = const_cast<Node *>(node);
         changed->data.data.Caption = row.caption;
+        if (changed->data.data.Order != row.order && row.kind == SchemeNodeData::Question)
+            reordered << changed->parent;
         changed->data.data.Order = row.order;
         const QModelIndex index = indexOf(node);
         Q_EMIT dataChanged(index, index);
         return false;
     });
+    // A question that changed its position takes its place among its siblings at once.
+    if (!reordered.isEmpty())
+        sortBelow(reordered);
 }
 
 void SchemeTreeModel::rowRemoved(int kind, int key)
@@ -97,24 +103,29 @@ void SchemeTreeModel::setExpanded(const QModelIndex &index, bool expanded)
 
 void SchemeTreeModel::sortQuestions()
 {
+    QList<Node *> parents{root()};
+    walk([&](const Node *node) {
+        parents << const_cast<Node *>(node);
+        return false;
+    });
+    sortBelow(parents);
+}
+
+void SchemeTreeModel::sortBelow(const QList<Node *> &parents)
+{
     Q_EMIT layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
     QList<Node *> nodes;
     for (const QModelIndex &i : before)
         nodes << nodeAt(i);
 
-    auto sortChildren = [](Node *n) {
+    for (Node *n : parents) {
         std::stable_sort(n->children.begin(), n->children.end(), [](const auto &a, const auto &b) {
             return a->data.data.Kind == SchemeNodeData::Question && b->data.data.Kind == SchemeNodeData::Question
                    && a->data.data.Order < b->data.data.Order;
         });
         n->renumberChildren();
-    };
-    sortChildren(root());
-    walk([&](const Node *node) {
-        sortChildren(const_cast<Node *>(node));
-        return false;
-    });
+    }
 
     QModelIndexList after;
     for (Node *node : nodes)

@@ -40,7 +40,8 @@ public:
     QModelIndex addRow(const QModelIndex &parent, const SchemeRow &row);
 
     // From now on an inserted row gets its node under its parent's (appended last), a changed
-    // row's nodes take its caption and order, a removed row's nodes go with their children.
+    // row's nodes take its caption and order (a question whose order changed moves to its place
+    // among its siblings), a removed row's nodes go with their children.
     // A reset is the owner's to answer with a new load.
     void follow(const SchemeNotifier &notifier);
 
@@ -68,4 +69,6 @@ private:
     void rowInserted(const SchemeRow &row);
     void rowChanged(const SchemeRow &row);
     void rowRemoved(int kind, int key);
+    // Orders the children of each of these nodes by the sort rule.
+    void sortBelow(const QList<Node *> &parents);
 };

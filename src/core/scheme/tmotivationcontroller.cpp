@@ -29,7 +29,8 @@ TMotivationController::TMotivationController(const QSqlDatabase &database, Promp
       m_scales(m_database),
       m_interpretations(m_database),
       m_comparisons(m_database),
-      m_groupCommunities(m_database)
+      m_groupCommunities(m_database),
+      m_questionEditor(m_database, m_questions, m_schemeTree, m_schemeSelection, m_notifier, [this] { RebuildChart(); })
 {
     if (!m_database.isValid()) {
         m_prompts.warning(QStringLiteral("Внимание"),
@@ -186,7 +187,14 @@ GroupPageState TMotivationController::showGroupPage(const QModelIndex &groupNode
     state.communities = m_groupCommunities.communitiesInUse();
     state.communityIndex = m_groupCommunities.ownCommunityIndex(group, state.communities);
     m_currentMotivationID = m_schemeTree.nodeData(targetNode.parent()).ID;
+    LoadGroupQuestions(groupNode);
     return state;
+}
+
+void TMotivationController::showQuestionPage(const QModelIndex &questionNode)
+{
+    LoadGroupQuestions(questionNode);
+    focusRowOfSchemeNode(questionNode);
 }
 
 void TMotivationController::saveGroupPage(const QString &title, const QString &instruction, bool canExit)
@@ -206,18 +214,7 @@ QString TMotivationController::codeOfGroup(int groupKey)
 
 int TMotivationController::focusedGroupKey() const
 {
-    // The group a new question goes into when none is named: the focused group node, or the
-    // group of a focused question node.
-    QModelIndex node = focusedNode();
-    if (!node.isValid())
-        return -1;
-    const int level = SchemeTreeModel::level(node);
-    if (level == 3)
-        node = node.parent();
-    else if (level != 2)
-        return -1;
-    const SchemeNodeData data = m_schemeTree.nodeData(node);
-    return data.Kind == SchemeNodeData::Group ? data.ID : -1;
+    return m_questionEditor.focusedGroupKey();
 }
 
 int TMotivationController::InsertQuestion(const QString &male, const QString &female, int groupKey, int lastPosition,
@@ -238,7 +235,135 @@ int TMotivationController::InsertAnswer(const QString &code, const QString &male
                                         int scaleKey, const QString &ifChecked, const QString &gotoCode,
                                         const QString &female)
 {
-    return m_questions.InsertAnswer(code, male, questionKey, position, scaleKey, ifChecked, gotoCode, female);
+    return m_questionEditor.InsertAnswer(code, male, questionKey, position, scaleKey, ifChecked, gotoCode, female);
+}
+
+void TMotivationController::LoadGroupQuestions(const QModelIndex &schemeNode)
+{
+    m_questionEditor.LoadGroupQuestions(schemeNode);
+}
+
+QModelIndex TMotivationController::AddQuestionNode(int key, const QString &male, const QModelIndex &parentRow,
+                                                   const QString &type, const QString &female)
+{
+    return m_questionEditor.AddQuestionNode(key, male, parentRow, type, female);
+}
+
+QModelIndex TMotivationController::AddListNode(int key, const QString &title)
+{
+    return m_questionEditor.AddListNode(key, title);
+}
+
+QModelIndex TMotivationController::AddAnswerNode(const QModelIndex &questionRow, int key, int scaleKey,
+                                                 const QString &calculation, const QString &gotoCode,
+                                                 const QString &female, const QString &male, const QString &code)
+{
+    return m_questionEditor.AddAnswerNode(questionRow, key, scaleKey, calculation, gotoCode, female, male, code);
+}
+
+void TMotivationController::DeleteAnswer(int key)
+{
+    m_questionEditor.DeleteAnswer(key);
+}
+
+void TMotivationController::DeleteQuestion(int key)
+{
+    m_questionEditor.DeleteQuestion(key);
+}
+
+void TMotivationController::DeleteList(int key)
+{
+    m_questionEditor.DeleteList(key);
+}
+
+void TMotivationController::MoveQuestionItem(bool up)
+{
+    m_questionEditor.MoveQuestionItem(up);
+}
+
+void TMotivationController::AddQuestion(const QString &male, const QString &female, bool intoList, int community,
+                                        const QString &type)
+{
+    m_questionEditor.AddQuestion(male, female, intoList, community, type);
+}
+
+void TMotivationController::AddList(const QString &title)
+{
+    m_questionEditor.AddList(title);
+}
+
+void TMotivationController::AddAnswer(const QModelIndex &row, const QString &code, int scaleKey,
+                                      const QString &calculation, const QString &gotoCode, const QString &female,
+                                      const QString &male)
+{
+    m_questionEditor.AddAnswer(row, code, scaleKey, calculation, gotoCode, female, male);
+}
+
+void TMotivationController::SetQuestionCommunity(int key, int community)
+{
+    m_questionEditor.SetQuestionCommunity(key, community);
+}
+
+void TMotivationController::UpdateQuestion(int key, const QString &male, int community, const QString &type,
+                                           const QString &female)
+{
+    m_questionEditor.UpdateQuestion(key, male, community, type, female);
+}
+
+void TMotivationController::UpdateListTitle(int key, const QString &male, const QString &female)
+{
+    m_questionEditor.UpdateListTitle(key, male, female);
+}
+
+void TMotivationController::UpdateAnswer(int key, const QString &code, int scaleKey, const QString &calculation,
+                                         const QString &gotoCode, const QString &female, const QString &male)
+{
+    m_questionEditor.UpdateAnswer(key, code, scaleKey, calculation, gotoCode, female, male);
+}
+
+QString TMotivationController::FullScaleName(int scaleKey)
+{
+    return m_questionEditor.FullScaleName(scaleKey);
+}
+
+void TMotivationController::AddQuestionCommand(const QuestionDialogs &dialogs)
+{
+    m_questionCommands.AddQuestionCommand(dialogs);
+}
+
+void TMotivationController::AddQuestionWithoutTypeCommand(const QuestionDialogs &dialogs)
+{
+    m_questionCommands.AddQuestionWithoutTypeCommand(dialogs);
+}
+
+void TMotivationController::NestCommand(const QuestionDialogs &dialogs)
+{
+    m_questionCommands.NestCommand(dialogs);
+}
+
+void TMotivationController::AddListCommand(const QuestionDialogs &dialogs)
+{
+    m_questionCommands.AddListCommand(dialogs);
+}
+
+void TMotivationController::EditQuestionItemCommand(const QuestionDialogs &dialogs)
+{
+    m_questionCommands.EditQuestionItemCommand(dialogs);
+}
+
+void TMotivationController::DeleteQuestionItemCommand()
+{
+    m_questionCommands.DeleteQuestionItemCommand();
+}
+
+QModelIndex TMotivationController::schemeNodeOfRow(const QModelIndex &row) const
+{
+    return m_questionEditor.schemeNodeOfRow(row);
+}
+
+void TMotivationController::focusRowOfSchemeNode(const QModelIndex &schemeNode)
+{
+    m_questionEditor.focusRowOfSchemeNode(schemeNode);
 }
 
 void TMotivationController::ReloadScales()

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/communities/groupcommunities.h"
+#include "core/questions/questioncommands.h"
+#include "core/questions/questiondialogs.h"
+#include "core/questions/questioneditor.h"
 #include "core/questions/questionstore.h"
 #include "core/scheme/chartmodel.h"
 #include "core/scheme/grouppage.h"
@@ -75,10 +78,13 @@ public:
     void focusNode(const QModelIndex &index);
 
     // Content pages. Showing a motivation's or target's page makes its motivation the current
-    // one; showing a group's page loads it and makes it the current group.
+    // one; showing a group's page loads it and makes it the current group, and fills the question
+    // tree with its content. A question node's page shows its group's question tree (read when
+    // another group was shown) with the question's row focused.
     void showMotivationPage(const QModelIndex &motivationNode);
     void showTargetPage(const QModelIndex &targetNode);
     GroupPageState showGroupPage(const QModelIndex &groupNode);
+    void showQuestionPage(const QModelIndex &questionNode);
     // Stores the three values of the current group, whatever changed.
     void saveGroupPage(const QString &title, const QString &instruction, bool canExit);
     QString codeOfGroup(int groupKey);
@@ -87,14 +93,55 @@ public:
     // the group page (0 none), the group whose questions are loaded (-1 none).
     int CurrentMotivationID() const { return m_currentMotivationID; }
     int CurrentGroupID() const { return m_currentGroupID; }
-    int LoadedGroupID() const { return m_loadedGroupID; }
+    int LoadedGroupID() const { return m_questionEditor.LoadedGroupID(); }
 
     // Questions, lists and answers. groupKey -1 takes the group of the focused scheme node (a
     // group, or the group of a focused question); without one nothing is stored and -1 is given.
+    // questionKey -1 takes the question of the question tree's focused row, the same way.
     int InsertQuestion(const QString &male, const QString &female, int groupKey, int lastPosition, const QString &type);
     int InsertListRow(const QString &male, const QString &female, int groupKey, int listKey, const QString &type);
     int InsertAnswer(const QString &code, const QString &male, int questionKey, int position, int scaleKey,
                      const QString &ifChecked, const QString &gotoCode, const QString &female);
+
+    // The question tree of the group page and its focused row (the selection's current index).
+    QuestionTreeModel &questionTree() { return m_questionEditor.tree(); }
+    QItemSelectionModel &questionSelection() { return m_questionEditor.selection(); }
+    QModelIndex focusedRow() const { return m_questionEditor.focusedRow(); }
+
+    void LoadGroupQuestions(const QModelIndex &schemeNode);
+    QModelIndex AddQuestionNode(int key, const QString &male, const QModelIndex &parentRow, const QString &type,
+                                const QString &female);
+    QModelIndex AddListNode(int key, const QString &title);
+    QModelIndex AddAnswerNode(const QModelIndex &questionRow, int key, int scaleKey, const QString &calculation,
+                              const QString &gotoCode, const QString &female, const QString &male,
+                              const QString &code);
+    void DeleteAnswer(int key);
+    void DeleteQuestion(int key);
+    void DeleteList(int key);
+    void MoveQuestionItem(bool up);
+    void AddQuestion(const QString &male, const QString &female, bool intoList, int community, const QString &type);
+    void AddList(const QString &title);
+    void AddAnswer(const QModelIndex &row, const QString &code, int scaleKey, const QString &calculation,
+                   const QString &gotoCode, const QString &female, const QString &male);
+    void SetQuestionCommunity(int key, int community);
+    void UpdateQuestion(int key, const QString &male, int community, const QString &type, const QString &female);
+    void UpdateListTitle(int key, const QString &male, const QString &female);
+    void UpdateAnswer(int key, const QString &code, int scaleKey, const QString &calculation, const QString &gotoCode,
+                      const QString &female, const QString &male);
+    QString FullScaleName(int scaleKey);
+
+    // The question tree's commands, by its focused row; each may throw DatabaseError.
+    void AddQuestionCommand(const QuestionDialogs &dialogs);
+    void AddQuestionWithoutTypeCommand(const QuestionDialogs &dialogs);
+    void NestCommand(const QuestionDialogs &dialogs);
+    void AddListCommand(const QuestionDialogs &dialogs);
+    void EditQuestionItemCommand(const QuestionDialogs &dialogs);
+    void DeleteQuestionItemCommand();
+
+    // The scheme node of a question or list row of the group (invalid for a member or an
+    // answer), and focusing the row of a question node: the two trees stay on the same item.
+    QModelIndex schemeNodeOfRow(const QModelIndex &row) const;
+    void focusRowOfSchemeNode(const QModelIndex &schemeNode);
 
     // Scales.
     void ReloadScales();
@@ -138,10 +185,11 @@ private:
     InterpretationStore m_interpretations;
     ComparisonStore m_comparisons;
     GroupCommunities m_groupCommunities;
+    QuestionEditor m_questionEditor;
+    QuestionCommands m_questionCommands{m_questionEditor, m_prompts};
 
     std::function<void()> m_pageEdits;
     bool m_schemeLoaded = false;
-    int m_loadedGroupID = -1;
     int m_currentMotivationID = -1;
     int m_currentGroupID = 0;
 };

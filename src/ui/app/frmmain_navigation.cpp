@@ -225,7 +225,7 @@ void TfrmMain::showQuestionPage(const QModelIndex &node)
     ui->pnlContent_group->setPropertiesVisible(false);
     showPage(ui->pnlContent_group);
     const int group = c.schemeTree().nodeData(node.parent()).ID;
-    command([&] { ui->StatusPanel0->setText(c.codeOfGroup(group)); });
+    command([&] { c.showQuestionPage(node); ui->StatusPanel0->setText(c.codeOfGroup(group)); });
     vstTag = savedTag;
 }
 
