@@ -5,11 +5,13 @@
 
 #include <QMainWindow>
 #include <QModelIndex>
+#include <functional>
 #include <memory>
 
 class DictionaryPage;
 class Prompts;
 class QMenu;
+struct QuestionDialogs;
 
 namespace Ui { class TfrmMain; }
 
@@ -51,8 +53,9 @@ public:
     // Commands.
     void btnSetupClick();
     void btnImportClick();
-    // The export; report mode when the report asks for the document.
+    // "Общности": every question by its community identifier.
     void AdvToolBarButton4Click();
+    // The export; report mode when the report asks for the document.
     void AdvToolBarButton6Click(bool reportMode = false);
     void N23Click();
     void addNodeCommand(bool nested, bool fromToolbar);
@@ -78,6 +81,7 @@ private:
     void buildPages();
     void buildMenus();
     void bindScheme();
+    void bindQuestionEditor();
     void bindDictionaryPages();
     void disableContentCommands();
     // Shows that page of the client area and hides the others.
@@ -97,6 +101,11 @@ private:
     void BitBtn1Click();
     void cbGroupCommunityChange();
     void showEditMenu(const QPoint &globalPos);
+    // A command of the question tree, with the three dialogs it may open over this window.
+    void questionCommand(const std::function<void(TMotivationController &, const QuestionDialogs &)> &run);
+    // The question tree's focused row moved: a question or list of the group takes the scheme
+    // tree along, without the scheme tree showing another page for it.
+    void vdtQEditorChange(const QModelIndex &row);
     template <typename Command> void command(Command &&run);
     bool schemeModeCommandAllowed(bool fromToolbar) const;
     // Only ever called once the controller exists: without one, every command that would reach
@@ -111,6 +120,7 @@ private:
     Workspace m_workspace;
     int m_activePanel = PanelScheme;
     bool m_savingGroupPage = false;
+    bool m_questionSyncing = false;
 };
 
 #include "core/prompts/commandguard.h"

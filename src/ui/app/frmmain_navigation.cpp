@@ -52,6 +52,7 @@ void TfrmMain::bindScheme()
 
     connect(ui->pnlContent_target, &TargetPage::tabChanged, this, [this] { PageControl2Change(); });
     connect(ui->pnlContent_group, &GroupContentPage::saveRequested, this, &TfrmMain::saveGroupPage);
+    bindQuestionEditor();
     connect(ui->pnlContent_group, &GroupContentPage::communityTreeRequested, this, &TfrmMain::BitBtn1Click);
     connect(ui->pnlContent_group, &GroupContentPage::communityChosen, this, &TfrmMain::cbGroupCommunityChange);
     c.setPageEdits([this] { ui->pnlContent_group->storeEdits(); });
