@@ -2,11 +2,14 @@
 #include "ui/app/dictionarypage.h"
 #include "ui/app/frmmain.h"
 #include "ui/publish/frmdoexport.h"
+#include "ui/questions/frmeditanswer.h"
+#include "ui/questions/frmquestioneditor.h"
 #include "ui/scheme/frmeditmotivationprop.h"
 #include "ui/scheme/orgchartview.h"
 #include "ui/search/fmsearch.h"
 
 #include "schemefixture.h"
+#include "core/questions/questiontreemodel.h"
 #include "core/scheme/tmotivationcontroller.h"
 #include "scriptedprompts.h"
 #include "core/store/contentdatabase.h"
@@ -22,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlTableModel>
@@ -86,6 +90,8 @@ private slots:
     void widerWindowWidensDictionaryColumns();
     void searchJumpsToQuestionOrGroup();
     void exportThenImportFromTheWindow();
+    void questionTreeKeysOpenTheirDialogsOverTheWindow();
+    void focusedQuestionTakesTheSchemeTreeAlong();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -651,3 +657,75 @@ void TestNavigation::exportThenImportFromTheWindow()
 KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestNavigation)
 
 #include "tst_navigation.moc"
+
+namespace {
+
+// Types the text into the memo of a question or answer window and confirms it.
+template <typename Dialog>
+std::unique_ptr<ModalDialogScript> whenShownConfirm(const QString &name, const QString &text)
+{
+    return ModalDialogScript::expect<Dialog>(name, [text](Dialog *dialog) {
+        dialog->template findChild<QPlainTextEdit *>(QStringLiteral("mText"))->setPlainText(text);
+        dialog->template findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    });
+}
+
+}
+
+void TestNavigation::questionTreeKeysOpenTheirDialogsOverTheWindow()
+{
+    switchTo(TfrmMain::PanelContent);
+    focus(3, 100);
+    auto *tree = named<QTreeView>("vdtQEditor");
+    QCOMPARE(tree->model(), &c().questionTree());
+    QCOMPARE(tree->model()->rowCount(), 3);
+    tree->setFocus();
+
+    // Insert: a question of the group, typed in the question window.
+    auto question = whenShownConfirm<TfrmQuestionEditor>(QStringLiteral("frmQuestionEditor"), QStringLiteral("Новый"));
+    QTest::keyClick(tree, Qt::Key_Insert);
+    QVERIFY(question->verifyShown());
+    QCOMPARE(TestFolder::rows(m_folder->databasePath(),
+                              "select iOrder || ':' || vcQuestionMale from questions where iGroupID = 100 "
+                              "and iOrder > 3"),
+             QStringList{"4:Новый"});
+    const QModelIndex added = c().focusedRow();
+    QCOMPARE(added.data(QuestionTreeModel::LinesRole).toStringList(), QStringList{"Новый"});
+
+    // Ctrl+Insert on it: an answer under it, typed in the answer window.
+    tree->setFocus();
+    auto answer = whenShownConfirm<TfrmEditAnswer>(QStringLiteral("frmEditAnswer"), QStringLiteral("Да"));
+    QTest::keyClick(tree, Qt::Key_Insert, Qt::ControlModifier);
+    QVERIFY(answer->verifyShown());
+    QCOMPARE(c().focusedRow().parent(), added);
+    QCOMPARE(TestFolder::rows(m_folder->databasePath(),
+                              "select a.iOrder || ':' || a.vcMale from answers a join questions q "
+                              "on q.iQuestionID = a.iQuestionID where q.vcQuestionMale = 'Новый'"),
+             QStringList{"1:Да"});
+    QVERIFY(m_prompts->ofKind("error").isEmpty());
+}
+
+void TestNavigation::focusedQuestionTakesTheSchemeTreeAlong()
+{
+    switchTo(TfrmMain::PanelContent);
+    focus(3, 100);
+    QVERIFY(named("Panel3")->isVisible());
+    QuestionTreeModel &rows = c().questionTree();
+
+    // A question of the group: its scheme node is focused, and the group page stays as it is.
+    c().questionSelection().setCurrentIndex(rows.findRow(RQuestionTreeRow::Question, 1000),
+                                            QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(c().focusedData().Kind, int(SchemeNodeData::Question));
+    QCOMPARE(c().focusedData().ID, 1000);
+    QVERIFY(named("Panel3")->isVisible());
+    QCOMPARE(visiblePages(), QStringList{"pnlContent_group"});
+
+    // A list member has no node of its own: the scheme tree stays where it was.
+    const QModelIndex list = rows.findRow(RQuestionTreeRow::List, 1002);
+    c().questionSelection().setCurrentIndex(rows.index(0, 0, list), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(c().focusedData().ID, 1000);
+
+    // And the other way round: a question node shown focuses its row.
+    focus(4, 1001);
+    QCOMPARE(c().focusedRow(), rows.findRow(RQuestionTreeRow::Question, 1001));
+}
