@@ -54,13 +54,19 @@ QStringList TestFolder::rows(const QString &dbFile, const QString &statement)
 void TestFolder::exec(const QString &dbFile, const QString &script)
 {
     withConnection(dbFile, [&](QSqlDatabase &db) {
+        // One write to the disk for the whole fixture.
+        db.transaction();
         for (const QString &statement : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             if (statement.trimmed().isEmpty())
                 continue;
             QSqlQuery q(db);
-            if (!q.exec(statement))
-                throw std::runtime_error((statement + QStringLiteral(": ") + q.lastError().text()).toStdString());
+            if (!q.exec(statement)) {
+                const QString error = q.lastError().text();
+                db.rollback();
+                throw std::runtime_error((statement + QStringLiteral(": ") + error).toStdString());
+            }
         }
+        db.commit();
         return 0;
     });
 }

@@ -113,7 +113,7 @@ ContentDatabase::Outcome ContentDatabase::openOrCreate(const QString &filePath)
         if (!db.open())
             throw DatabaseError(db.lastError().text());
         attachMemory(db);
-        createSchema(db);
+        createNewSchema(db);
         return Outcome::Created;
     }
 
@@ -125,7 +125,7 @@ ContentDatabase::Outcome ContentDatabase::openOrCreate(const QString &filePath)
             // Empty (what a crash while the file was being made leaves) or without a table of
             // ours: a new database, not one that fails every query afterwards.
             attachMemory(db);
-            createSchema(db);
+            createNewSchema(db);
             return Outcome::Created;
         case FileState::Foreign: {
             // Another program's data: nothing is written to it, not even the version.
@@ -175,6 +175,15 @@ void ContentDatabase::createSchema(const QSqlDatabase &db)
         Sql::run(db, table.createStatement);
         Sql::runScript(db, table.indexScript);
     }
+}
+
+void ContentDatabase::createNewSchema(const QSqlDatabase &db)
+{
+    // All or nothing, and one write to the disk instead of one per table and index. (The
+    // import makes the schema inside a transaction of its own.)
+    Sql::Transaction transaction(db);
+    createSchema(db);
+    transaction.commit();
 }
 
 int ContentDatabase::migrate(const QSqlDatabase &db)

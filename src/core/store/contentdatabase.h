@@ -27,8 +27,11 @@ public:
     // the connection.
     static void attachMemory(const QSqlDatabase &db);
 
-    // Creates the ten content tables with their indexes on an open, empty database.
+    // Creates the ten content tables with their indexes on an open, empty database, inside the
+    // caller's transaction.
     static void createSchema(const QSqlDatabase &db);
+    // The same in a transaction of its own.
+    static void createNewSchema(const QSqlDatabase &db);
 
     // Guarded, cumulative migration: a failing statement is skipped and the version still
     // moves on, so a failed step is not retried. Returns the version reached.
