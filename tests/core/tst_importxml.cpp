@@ -1,6 +1,8 @@
 #include "core/interchange/testxmlimport.h"
 #include "core/interchange/testxmlwriter.h"
+#include "core/questions/questiondialogs.h"
 #include "core/questions/questionstore.h"
+#include "core/questions/questiontreemodel.h"
 #include "core/scheme/tmotivationcontroller.h"
 #include "randomtestdocument.h"
 #include "schemefixture.h"
@@ -57,6 +59,7 @@ private slots:
     void testBuiltInTheEditorSurvivesTheRoundTrip();
     void itemsTheExportCannotWriteAreLeftOut();
     void whatTheImportAcceptsTheExportWritesBack();
+    void testAuthoredThroughTheQuestionCommandsSurvivesTheRoundTrip();
     void newQuestionsTakeTheFocusedGroup_data();
     void newQuestionsTakeTheFocusedGroup();
 
@@ -669,6 +672,106 @@ void TestImportXml::whatTheImportAcceptsTheExportWritesBack()
     // Most of them are tests an author could have written; a generator whose documents are all
     // refused would prove nothing.
     QVERIFY2(accepted >= 40, qPrintable(QString::number(accepted)));
+}
+
+void TestImportXml::testAuthoredThroughTheQuestionCommandsSurvivesTheRoundTrip()
+{
+    // An author's whole test, made the way the editor makes it: the scheme, a scale, then the
+    // group's questions, a list with a member and answers with jumps, calculations and a scale,
+    // each through the question tree's commands and their dialogs.
+    const int motivation = m_c->InsertContentRow(1, QStringLiteral("Сфера"), QString(), 0);
+    m_c->EditMotivationProperties(motivation, [](MotivationProperties &v) {
+        v.name = QStringLiteral("sphere");
+        return true;
+    });
+    const int target = m_c->InsertContentRow(2, QStringLiteral("Цель"), QString(), motivation);
+    m_c->EditTargetProperties(target, [](MotivationProperties &v) {
+        v.name = QStringLiteral("goal");
+        return true;
+    });
+    const int first = m_c->InsertContentRow(3, QStringLiteral("Первая"), QString(), target);
+    m_c->InsertContentRow(3, QStringLiteral("Вторая"), QString(), target);
+    RScaleData scale;
+    scale.Name = QStringLiteral("anx");
+    scale.Caption = QStringLiteral("Тревога");
+    scale.ScaleType = QStringLiteral("integer");
+    m_c->AddScale(scale, motivation);
+    const int scaleKey = rows("select iScaleID from scales").value(0).toInt();
+    m_fixture->loadViews();
+    m_c->focusNode(m_c->schemeTree().findFirst(3, first));
+    m_c->showGroupPage(m_c->focusedNode());
+
+    struct Typed
+    {
+        QString male, female, type, gotoCode, calculation;
+        int scale = -1;
+    };
+    QList<Typed> typed;
+    QuestionDialogs dialogs;
+    dialogs.question = [&](int, QString &male, QString &female, int &, QString &type) {
+        const Typed next = typed.takeFirst();
+        male = next.male;
+        female = next.female;
+        type = next.type;
+        return true;
+    };
+    dialogs.listTitle = [&](QString &title) {
+        title = typed.takeFirst().male;
+        return true;
+    };
+    dialogs.answer = [&](QString &, QString &male, QString &female, int &scaleOut, QString &calculation,
+                         QString &gotoCode) {
+        const Typed next = typed.takeFirst();
+        male = next.male;
+        female = next.female;
+        scaleOut = next.scale;
+        calculation = next.calculation;
+        gotoCode = next.gotoCode;
+        return true;
+    };
+
+    typed = {{QStringLiteral("Как дела?"), QStringLiteral("Как дела у вас?"), QStringLiteral("single")},
+             {QStringLiteral("Хорошо"), QString(), QString(), QStringLiteral("2001"), QStringLiteral("anx:+1"), scaleKey},
+             {QStringLiteral("Плохо \"совсем\""), QStringLiteral("Плохо (ж)")},
+             {QStringLiteral("Список")},
+             {QStringLiteral("Член списка"), QString(), QStringLiteral("enum")},
+             {QStringLiteral("Да"), QString(), QString(), QString(), QStringLiteral("calc()")}};
+    m_c->AddQuestionCommand(dialogs);           // the question, focused
+    m_c->NestCommand(dialogs);                  // its first answer, focused
+    m_c->AddQuestionCommand(dialogs);           // on an answer: the next answer
+    m_c->AddListCommand(dialogs);               // the list, focused
+    m_c->NestCommand(dialogs);                  // on a list: its member, focused
+    m_c->NestCommand(dialogs);                  // on the member: its answer
+    QVERIFY(typed.isEmpty());
+    QCOMPARE(m_prompts->ofKind("error"), QStringList());
+
+    const QString exported = m_folder->file("authored.xml");
+    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, exported);
+    QFile authored(exported);
+    QVERIFY(authored.open(QIODevice::ReadOnly));
+    const QByteArray document = authored.readAll();
+    const QString text = QString::fromUtf8(document); // the markup is ASCII; the texts are not read here
+    QVERIFY2(text.contains("<list "), document.constData());
+    QVERIFY2(text.contains("goto=\"2001\" scale=\"anx\""), document.constData());
+
+    // Into a new database (which reads a group's lists first), and out again: the same document.
+    m_fixture.reset();
+    m_fixture = std::make_unique<ControllerFixture>();
+    m_folder = &m_fixture->folder();
+    m_prompts = &m_fixture->prompts();
+    m_c = &m_fixture->controller();
+    QVERIFY(TestXmlImport::ImportTestXml(*m_c, *m_prompts, write(document, QStringLiteral("authored.xml"))));
+    QCOMPARE(m_prompts->errorLog, QStringList());
+    QCOMPARE(rows("select vcMale || '|' || ifnull(vcFemale, '') || '|' || ifnull(vcGoto, '') || '|' || "
+                  "ifnull(vcIfChecked, '') || '|' || iScaleID || '|' || iOrder from answers order by iAnswerID"),
+             (QStringList{"Да|||calc()|-1|1", "Хорошо||2001|anx:+1|1|1", "Плохо \"совсем\"|Плохо (ж)|||-1|2"}));
+    const QString again = m_folder->file("again.xml");
+    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, again);
+    QFile reread(again);
+    QVERIFY(reread.open(QIODevice::ReadOnly));
+    // The dialog stores "нет" as identifier 0, which travels as uid 0; the import reads no uid.
+    QCOMPARE(document.count(" uid=\"0\""), 2);
+    QCOMPARE(reread.readAll(), QByteArray(document).replace(" uid=\"0\"", ""));
 }
 
 void TestImportXml::newQuestionsTakeTheFocusedGroup_data()
