@@ -386,6 +386,37 @@ void TMotivationController::InsertInterpretation(const RInterpretationData &item
     m_interpretations.InsertInterpretation(item, targetKey);
 }
 
+void TMotivationController::UpdateInterpretation(const RInterpretationData &item)
+{
+    m_interpretations.UpdateInterpretation(item);
+}
+
+void TMotivationController::DeleteInterpretation(int key)
+{
+    m_interpretations.DeleteInterpretation(key);
+}
+
+// The key of the focused node when it is a target; the interpretation commands need one.
+static int focusedTargetKey(const SchemeNodeData &node)
+{
+    return node.Kind == SchemeNodeData::Target ? node.ID : -1;
+}
+
+int TMotivationController::AddInterpretationCommand(int currentRow, const InterpretationDialogEditor &editor)
+{
+    return m_interpretationCommands.AddInterpretation(focusedTargetKey(focusedData()), CurrentMotivationID(), currentRow, editor);
+}
+
+int TMotivationController::EditInterpretationCommand(int currentRow, const InterpretationDialogEditor &editor)
+{
+    return m_interpretationCommands.EditInterpretation(focusedTargetKey(focusedData()), CurrentMotivationID(), currentRow, editor);
+}
+
+int TMotivationController::DeleteInterpretationCommand(int currentRow)
+{
+    return m_interpretationCommands.DeleteInterpretation(currentRow);
+}
+
 int TMotivationController::AddComparison(const RInterpretationData &item, int targetKey)
 {
     return m_comparisons.AddComparison(item, targetKey);

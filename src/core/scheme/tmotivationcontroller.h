@@ -12,6 +12,7 @@
 #include "core/scheme/schemestore.h"
 #include "core/scheme/schemetreemodel.h"
 #include "core/scoring/comparisonstore.h"
+#include "core/scoring/interpretationcommands.h"
 #include "core/scoring/interpretationstore.h"
 #include "core/scoring/scalestore.h"
 
@@ -152,6 +153,14 @@ public:
     void LoadInterpretations(int targetKey);
     void InsertInterpretation(const RInterpretationData &item, int targetKey);
     const QSqlQueryModel &interpretations() const { return m_interpretations.interpretations(); }
+    QSqlQueryModel &interpretations() { return m_interpretations.interpretations(); }
+    void UpdateInterpretation(const RInterpretationData &item);
+    void DeleteInterpretation(int key);
+    // The target page's commands over the grid's current row (-1 none); each gives the row to
+    // make current. Adding and editing need a target focused in the scheme tree.
+    int AddInterpretationCommand(int currentRow, const InterpretationDialogEditor &editor);
+    int EditInterpretationCommand(int currentRow, const InterpretationDialogEditor &editor);
+    int DeleteInterpretationCommand(int currentRow);
 
     // Comparisons.
     int AddComparison(const RInterpretationData &item, int targetKey);
@@ -183,6 +192,7 @@ private:
     QuestionStore m_questions;
     ScaleStore m_scales;
     InterpretationStore m_interpretations;
+    InterpretationCommands m_interpretationCommands{m_database, m_interpretations, m_prompts};
     ComparisonStore m_comparisons;
     GroupCommunities m_groupCommunities;
     QuestionEditor m_questionEditor;

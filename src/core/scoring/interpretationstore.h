@@ -34,12 +34,21 @@ public:
     // Stores a new interpretation of the target; the loaded interpretations, when there are any,
     // are read again so they show it.
     void InsertInterpretation(const RInterpretationData &item, int targetKey);
+    // Stores every field of an existing interpretation (its key in InterpretationID). The loaded
+    // interpretations are not read again: whoever edits reloads them.
+    void UpdateInterpretation(const RInterpretationData &item);
+    // Removes one interpretation; the loaded interpretations, when there are any, are read again.
+    void DeleteInterpretation(int key);
 
     // The interpretations of one target, in creation order.
     void LoadInterpretations(int targetKey);
     // Lets go of the table (before it is rebuilt); nothing is loaded afterwards.
     void release();
     const QSqlQueryModel &interpretations() const { return m_interpretations; }
+    QSqlQueryModel &interpretations() { return m_interpretations; }
+    // The loaded interpretation in that row of the data set as a record; a row out of range gives
+    // a record with InterpretationID -1.
+    RInterpretationData interpretationAt(int row) const;
     // The target whose interpretations are loaded; -1 when none are.
     int loadedTarget() const { return m_loadedTarget; }
 

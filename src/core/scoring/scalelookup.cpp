@@ -16,4 +16,10 @@ int ScaleKeyByName(const QSqlDatabase &db, const QString &name)
         .toInt();
 }
 
+QString ScaleCaptionByName(const QSqlDatabase &db, const QString &name)
+{
+    return Sql::scalar(db, QStringLiteral("select vcScaleCaption from scales where vcScaleName = :1"), Sql::args(name))
+        .toString();
+}
+
 }

@@ -10,5 +10,7 @@ namespace ScaleLookup {
 QString ScaleNameByKey(const QSqlDatabase &db, int key);
 // The key of the first scale with that name; 0 when there is none.
 int ScaleKeyByName(const QSqlDatabase &db, const QString &name);
+// The caption of the first scale with that name; empty when there is none.
+QString ScaleCaptionByName(const QSqlDatabase &db, const QString &name);
 
 }

@@ -1,11 +1,117 @@
 #include "ui/scoring/targetpage.h"
 #include "ui_targetpage.h"
 
+#include "ui/scoring/memocelldelegate.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// The grid's columns: field, title, width.
+struct GridColumn
+{
+    const char *field;
+    const char *title;
+    int width;
+};
+
+const GridColumn GridColumns[] = {
+    {"vcName", "Название", 313},
+    {"vcType", "Тип", 76},
+    {"vcVisible", "Условие", 150},
+    {"vcText", "Текст", 350},
+};
+
+const int TextColumn = 3;
+const int TextLines = 3;
+
+}
+
 TargetPage::TargetPage(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TargetPage>())
 {
     ui->setupUi(this);
     connect(ui->PageControl2, &QTabWidget::currentChanged, this, &TargetPage::tabChanged);
+
+    // The toolbar above the tabs; its buttons take the focus from the keyboard like the rest.
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("AdvToolBar2"));
+    m_toolBar->setAccessibleName(QStringLiteral("Панель инструментов"));
+    const auto addButton = [this](const char *name, const QString &text, void (TargetPage::*signal)()) {
+        QAction *action = m_toolBar->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, signal);
+        if (QWidget *button = m_toolBar->widgetForAction(action)) {
+            button->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
+            button->setFocusPolicy(Qt::TabFocus);
+            button->setAccessibleName(text);
+        }
+    };
+    addButton("AdvToolBarButton12", QStringLiteral("Добавить"), &TargetPage::addRequested);
+    addButton("AdvToolBarButton11", QStringLiteral("Править"), &TargetPage::editRequested);
+    addButton("AdvToolBarButton13", QStringLiteral("Удалить"), &TargetPage::deleteRequested);
+    ui->column->insertWidget(0, m_toolBar);
+
+    QList<GroupedRowsModel::Column> columns;
+    for (const GridColumn &column : GridColumns)
+        columns.append({QLatin1String(column.field), QString::fromUtf8(column.title)});
+    m_grouped.setColumns(columns);
+
+    QTreeView *grid = ui->cxGrid1;
+    grid->setModel(&m_grouped);
+    grid->setItemDelegateForColumn(TextColumn, new MemoCellDelegate(TextLines, grid));
+    grid->header()->setStretchLastSection(true);
+    grid->header()->setSectionsMovable(false);
+    for (int i = 0; i < int(std::size(GridColumns)); ++i)
+        grid->header()->resizeSection(i, GridColumns[i].width);
+    connect(&m_grouped, &QAbstractItemModel::modelReset, this, &TargetPage::afterGridReset);
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (m_grouped.sourceRow(index) >= 0)
+            emit editRequested();
+    });
+    grid->installEventFilter(this);
+
+    m_gridMenu = new QMenu(this);
+    m_gridMenu->setObjectName(QStringLiteral("ppInterpretationsGrid"));
+    QAction *expand = m_gridMenu->addAction(QStringLiteral("Развернуть все"));
+    expand->setObjectName(QStringLiteral("N19"));
+    connect(expand, &QAction::triggered, grid, &QTreeView::expandAll);
+    QAction *collapse = m_gridMenu->addAction(QStringLiteral("Свернуть все"));
+    collapse->setObjectName(QStringLiteral("N20"));
+    connect(collapse, &QAction::triggered, grid, &QTreeView::collapseAll);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint &pos) { m_gridMenu->popup(grid->viewport()->mapToGlobal(pos)); });
+
+    m_headerMenu = new QMenu(this);
+    m_headerMenu->setObjectName(QStringLiteral("headerMenu"));
+    m_groupByColumn = m_headerMenu->addAction(QStringLiteral("Группировать по этому столбцу"));
+    m_groupByColumn->setObjectName(QStringLiteral("actGroupByColumn"));
+    connect(m_groupByColumn, &QAction::triggered, this, [this] { groupBy(m_headerColumn); });
+    QAction *ungroup = m_headerMenu->addAction(QStringLiteral("Без группировки"));
+    ungroup->setObjectName(QStringLiteral("actNoGrouping"));
+    connect(ungroup, &QAction::triggered, this, [this] { groupBy(-1); });
+    grid->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid->header(), &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &pos) {
+        m_headerColumn = grid->header()->logicalIndexAt(pos);
+        m_groupByColumn->setEnabled(m_headerColumn >= 0);
+        m_headerMenu->popup(grid->header()->mapToGlobal(pos));
+    });
+
+    // From the toolbar into the tabs and the grid.
+    QWidget *previous = nullptr;
+    for (QAction *action : m_toolBar->actions()) {
+        QWidget *button = m_toolBar->widgetForAction(action);
+        if (previous)
+            setTabOrder(previous, button);
+        previous = button;
+    }
+    setTabOrder(previous, ui->PageControl2);
+    setTabOrder(ui->PageControl2, grid);
 }
 
 TargetPage::~TargetPage() = default;
@@ -13,4 +119,61 @@ TargetPage::~TargetPage() = default;
 bool TargetPage::interpretationsShown() const
 {
     return ui->PageControl2->currentWidget() == ui->interpretationsTab;
+}
+
+void TargetPage::setInterpretations(QAbstractItemModel *interpretations)
+{
+    m_grouped.setSourceModel(interpretations);
+}
+
+int TargetPage::currentInterpretationRow() const
+{
+    return m_grouped.sourceRow(ui->cxGrid1->currentIndex());
+}
+
+void TargetPage::selectInterpretationRow(int row)
+{
+    const QModelIndex index = m_grouped.indexOfSourceRow(row);
+    if (!index.isValid()) {
+        ui->cxGrid1->selectionModel()->clear();
+        return;
+    }
+    ui->cxGrid1->setCurrentIndex(index);
+    ui->cxGrid1->scrollTo(index);
+}
+
+QWidget *TargetPage::comparisonArea() const
+{
+    return ui->comparisonArea;
+}
+
+bool TargetPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on an interpretation edits it, as a double click does.
+    if (watched == ui->cxGrid1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && currentInterpretationRow() >= 0) {
+            emit editRequested();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TargetPage::groupBy(int column)
+{
+    const int current = currentInterpretationRow();
+    m_grouped.setGroupColumn(column);
+    selectInterpretationRow(current);
+}
+
+void TargetPage::afterGridReset()
+{
+    QTreeView *grid = ui->cxGrid1;
+    grid->setRootIsDecorated(m_grouped.isGrouped());
+    for (int row = 0; row < m_grouped.rowCount(); ++row)
+        grid->setFirstColumnSpanned(row, QModelIndex(), m_grouped.isGroupRow(m_grouped.index(row, 0)));
+    // Grouping keeps every row in sight; "Свернуть все" folds them away.
+    if (m_grouped.isGrouped())
+        grid->expandAll();
 }

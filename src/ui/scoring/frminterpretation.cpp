@@ -1,0 +1,118 @@
+#include "ui/scoring/frminterpretation.h"
+#include "ui_frminterpretation.h"
+
+#include "ui/app/dialogstyle.h"
+#include "ui/app/uiprompts.h"
+#include "ui/search/fmsearch.h"
+
+#include "core/prompts/commandguard.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
+TfrmInterpretation::TfrmInterpretation(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmInterpretation>())
+{
+    ui->setupUi(this);
+    DialogStyle::applyFixedDialog(this, QSize(530, 288));
+    ui->edtScale->installEventFilter(this);
+    ui->edtFunc->installEventFilter(this);
+    connect(ui->cbType, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_dialog)
+            m_dialog->SetKindIndex(index);
+        layOutForKind(index);
+    });
+    layOutForKind(ui->cbType->currentIndex());
+}
+
+TfrmInterpretation::~TfrmInterpretation() = default;
+
+bool TfrmInterpretation::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->edtScale || watched == ui->edtFunc) {
+        QWidget *edit = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            choose(edit);
+            return true;
+        }
+        // The keyboard's way to the picker, as a drop-down list opens.
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_F4) {
+                choose(edit);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmInterpretation::layOutForKind(int kindIndex)
+{
+    const QStringList shown = InterpretationDialog::ShownControls(kindIndex);
+    for (const QString &name : InterpretationDialog::ToggledControls()) {
+        if (QWidget *control = findChild<QWidget *>(name))
+            control->setVisible(shown.contains(name));
+    }
+}
+
+void TfrmInterpretation::choose(QWidget *edit)
+{
+    if (!m_dialog)
+        return;
+    // The lists are read while the dialog is open: a failure is shown here and the dialog stays
+    // open with what it had.
+    UiPrompts prompts;
+    runCommand(prompts, [this, edit] {
+        if (edit == ui->edtScale)
+            m_dialog->ChooseScale(TfmSearch::picker(this));
+        else
+            m_dialog->ChooseFunction(TfmSearch::picker(this));
+    });
+    showPicked();
+}
+
+void TfrmInterpretation::showPicked()
+{
+    ui->edtScale->setText(m_dialog->ScaleCaption());
+    ui->edtScale->setCursorPosition(0);
+    ui->edtFunc->setText(m_dialog->Func());
+    ui->edtFunc->setCursorPosition(0);
+}
+
+bool TfrmInterpretation::edit(InterpretationDialog &dialog)
+{
+    m_dialog = &dialog;
+    setWindowTitle(dialog.Caption());
+    ui->cbType->setCurrentIndex(dialog.KindIndex());
+    layOutForKind(dialog.KindIndex());
+    ui->edtName->setText(dialog.Name());
+    ui->edtVisible->setText(dialog.Visible());
+    ui->edtArgs->setText(dialog.Args());
+    ui->mText->setPlainText(dialog.Text());
+    ui->mText->document()->setModified(false);
+    showPicked();
+    ui->cbType->setFocus();
+
+    const bool confirmed = exec() == QDialog::Accepted;
+    dialog.SetKindIndex(ui->cbType->currentIndex());
+    dialog.SetName(ui->edtName->text());
+    dialog.SetVisible(ui->edtVisible->text());
+    dialog.SetArgs(ui->edtArgs->text());
+    // The memo shows a lone carriage return as a line break; a text the person left alone goes
+    // back exactly as it came.
+    if (ui->mText->document()->isModified())
+        dialog.SetText(ui->mText->toPlainText());
+    m_dialog = nullptr;
+    return confirmed;
+}
+
+InterpretationDialogEditor TfrmInterpretation::editor(QWidget *parent)
+{
+    return [owner = QPointer<QWidget>(parent)](InterpretationDialog &dialog) {
+        TfrmInterpretation window(owner);
+        return window.edit(dialog);
+    };
+}
