@@ -90,6 +90,16 @@ QPair<int, int> cellOf(QWidget *dialog, const QString &name)
     return {row, column};
 }
 
+// The next widget the Tab key stops at after this one.
+QWidget *nextStop(QWidget *from)
+{
+    for (QWidget *at = from->nextInFocusChain(); at != from; at = at->nextInFocusChain()) {
+        if ((at->focusPolicy() & Qt::TabFocus) && at->isVisible() && at->isEnabled() && !at->focusProxy())
+            return at;
+    }
+    return nullptr;
+}
+
 QStringList sorted(QStringList list)
 {
     list.sort();
@@ -451,6 +461,15 @@ void TestInterpretationWindows::toolbarAndGridSignals()
         QCOMPARE(button->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
         QCOMPARE(button->accessibleName(), texts.at(i));
     }
+    // From the tabs to the grid, then along the toolbar.
+    auto *tabs = child<QTabWidget>(&page, QStringLiteral("PageControl2"));
+    auto *grid = child<QTreeView>(&page, QStringLiteral("cxGrid1"));
+    QCOMPARE(nextStop(tabs->focusProxy()), grid);
+    QWidget *stop = grid;
+    for (QAction *action : toolBar->actions()) {
+        stop = nextStop(stop);
+        QCOMPARE(stop, toolBar->widgetForAction(action));
+    }
     QCOMPARE(toolBar->actions().at(0)->objectName(), QStringLiteral("AdvToolBarButton12"));
     QCOMPARE(toolBar->actions().at(1)->objectName(), QStringLiteral("AdvToolBarButton11"));
     QCOMPARE(toolBar->actions().at(2)->objectName(), QStringLiteral("AdvToolBarButton13"));
@@ -458,7 +477,6 @@ void TestInterpretationWindows::toolbarAndGridSignals()
     QTest::mouseClick(toolBar->widgetForAction(toolBar->actions().at(0)), Qt::LeftButton);
     QCOMPARE(adds.size(), 1);
     // The same buttons serve the tab "Сравнение".
-    auto *tabs = child<QTabWidget>(&page, QStringLiteral("PageControl2"));
     tabs->setCurrentIndex(1);
     QVERIFY(!page.interpretationsShown());
     QVERIFY(child<QWidget>(&page, QStringLiteral("comparisonArea"))->layout());
@@ -469,7 +487,6 @@ void TestInterpretationWindows::toolbarAndGridSignals()
     QCOMPARE(deletes.size(), 1);
     tabs->setCurrentIndex(0);
 
-    auto *grid = child<QTreeView>(&page, QStringLiteral("cxGrid1"));
     QCOMPARE(grid->accessibleName(), QStringLiteral("Интерпретации"));
     const QModelIndex second = grid->model()->index(1, 2);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(second).center());

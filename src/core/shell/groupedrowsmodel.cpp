@@ -1,5 +1,7 @@
 #include "core/shell/groupedrowsmodel.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 GroupedRowsModel::GroupedRowsModel(QObject *parent)
@@ -160,15 +162,15 @@ void GroupedRowsModel::rebuild()
         m_columns = int(m_columnList.size());
     }
     if (m_groupColumn >= 0 && m_groupColumn < m_columns && m_source) {
+        QHash<QString, qsizetype> groupOfValue;
         for (int row = 0; row < m_flatRows; ++row) {
             const QString value = sourceIndex(row, m_groupColumn).data().toString();
-            auto group = std::find_if(m_groups.begin(), m_groups.end(),
-                                      [&](const Group &g) { return g.value == value; });
-            if (group == m_groups.end()) {
+            auto found = groupOfValue.constFind(value);
+            if (found == groupOfValue.constEnd()) {
+                found = groupOfValue.insert(value, m_groups.size());
                 m_groups.append(Group{value, {}});
-                group = m_groups.end() - 1;
             }
-            group->rows.append(row);
+            m_groups[*found].rows.append(row);
         }
         std::stable_sort(m_groups.begin(), m_groups.end(), [](const Group &a, const Group &b) {
             return a.value.compare(b.value, Qt::CaseInsensitive) < 0;

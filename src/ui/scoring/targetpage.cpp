@@ -102,16 +102,14 @@ TargetPage::TargetPage(QWidget *parent)
         m_headerMenu->popup(grid->header()->mapToGlobal(pos));
     });
 
-    // From the toolbar into the tabs and the grid.
-    QWidget *previous = nullptr;
+    // The tabs and the grid come first, as the page's content; the toolbar's buttons follow.
+    setTabOrder(ui->PageControl2, grid);
+    QWidget *previous = grid;
     for (QAction *action : m_toolBar->actions()) {
         QWidget *button = m_toolBar->widgetForAction(action);
-        if (previous)
-            setTabOrder(previous, button);
+        setTabOrder(previous, button);
         previous = button;
     }
-    setTabOrder(previous, ui->PageControl2);
-    setTabOrder(ui->PageControl2, grid);
 }
 
 TargetPage::~TargetPage() = default;
