@@ -410,6 +410,12 @@ void TestInterpretationWindows::groupingExpandAndCollapse()
     gridMenu->close();
     QVERIFY(!grid->isExpanded(model->index(0, 0)));
     QVERIFY(!grid->isExpanded(model->index(1, 0)));
+    // Selecting a row of a folded group unfolds that group alone.
+    page.selectInterpretationRow(1);
+    QCOMPARE(page.currentInterpretationRow(), 1);
+    QVERIFY(grid->isExpanded(model->index(0, 0)));
+    QVERIFY(!grid->isExpanded(model->index(1, 0)));
+    collapse->trigger();
     expand->trigger();
     QVERIFY(grid->isExpanded(model->index(0, 0)));
     QVERIFY(grid->isExpanded(model->index(1, 0)));

@@ -136,6 +136,9 @@ void TargetPage::selectInterpretationRow(int row)
         ui->cxGrid1->selectionModel()->clear();
         return;
     }
+    // A row inside a folded group is unfolded to be seen.
+    if (index.parent().isValid())
+        ui->cxGrid1->expand(index.parent());
     ui->cxGrid1->setCurrentIndex(index);
     ui->cxGrid1->scrollTo(index);
 }
