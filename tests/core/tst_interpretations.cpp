@@ -154,10 +154,8 @@ void TestInterpretations::focus(int kind, int id)
     const QModelIndex node = m_c->schemeTree().findFirst(kind, id);
     QVERIFY(node.isValid());
     m_c->focusNode(node);
-    if (kind == 2) {
-        m_c->showTargetPage(node);
-        m_c->LoadInterpretations(id);
-    }
+    if (kind == 2)
+        m_c->showTargetPage(node, TMotivationController::TargetTab::Interpretations);
 }
 
 void TestInterpretations::layoutByKind_data()

@@ -173,9 +173,12 @@ void TMotivationController::showMotivationPage(const QModelIndex &motivationNode
     m_currentMotivationID = m_schemeTree.nodeData(motivationNode).ID;
 }
 
-void TMotivationController::showTargetPage(const QModelIndex &targetNode)
+void TMotivationController::showTargetPage(const QModelIndex &targetNode, TargetTab tab)
 {
     m_currentMotivationID = m_schemeTree.nodeData(targetNode.parent()).ID;
+    const int target = m_schemeTree.nodeData(targetNode).ID;
+    if (tab == TargetTab::Interpretations)
+        LoadInterpretations(target);
 }
 
 GroupPageState TMotivationController::showGroupPage(const QModelIndex &groupNode)

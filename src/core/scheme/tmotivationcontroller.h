@@ -83,7 +83,9 @@ public:
     // tree with its content. A question node's page shows its group's question tree (read when
     // another group was shown) with the question's row focused.
     void showMotivationPage(const QModelIndex &motivationNode);
-    void showTargetPage(const QModelIndex &targetNode);
+    // The target's page loads the tab it shows: its interpretations or its comparisons.
+    enum class TargetTab { Interpretations, Comparisons };
+    void showTargetPage(const QModelIndex &targetNode, TargetTab tab);
     GroupPageState showGroupPage(const QModelIndex &groupNode);
     void showQuestionPage(const QModelIndex &questionNode);
     // Stores the three values of the current group, whatever changed.

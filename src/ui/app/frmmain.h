@@ -82,6 +82,7 @@ private:
     void buildMenus();
     void bindScheme();
     void bindQuestionEditor();
+    void bindTargetPage();
     void bindDictionaryPages();
     void disableContentCommands();
     // Shows that page of the client area and hides the others.

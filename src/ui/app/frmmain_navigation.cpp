@@ -53,6 +53,7 @@ void TfrmMain::bindScheme()
     connect(ui->pnlContent_target, &TargetPage::tabChanged, this, [this] { PageControl2Change(); });
     connect(ui->pnlContent_group, &GroupContentPage::saveRequested, this, &TfrmMain::saveGroupPage);
     bindQuestionEditor();
+    bindTargetPage();
     connect(ui->pnlContent_group, &GroupContentPage::communityTreeRequested, this, &TfrmMain::BitBtn1Click);
     connect(ui->pnlContent_group, &GroupContentPage::communityChosen, this, &TfrmMain::cbGroupCommunityChange);
     c.setPageEdits([this] { ui->pnlContent_group->storeEdits(); });
@@ -194,7 +195,11 @@ void TfrmMain::ShowContentPage(const QModelIndex &node, bool force)
         // pages; the target stays focused either way.
         if (ui->pnlContent_target->interpretationsShown())
             c.focusNode(node);
-        c.showTargetPage(node);
+        command([&] {
+            c.showTargetPage(node, ui->pnlContent_target->interpretationsShown()
+                                       ? TMotivationController::TargetTab::Interpretations
+                                       : TMotivationController::TargetTab::Comparisons);
+        });
         break;
     case SchemeNodeData::Group:
         showGroupPage(node);
