@@ -596,13 +596,28 @@ private slots:
         QVERIFY(!ExecuteConditionDialog(evaluate, yes, no, ConditionDialogEditor()));
     }
 
-    void importReloadsTheShownTarget()
+    void followsTheScheme()
     {
         // A change of the whole content reads the shown target again.
         Loaded t;
         Sql::run(t.controller().database(), "delete from comparsions where iComparsionID = 2");
         t.controller().notifier().announceReset();
         QCOMPARE(dump(t.tree()).first(), QString("7:3"));
+
+        // Deleting another target leaves the tree; deleting the shown one empties it, and no
+        // command reaches its items any more.
+        t.focus(3);
+        t.controller().focusNode(t.controller().schemeTree().findFirst(2, 11));
+        t.fixture.prompts().confirmations << true;
+        t.controller().DeleteSchemeNode();
+        QCOMPARE(t.tree().rowCount(), 5);
+        t.controller().focusNode(t.controller().schemeTree().findFirst(2, 10));
+        t.fixture.prompts().confirmations << true;
+        t.controller().DeleteSchemeNode();
+        QCOMPARE(t.tree().rowCount(), 0);
+        QCOMPARE(t.controller().comparisonSelection().currentIndex(), QModelIndex());
+        t.controller().DeleteComparisonCommand();
+        QCOMPARE(t.fixture.prompts().ofKind("confirm").size(), 2);
     }
 };
 

@@ -22,16 +22,34 @@ bool allBlank(const QString &evaluate, const QString &yes, const QString &no)
 ComparisonEditor::ComparisonEditor(ComparisonStore &store, Prompts &prompts, SchemeNotifier &notifier)
     : m_store(store), m_prompts(prompts)
 {
-    // After a change of the whole content (an import) the shown target is read again; once its
-    // target is gone the tree is empty. A failure to read is shown here and goes no further.
+    // After a change of the whole content (an import) the shown target is read again, or the
+    // tree emptied when the target is gone. A failure to read is shown here and goes no further.
     QObject::connect(&notifier, &SchemeNotifier::reset, &m_tree, [this] {
         if (m_loadedTargetID != -1)
-            runCommand(m_prompts, [this] { LoadComparisonTree(m_loadedTargetID); });
+            runCommand(m_prompts, [this] {
+                if (m_store.hasTarget(m_loadedTargetID))
+                    LoadComparisonTree(m_loadedTargetID);
+                else
+                    forget();
+            });
     });
-    QObject::connect(&notifier, &SchemeNotifier::rowRemoved, &m_tree, [this](int kind, int key) {
-        if (kind == SchemeNodeData::Target && key == m_loadedTargetID)
-            m_tree.clear();
+    // Once the shown target is deleted, with its motivation or alone, no command may act on its
+    // items any more (its rows stay in the table, where nothing reaches them).
+    QObject::connect(&notifier, &SchemeNotifier::rowRemoved, &m_tree, [this](int kind, int) {
+        if (m_loadedTargetID == -1 || (kind != SchemeNodeData::Motivation && kind != SchemeNodeData::Target))
+            return;
+        runCommand(m_prompts, [this] {
+            if (!m_store.hasTarget(m_loadedTargetID))
+                forget();
+        });
     });
+}
+
+void ComparisonEditor::forget()
+{
+    m_selection.clear();
+    m_tree.clear();
+    m_loadedTargetID = -1;
 }
 
 int ComparisonEditor::targetKeyOf(const SchemeNodeData &node)

@@ -53,6 +53,8 @@ private:
     void addCondition(int targetKey, const QModelIndex &group, const ComparisonDialogs &dialogs);
     QModelIndex groupOf(const QModelIndex &node) const;
     void focus(const QModelIndex &node);
+    // Shows no target any more.
+    void forget();
 
     ComparisonStore &m_store;
     Prompts &m_prompts;

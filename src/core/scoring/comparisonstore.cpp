@@ -172,6 +172,12 @@ void ComparisonStore::UpdateCompare(int key, int targetKey, const QString &evalu
               {QStringLiteral(":targetID"), targetKey}});
 }
 
+bool ComparisonStore::hasTarget(int targetKey)
+{
+    return Sql::scalar(m_db, QStringLiteral("select iTargetID from targets where iTargetID = :1"), Sql::args(targetKey))
+        .isValid();
+}
+
 void ComparisonStore::DeleteComparison(int key)
 {
     // A group without its conditions, or conditions left behind without their group, is worse

@@ -46,6 +46,9 @@ public:
 // The three values of a condition of the target.
     void UpdateCompare(int key, int targetKey, const QString &evaluate, const QString &yes, const QString &no);
 
+// Whether the target still exists.
+    bool hasTarget(int targetKey);
+
 // The item and, for a group, the conditions inside it: both or neither.
     void DeleteComparison(int key);
 
