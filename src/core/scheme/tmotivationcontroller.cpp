@@ -436,6 +436,51 @@ int TMotivationController::AddCompare(int targetKey, int orKey, const QString &n
     return m_comparisons.AddCompare(targetKey, orKey, no, yes, evaluate);
 }
 
+void TMotivationController::UpdateComparison(const RInterpretationData &item)
+{
+    m_comparisons.UpdateComparison(item);
+}
+
+void TMotivationController::DeleteComparison(int key)
+{
+    m_comparisons.DeleteComparison(key);
+}
+
+void TMotivationController::LoadComparisonTree(int targetKey)
+{
+    m_comparisonEditor.LoadComparisonTree(targetKey);
+}
+
+void TMotivationController::AddComparisonCommand(const ComparisonDialogs &dialogs)
+{
+    m_comparisonEditor.AddCommand(ComparisonEditor::targetKeyOf(focusedData()), dialogs);
+}
+
+void TMotivationController::AddOrComparisonCommand()
+{
+    m_comparisonEditor.AddOrGroupCommand(ComparisonEditor::targetKeyOf(focusedData()));
+}
+
+void TMotivationController::NestComparisonCommand(const ComparisonDialogs &dialogs)
+{
+    m_comparisonEditor.NestCommand(ComparisonEditor::targetKeyOf(focusedData()), dialogs);
+}
+
+void TMotivationController::AddCompareCommand(const ComparisonDialogs &dialogs)
+{
+    m_comparisonEditor.AddConditionCommand(ComparisonEditor::targetKeyOf(focusedData()), dialogs);
+}
+
+void TMotivationController::EditComparisonCommand(const ComparisonDialogs &dialogs)
+{
+    m_comparisonEditor.EditCommand(ComparisonEditor::targetKeyOf(focusedData()), dialogs);
+}
+
+void TMotivationController::DeleteComparisonCommand()
+{
+    m_comparisonEditor.DeleteCommand();
+}
+
 void TMotivationController::commitPageEdits()
 {
     if (m_pageEdits)

@@ -11,6 +11,7 @@
 #include "core/scheme/schemenotifier.h"
 #include "core/scheme/schemestore.h"
 #include "core/scheme/schemetreemodel.h"
+#include "core/scoring/comparisoneditor.h"
 #include "core/scoring/comparisonstore.h"
 #include "core/scoring/interpretationcommands.h"
 #include "core/scoring/interpretationstore.h"
@@ -168,6 +169,20 @@ public:
     int AddComparison(const RInterpretationData &item, int targetKey);
     int AddOrComparison(int targetKey);
     int AddCompare(int targetKey, int orKey, const QString &no, const QString &yes, const QString &evaluate);
+    void UpdateComparison(const RInterpretationData &item);
+    void DeleteComparison(int key);
+    // The comparison tree of the target page and its focused node (the selection's current index).
+    ComparisonTreeModel &comparisonTree() { return m_comparisonEditor.tree(); }
+    QItemSelectionModel &comparisonSelection() { return m_comparisonEditor.selection(); }
+    void LoadComparisonTree(int targetKey);
+    // The comparison tree's commands, by its focused node; those that add or edit act for the
+    // target focused in the scheme tree and do nothing without one. Each may throw DatabaseError.
+    void AddComparisonCommand(const ComparisonDialogs &dialogs);
+    void AddOrComparisonCommand();
+    void NestComparisonCommand(const ComparisonDialogs &dialogs);
+    void AddCompareCommand(const ComparisonDialogs &dialogs);
+    void EditComparisonCommand(const ComparisonDialogs &dialogs);
+    void DeleteComparisonCommand();
 
     // Lets go of every data set bound to the tables, before they are dropped and made again.
     void releaseDataSets();
@@ -196,6 +211,7 @@ private:
     InterpretationStore m_interpretations;
     InterpretationCommands m_interpretationCommands{m_database, m_interpretations, m_prompts};
     ComparisonStore m_comparisons;
+    ComparisonEditor m_comparisonEditor{m_comparisons, m_prompts, m_notifier};
     GroupCommunities m_groupCommunities;
     QuestionEditor m_questionEditor;
     QuestionCommands m_questionCommands{m_questionEditor, m_prompts};

@@ -4,6 +4,16 @@
 
 #include <QSqlDatabase>
 
+#include <vector>
+
+// One stored comparison item as it is read back: the item, and the group it belongs to (its
+// iOrComparsionID, 0 when it has none).
+struct ComparisonRow
+{
+    RInterpretationData item;
+    int orKey = 0;
+};
+
 // Storing the comparison items of a target: calculations, texts and conditions at the top level,
 // "ИЛИ" groups and the conditions inside them.
 class ComparisonStore
@@ -21,6 +31,26 @@ public:
 // A condition inside the group orKey, or at the top level with orKey -1; gives its key.
     int AddCompare(int targetKey, int orKey, const QString &no, const QString &yes,
                    const QString &evaluate);
+
+// Every item of a target in the table's own order (creation order), with NodeType, ComparsionID
+// and every text column filled.
+    std::vector<ComparisonRow> ComparisonsOfTarget(int targetKey);
+
+// One item by its key, as the interpretation dialog edits it: ComparsionID, Name, MarkScale,
+// Visible, Func, Args, Text and NodeType; a record with ComparsionID 0 when there is no such row.
+    RInterpretationData ReadComparison(int key);
+
+// The calculation or text fields of the item ComparsionID, and its kind (NodeType).
+    void UpdateComparison(const RInterpretationData &item);
+
+// The three values of a condition of the target.
+    void UpdateCompare(int key, int targetKey, const QString &evaluate, const QString &yes, const QString &no);
+
+// Whether the target still exists.
+    bool hasTarget(int targetKey);
+
+// The item and, for a group, the conditions inside it: both or neither.
+    void DeleteComparison(int key);
 
 
 private:
