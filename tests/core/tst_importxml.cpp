@@ -730,12 +730,14 @@ void TestImportXml::testAuthoredThroughTheQuestionCommandsSurvivesTheRoundTrip()
         return true;
     };
 
-    typed = {{QStringLiteral("Как дела?"), QStringLiteral("Как дела у вас?"), QStringLiteral("single")},
-             {QStringLiteral("Хорошо"), QString(), QString(), QStringLiteral("2001"), QStringLiteral("anx:+1"), scaleKey},
-             {QStringLiteral("Плохо \"совсем\""), QStringLiteral("Плохо (ж)")},
-             {QStringLiteral("Список")},
-             {QStringLiteral("Член списка"), QString(), QStringLiteral("enum")},
-             {QStringLiteral("Да"), QString(), QString(), QString(), QStringLiteral("calc()")}};
+    // male, female, type, goto, calculation, scale
+    const QString none;
+    typed = {{QStringLiteral("Как дела?"), QStringLiteral("Как дела у вас?"), QStringLiteral("single"), none, none, -1},
+             {QStringLiteral("Хорошо"), none, none, QStringLiteral("2001"), QStringLiteral("anx:+1"), scaleKey},
+             {QStringLiteral("Плохо \"совсем\""), QStringLiteral("Плохо (ж)"), none, none, none, -1},
+             {QStringLiteral("Список"), none, none, none, none, -1},
+             {QStringLiteral("Член списка"), none, QStringLiteral("enum"), none, none, -1},
+             {QStringLiteral("Да"), none, none, none, QStringLiteral("calc()"), -1}};
     m_c->AddQuestionCommand(dialogs);           // the question, focused
     m_c->NestCommand(dialogs);                  // its first answer, focused
     m_c->AddQuestionCommand(dialogs);           // on an answer: the next answer

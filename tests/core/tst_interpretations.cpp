@@ -127,6 +127,7 @@ private slots:
     void groupedRowsGroupAndUngroup();
     void groupedRowsFollowTheirTable();
     void groupedRowsReachEveryRowOfALazyTable();
+    void groupedRowsStopWhenATableBringsNoMore();
 
 private:
     void focus(int kind, int id);
@@ -689,6 +690,34 @@ void TestInterpretations::groupedRowsReachEveryRowOfALazyTable()
     QCOMPARE(model.rowCount(model.index(1, 0)), 300);
     QCOMPARE(model.index(299, 0, model.index(1, 0)).data().toString(), QStringLiteral("598"));
     QCOMPARE(model.sourceRow(model.indexOfSourceRow(599)), 599);
+}
+
+namespace {
+
+// A table that always says it has more rows and never brings any, as a data set over an open
+// query can.
+class EndlessPromiseTable : public QAbstractTableModel
+{
+public:
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 1; }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(index.column()) : QVariant();
+    }
+    bool canFetchMore(const QModelIndex &) const override { return true; }
+    void fetchMore(const QModelIndex &) override {}
+};
+
+}
+
+void TestInterpretations::groupedRowsStopWhenATableBringsNoMore()
+{
+    EndlessPromiseTable table;
+    GroupedRowsModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setSourceModel(&table);
+    QCOMPARE(model.rowCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestInterpretations)

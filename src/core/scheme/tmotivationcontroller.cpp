@@ -179,6 +179,8 @@ void TMotivationController::showTargetPage(const QModelIndex &targetNode, Target
     const int target = m_schemeTree.nodeData(targetNode).ID;
     if (tab == TargetTab::Interpretations)
         LoadInterpretations(target);
+    else
+        LoadComparisonTree(target);
 }
 
 GroupPageState TMotivationController::showGroupPage(const QModelIndex &groupNode)

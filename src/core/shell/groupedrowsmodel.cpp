@@ -144,8 +144,12 @@ void GroupedRowsModel::rebuild()
     m_flatRows = 0;
     m_columns = 0;
     if (m_source) {
-        while (m_source->canFetchMore(QModelIndex()))
+        // A data set says it has more as long as its query is open, even one that can give no more
+        // rows: stop when a fetch brings none.
+        for (int before = -1; m_source->canFetchMore(QModelIndex()) && m_source->rowCount() != before;) {
+            before = m_source->rowCount();
             m_source->fetchMore(QModelIndex());
+        }
         m_flatRows = m_source->rowCount();
         m_columns = m_source->columnCount();
     }

@@ -12,6 +12,7 @@ class DictionaryPage;
 class Prompts;
 class QMenu;
 struct QuestionDialogs;
+class TargetPage;
 
 namespace Ui { class TfrmMain; }
 
@@ -83,6 +84,7 @@ private:
     void bindScheme();
     void bindQuestionEditor();
     void bindTargetPage();
+    void bindComparisons(TargetPage *page);
     void bindDictionaryPages();
     void disableContentCommands();
     // Shows that page of the client area and hides the others.
