@@ -31,6 +31,8 @@ ScalesPage::ScalesPage(QWidget *parent)
     ui->grScales->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->grScales->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->grScales->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows are chosen whole, so Tab and Shift+Tab leave the grid instead of walking its cells.
+    ui->grScales->setTabKeyNavigation(false);
     connect(ui->AdvToolBarButton16, &QAction::triggered, this, &ScalesPage::addRequested);
     connect(ui->AdvToolBarButton10, &QAction::triggered, this, &ScalesPage::editRequested);
     connect(ui->AdvToolBarButton18, &QAction::triggered, this, &ScalesPage::deleteRequested);
