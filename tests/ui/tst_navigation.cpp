@@ -293,7 +293,13 @@ void TestNavigation::f3OnlyOnTheScalesPage()
     switchTo(TfrmMain::PanelContent);
     focus(1, 1);
     QVERIFY(named("pnlContent_motivation")->isVisible());
-    named<QAction>("hotKeyFindScale")->trigger();
+    {
+        // On the scales page F3 opens the scale search; closed here without a choice.
+        auto search = ModalDialogScript::expect<TfmSearch>(QStringLiteral("fmSearch"),
+                                                           [](TfmSearch *window) { window->reject(); });
+        named<QAction>("hotKeyFindScale")->trigger();
+        QVERIFY(search->verifyShown());
+    }
     QCOMPARE(spy.count(), 1);
     focus(3, 100);
     named<QAction>("hotKeyFindScale")->trigger();

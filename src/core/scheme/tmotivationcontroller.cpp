@@ -381,6 +381,36 @@ void TMotivationController::AddScale(const RScaleData &scale, int motivationKey)
     m_scales.AddScale(scale, motivationKey);
 }
 
+void TMotivationController::UpdateScale(const RScaleData &scale)
+{
+    m_scales.UpdateScale(scale);
+}
+
+void TMotivationController::DeleteScale(int key)
+{
+    m_scales.DeleteScale(key);
+}
+
+int TMotivationController::AddScaleCommand(int currentRow, const ScaleEditor &editor)
+{
+    return ScaleCommands(m_database, m_scales, m_prompts).AddScaleCommand(focusedData(), currentRow, editor);
+}
+
+int TMotivationController::EditScaleCommand(int currentRow, const ScaleEditor &editor)
+{
+    return ScaleCommands(m_database, m_scales, m_prompts).EditScaleCommand(currentRow, editor);
+}
+
+int TMotivationController::DeleteScaleCommand(int currentRow, const ScaleDeleteConfirm &confirm)
+{
+    return ScaleCommands(m_database, m_scales, m_prompts).DeleteScaleCommand(currentRow, confirm);
+}
+
+int TMotivationController::SearchScaleCommand(int currentRow, const SearchPicker &picker)
+{
+    return ScaleCommands(m_database, m_scales, m_prompts).SearchScaleCommand(currentRow, picker);
+}
+
 void TMotivationController::LoadInterpretations(int targetKey)
 {
     m_interpretations.LoadInterpretations(targetKey);

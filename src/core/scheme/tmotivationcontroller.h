@@ -15,6 +15,7 @@
 #include "core/scoring/comparisonstore.h"
 #include "core/scoring/interpretationcommands.h"
 #include "core/scoring/interpretationstore.h"
+#include "core/scoring/scalecommands.h"
 #include "core/scoring/scalestore.h"
 
 #include <QItemSelectionModel>
@@ -150,7 +151,17 @@ public:
     // Scales.
     void ReloadScales();
     void AddScale(const RScaleData &scale, int motivationKey);
+    void UpdateScale(const RScaleData &scale);
+    void DeleteScale(int key);
     const QSqlQueryModel &scales() const { return m_scales.scales(); }
+    QSqlQueryModel &scales() { return m_scales.scales(); }
+    // The scales page's commands: each takes the grid's current row (-1 none) and gives the row
+    // to stand on afterwards; see ScaleCommands. "Добавить" adds under the focused motivation
+    // and does nothing when another kind of node, or none, is focused.
+    int AddScaleCommand(int currentRow, const ScaleEditor &editor);
+    int EditScaleCommand(int currentRow, const ScaleEditor &editor);
+    int DeleteScaleCommand(int currentRow, const ScaleDeleteConfirm &confirm);
+    int SearchScaleCommand(int currentRow, const SearchPicker &picker);
 
     // Interpretations of one target.
     void LoadInterpretations(int targetKey);

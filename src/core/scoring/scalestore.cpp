@@ -2,6 +2,8 @@
 
 #include "core/store/sql.h"
 
+#include <QSqlRecord>
+
 void ScaleStore::AddScale(const RScaleData &scale, int motivationKey)
 {
     Sql::exec(m_db,
@@ -27,4 +29,70 @@ void ScaleStore::AddScale(const RScaleData &scale, int motivationKey)
 void ScaleStore::ReloadScales()
 {
     Sql::fill(m_scales, m_db, QStringLiteral("select * from scales"));
+}
+
+void ScaleStore::UpdateScale(const RScaleData &scale)
+{
+    Sql::exec(m_db,
+             QStringLiteral("update scales set vcScaleName = :name, vcScaleCaption = :caption, vcScaleType = :type, "
+                            "vcScaleGroup = :group, vcHighRangeMin = :hrmin, vcHighRangeMax = :hrmax, "
+                            "vcAvgRangeMin = :armin, vcAvgRangeMax = :armax, vcLowRangeMin = :lrmin, "
+                            "vcLowRangeMax = :lrmax, vcScaleValuesList = :vlist where iScaleId = :1"),
+             {{QStringLiteral(":name"), scale.Name},
+              {QStringLiteral(":caption"), scale.Caption},
+              {QStringLiteral(":type"), scale.ScaleType},
+              {QStringLiteral(":group"), scale.Group},
+              {QStringLiteral(":hrmin"), scale.HighMin},
+              {QStringLiteral(":hrmax"), scale.HighMax},
+              {QStringLiteral(":armin"), scale.AvgMin},
+              {QStringLiteral(":armax"), scale.AvgMax},
+              {QStringLiteral(":lrmin"), scale.LowMin},
+              {QStringLiteral(":lrmax"), scale.LowMax},
+              {QStringLiteral(":vlist"), scale.ValuesList},
+              {QStringLiteral(":1"), scale.ScaleID}});
+    ReloadScales();
+}
+
+void ScaleStore::DeleteScale(int key)
+{
+    Sql::exec(m_db, QStringLiteral("delete from scales where iScaleID = :1"), Sql::args(key));
+    ReloadScales();
+}
+
+int ScaleStore::scaleCount()
+{
+    while (m_scales.canFetchMore())
+        m_scales.fetchMore();
+    return m_scales.rowCount();
+}
+
+RScaleData ScaleStore::scaleAt(int row) const
+{
+    const QSqlRecord record = m_scales.record(row);
+    const auto text = [&record](const char *column) { return record.value(QLatin1String(column)).toString(); };
+    RScaleData scale;
+    scale.ScaleID = record.value(QStringLiteral("iScaleID")).toInt();
+    scale.Name = text("vcScaleName");
+    scale.Caption = text("vcScaleCaption");
+    scale.ScaleType = text("vcScaleType");
+    scale.Group = text("vcScaleGroup");
+    scale.HighMin = text("vcHighRangeMin");
+    scale.HighMax = text("vcHighRangeMax");
+    scale.AvgMin = text("vcAvgRangeMin");
+    scale.AvgMax = text("vcAvgRangeMax");
+    scale.LowMin = text("vcLowRangeMin");
+    scale.LowMax = text("vcLowRangeMax");
+    scale.ValuesList = text("vcScaleValuesList");
+    return scale;
+}
+
+int ScaleStore::rowOfKey(int key)
+{
+    const int rows = scaleCount();
+    const int column = m_scales.record().indexOf(QStringLiteral("iScaleID"));
+    for (int row = 0; row < rows; ++row) {
+        if (m_scales.index(row, column).data().toInt() == key)
+            return row;
+    }
+    return -1;
 }

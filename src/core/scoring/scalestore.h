@@ -30,12 +30,24 @@ public:
 
     // Stores a new scale under the motivation (-1 for none) and reads the scales again.
     void AddScale(const RScaleData &scale, int motivationKey);
+    // Stores the eleven texts of the scale with that key and reads the scales again.
+    void UpdateScale(const RScaleData &scale);
+    // Deletes the scale only: answers keep their key and conditions their text.
+    void DeleteScale(int key);
 
     // Every scale, read again from the table.
     void ReloadScales();
     // Lets go of the table (before it is rebuilt); the next ReloadScales reads it again.
     void release() { m_scales.clear(); }
     const QSqlQueryModel &scales() const { return m_scales; }
+    QSqlQueryModel &scales() { return m_scales; }
+
+    // The data set's rows, all of them read (the model reads a query in batches).
+    int scaleCount();
+    // The scale of a row of the data set (key and eleven texts).
+    RScaleData scaleAt(int row) const;
+    // The row of the scale with that key; -1 when the data set has none.
+    int rowOfKey(int key);
 
 private:
     QSqlDatabase m_db;

@@ -185,6 +185,7 @@ void TfrmMain::FormCreate()
     bindDictionaryPages();
     m_questionTypesPage->setCodeDelegate(new QuestionTypeDelegate, QStringLiteral("vcType"));
     bindScheme();
+    bindScalesPage();
 
     command([this] {
         controller().LoadSchemeTree();

@@ -86,6 +86,9 @@ private:
     void bindTargetPage();
     void bindComparisons(TargetPage *page);
     void bindDictionaryPages();
+    // The scales page: its commands run on the grid's current row and leave it on the row they give.
+    void bindScalesPage();
+    void scalesCommand(const std::function<int(TMotivationController &, int currentRow)> &run);
     void disableContentCommands();
     // Shows that page of the client area and hides the others.
     void showPage(QWidget *page);

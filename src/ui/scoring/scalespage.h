@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 
+class QSqlQueryModel;
 namespace Ui { class ScalesPage; }
 
 // The content page of a motivation (or of no node): the scales of the whole test, a toolbar
@@ -14,9 +15,26 @@ public:
     explicit ScalesPage(QWidget *parent = nullptr);
     ~ScalesPage() override;
 
+    // Shows the scales data set: caption, name and type, the rest of its columns hidden.
+    void setScales(QSqlQueryModel *scales);
+
     // Shares the grid's width among its columns; the window calls it when it is resized.
     void fitColumns();
 
+    // The grid's current row (-1 none), and standing on a row (nothing for -1).
+    int currentRow() const;
+    void setCurrentRow(int row);
+
+signals:
+    void addRequested();
+    // "Править", and a double-click on the grid.
+    void editRequested();
+    void deleteRequested();
+    void searchRequested();
+
 private:
+    void showColumns();
+
     std::unique_ptr<Ui::ScalesPage> ui;
+    QSqlQueryModel *m_scales = nullptr;
 };
