@@ -334,14 +334,28 @@ void TestInterpretationWindows::gridColumnsAndThreeLineCells()
     QHeaderView *header = grid->header();
     QCOMPARE(grid->model()->columnCount(), 4);
     const QStringList titles = strings({"Название", "Тип", "Условие", "Текст"});
-    const int widths[] = {313, 76, 150};
-    for (int i = 0; i < 4; ++i) {
+    // The columns fill the width in the proportions of 313, 76, 150 and 350.
+    const int designed[] = {313, 76, 150, 350};
+    const auto fillsTheWidth = [&] {
+        const int available = grid->viewport()->width();
+        int sum = 0;
+        for (int i = 0; i < 4; ++i) {
+            sum += header->sectionSize(i);
+            if (i < 3 && qAbs(header->sectionSize(i) - available * designed[i] / 889) > 1)
+                return false;
+        }
+        return qAbs(sum - available) <= 3;
+    };
+    for (int i = 0; i < 4; ++i)
         QCOMPARE(grid->model()->headerData(i, Qt::Horizontal).toString(), titles.at(i));
-        if (i < 3)
-            QCOMPARE(header->sectionSize(i), widths[i]);
-    }
+    QVERIFY(fillsTheWidth());
     QVERIFY(header->stretchLastSection());
-    QVERIFY(header->sectionSize(3) >= 350);
+    // A narrower page keeps the text column in sight.
+    page.resize(560, 600);
+    QTRY_VERIFY(fillsTheWidth());
+    QVERIFY(header->sectionSize(3) > 150);
+    page.resize(1000, 600);
+    QTRY_VERIFY(fillsTheWidth());
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(grid->model()->index(1, 1).data().toString(), QStringLiteral("calc"));

@@ -73,6 +73,18 @@ void ScalesPage::showColumns()
     fitColumns();
 }
 
+void ScalesPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitColumns();
+}
+
+void ScalesPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitColumns();
+}
+
 void ScalesPage::fitColumns()
 {
     const QList<int> widths = ColumnFitting::scalesColumns(ui->grScales->width());

@@ -32,6 +32,11 @@ signals:
     void deleteRequested();
     void searchRequested();
 
+protected:
+    // The columns share the grid's width whenever it changes, shown or not yet.
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     void showColumns();
 

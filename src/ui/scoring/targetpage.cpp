@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <algorithm>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -67,14 +68,14 @@ TargetPage::TargetPage(QWidget *parent)
     grid->setItemDelegateForColumn(TextColumn, new MemoCellDelegate(TextLines, grid));
     grid->header()->setStretchLastSection(true);
     grid->header()->setSectionsMovable(false);
-    for (int i = 0; i < int(std::size(GridColumns)); ++i)
-        grid->header()->resizeSection(i, GridColumns[i].width);
+    fitGridColumns();
     connect(&m_grouped, &QAbstractItemModel::modelReset, this, &TargetPage::afterGridReset);
     connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (m_grouped.sourceRow(index) >= 0)
             emit editRequested();
     });
     grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
 
     m_gridMenu = new QMenu(this);
     m_gridMenu->setObjectName(QStringLiteral("ppInterpretationsGrid"));
@@ -148,8 +149,23 @@ QWidget *TargetPage::comparisonArea() const
     return ui->comparisonArea;
 }
 
+void TargetPage::fitGridColumns()
+{
+    // The columns fill the grid's width in the proportions of their designed widths, so the text
+    // column is never pushed out of sight.
+    QTreeView *grid = ui->cxGrid1;
+    int designed = 0;
+    for (const GridColumn &column : GridColumns)
+        designed += column.width;
+    const int available = std::max(grid->viewport()->width(), designed / 4);
+    for (int i = 0; i < int(std::size(GridColumns)); ++i)
+        grid->header()->resizeSection(i, available * GridColumns[i].width / designed);
+}
+
 bool TargetPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->cxGrid1->viewport() && event->type() == QEvent::Resize)
+        fitGridColumns();
     // Enter on an interpretation edits it, as a double click does.
     if (watched == ui->cxGrid1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

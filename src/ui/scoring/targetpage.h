@@ -52,6 +52,7 @@ protected:
 
 private:
     void groupBy(int column);
+    void fitGridColumns();
     void afterGridReset();
 
     std::unique_ptr<Ui::TargetPage> ui;
