@@ -3,6 +3,11 @@
 #include "core/questions/questiondialogs.h"
 #include "core/questions/questionstore.h"
 #include "core/questions/questiontreemodel.h"
+#include "core/scoring/comparisontreemodel.h"
+#include "core/scoring/conditiondialog.h"
+#include "core/scoring/interpretationdialog.h"
+#include "core/scoring/scoringdialogs.h"
+#include "scripteddialogs.h"
 #include "core/scheme/tmotivationcontroller.h"
 #include "randomtestdocument.h"
 #include "schemefixture.h"
@@ -60,6 +65,7 @@ private slots:
     void itemsTheExportCannotWriteAreLeftOut();
     void whatTheImportAcceptsTheExportWritesBack();
     void testAuthoredThroughTheQuestionCommandsSurvivesTheRoundTrip();
+    void scoringAuthoredThroughThePagesSurvivesTheRoundTrip();
     void newQuestionsTakeTheFocusedGroup_data();
     void newQuestionsTakeTheFocusedGroup();
 
@@ -774,6 +780,119 @@ void TestImportXml::testAuthoredThroughTheQuestionCommandsSurvivesTheRoundTrip()
     // The dialog stores "нет" as identifier 0, which travels as uid 0; the import reads no uid.
     QCOMPARE(document.count(" uid=\"0\""), 2);
     QCOMPARE(reread.readAll(), QByteArray(document).replace(" uid=\"0\"", ""));
+}
+
+void TestImportXml::scoringAuthoredThroughThePagesSurvivesTheRoundTrip()
+{
+    // The scoring half of a test made the way the editor makes it: scales on the scales page,
+    // a target's interpretations and comparisons through their commands and dialogs.
+    const int motivation = m_c->InsertContentRow(1, QStringLiteral("Сфера"), QString(), 0);
+    m_c->EditMotivationProperties(motivation, [](MotivationProperties &v) {
+        v.name = QStringLiteral("sphere");
+        return true;
+    });
+    const int target = m_c->InsertContentRow(2, QStringLiteral("Цель"), QString(), motivation);
+    m_c->EditTargetProperties(target, [](MotivationProperties &v) {
+        v.name = QStringLiteral("goal");
+        return true;
+    });
+    const int group = m_c->InsertContentRow(3, QStringLiteral("Первая"), QString(), target);
+    m_c->InsertQuestion(QStringLiteral("Вопрос?"), QString(), group, -1, QStringLiteral("value"));
+    m_fixture->loadViews();
+
+    m_c->focusNode(m_c->schemeTree().findFirst(1, motivation));
+    const auto scale = [](const QString &name, const QString &type, const QString &values) {
+        return [=](RScaleData &s) {
+            s.Name = name;
+            s.Caption = QStringLiteral("Шкала ") + name;
+            s.ScaleType = type;
+            s.Group = QStringLiteral("g");
+            s.HighMin = QStringLiteral("7");
+            s.HighMax = QStringLiteral("10");
+            s.LowMax = QStringLiteral("3");
+            s.ValuesList = values;
+            return true;
+        };
+    };
+    m_c->AddScaleCommand(-1, scale(QStringLiteral("anx"), QStringLiteral("integer"), QString()));
+    m_c->AddScaleCommand(0, scale(QStringLiteral("yn"), QStringLiteral("enum"), QStringLiteral("да\r\nнет")));
+
+    const QModelIndex targetNode = m_c->schemeTree().findFirst(2, target);
+    m_c->focusNode(targetNode);
+    m_c->showTargetPage(targetNode, TMotivationController::TargetTab::Interpretations);
+    PickerScript picker;
+    picker.choose(QStringLiteral("Шкала anx anx"));
+    m_c->AddInterpretationCommand(-1, [&](InterpretationDialog &d) {
+        d.SetKindIndex(InterpretationDialog::KindIndexOf(QStringLiteral("text")));
+        d.SetName(QStringLiteral("t"));
+        d.ChooseScale(picker.searchPicker());
+        d.SetVisible(QStringLiteral("anx > 5"));
+        d.SetText(QStringLiteral("Высокая \"тревога\" & <всё>"));
+        return true;
+    });
+    m_c->AddInterpretationCommand(0, [](InterpretationDialog &d) {
+        d.SetKindIndex(InterpretationDialog::KindIndexOf(QStringLiteral("calc")));
+        d.SetName(QStringLiteral("total"));
+        d.SetFunc(QStringLiteral("sum"));
+        d.SetArgs(QStringLiteral("anx,yn"));
+        return true;
+    });
+    QVERIFY(picker.verifyAllUsed());
+
+    m_c->showTargetPage(targetNode, TMotivationController::TargetTab::Comparisons);
+    QStringList conditions{QStringLiteral("anx > 3|1|0"), QStringLiteral("yn == 'да'|y|n")};
+    ComparisonDialogs dialogs;
+    dialogs.interpretation = [this](RInterpretationData &item, const QString &caption) {
+        return ExecuteInterpretationDialog(m_c->database(), item, caption, m_c->CurrentMotivationID(),
+                                           [](InterpretationDialog &d) {
+            d.SetKindIndex(InterpretationDialog::KindIndexOf(QStringLiteral("calc")));
+            d.SetName(QStringLiteral("c"));
+            d.SetFunc(QStringLiteral("avg"));
+            d.SetArgs(QStringLiteral("anx"));
+            return true;
+        });
+    };
+    dialogs.condition = [&](QString &evaluate, QString &yes, QString &no) {
+        const QStringList parts = conditions.takeFirst().split(QLatin1Char('|'));
+        evaluate = parts.at(0);
+        yes = parts.at(1);
+        no = parts.at(2);
+        return true;
+    };
+    m_c->AddComparisonCommand(dialogs);
+    m_c->AddCompareCommand(dialogs);
+    m_c->AddOrComparisonCommand();
+    QAbstractItemModel &comparisons = m_c->comparisonTree();
+    m_c->comparisonSelection().setCurrentIndex(comparisons.index(comparisons.rowCount() - 1, 0),
+                                               QItemSelectionModel::ClearAndSelect);
+    m_c->NestComparisonCommand(dialogs);
+    QVERIFY(conditions.isEmpty());
+    QCOMPARE(m_prompts->ofKind("error"), QStringList());
+
+    const QString exported = m_folder->file("scoring.xml");
+    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, exported);
+    QFile first(exported);
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    const QByteArray document = first.readAll();
+    for (const char *expected : {"<scale name=\"anx\"", "<scale name=\"yn\"", "<text mark_scale=\"anx\" visible=\"anx &gt; 5\"",
+                                 "<calc name=\"total\" func=\"sum\"", "<comparison>", "<or>"})
+        QVERIFY2(document.contains(expected), expected);
+
+    // Into a new database, and out again: the same document.
+    m_fixture.reset();
+    m_fixture = std::make_unique<ControllerFixture>();
+    m_folder = &m_fixture->folder();
+    m_prompts = &m_fixture->prompts();
+    m_c = &m_fixture->controller();
+    QVERIFY(TestXmlImport::ImportTestXml(*m_c, *m_prompts, write(document, QStringLiteral("scoring.xml"))));
+    QCOMPARE(m_prompts->errorLog, QStringList());
+    QCOMPARE(rows("select iNodeType || ':' || ifnull(vcEvaluate, '') from comparsions order by iComparsionID"),
+             (QStringList{"5:", "9:anx > 3", "7:", "8:yn == 'да'"}));
+    const QString again = m_folder->file("again.xml");
+    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, again);
+    QFile second(again);
+    QVERIFY(second.open(QIODevice::ReadOnly));
+    QCOMPARE(second.readAll(), document);
 }
 
 void TestImportXml::newQuestionsTakeTheFocusedGroup_data()

@@ -1,5 +1,7 @@
 #include "core/scoring/scalestore.h"
 
+#include "core/shell/fetchall.h"
+
 #include "core/store/sql.h"
 
 #include <QSqlRecord>
@@ -61,8 +63,7 @@ void ScaleStore::DeleteScale(int key)
 
 int ScaleStore::scaleCount()
 {
-    while (m_scales.canFetchMore())
-        m_scales.fetchMore();
+    fetchAllRows(m_scales);
     return m_scales.rowCount();
 }
 

@@ -1,5 +1,7 @@
 #include "core/shell/groupedrowsmodel.h"
 
+#include "core/shell/fetchall.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -144,12 +146,7 @@ void GroupedRowsModel::rebuild()
     m_flatRows = 0;
     m_columns = 0;
     if (m_source) {
-        // A data set says it has more as long as its query is open, even one that can give no more
-        // rows: stop when a fetch brings none.
-        for (int before = -1; m_source->canFetchMore(QModelIndex()) && m_source->rowCount() != before;) {
-            before = m_source->rowCount();
-            m_source->fetchMore(QModelIndex());
-        }
+        fetchAllRows(*m_source);
         m_flatRows = m_source->rowCount();
         m_columns = m_source->columnCount();
     }
