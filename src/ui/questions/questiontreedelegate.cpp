@@ -1,6 +1,7 @@
 #include "ui/questions/questiontreedelegate.h"
 
 #include "ui/app/imagelists.h"
+#include "ui/app/ownerdrawnrows.h"
 
 #include "core/questions/questiontreemodel.h"
 
@@ -23,26 +24,6 @@ int levelOf(const QModelIndex &index)
     for (QModelIndex at = index.parent(); at.isValid(); at = at.parent())
         ++depth;
     return depth;
-}
-
-// Where the whole row starts in the viewport: the tree hands the delegate only the part right of
-// the row's indentation, while the row's drawing is laid out from the left edge of the row.
-int rowLeftOf(const QStyleOptionViewItem &option, int level)
-{
-    const auto *tree = qobject_cast<const QTreeView *>(option.widget);
-    if (!tree)
-        return option.rect.left();
-    const int steps = level + (tree->rootIsDecorated() ? 1 : 0);
-    return option.rect.left() - tree->indentation() * steps;
-}
-
-bool isCurrentRow(const QStyleOptionViewItem &option, const QModelIndex &index)
-{
-    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
-    if (!view)
-        return option.state.testFlag(QStyle::State_HasFocus);
-    const QModelIndex current = view->currentIndex();
-    return current.isValid() && current.row() == index.row() && current.parent() == index.parent();
 }
 
 QStringList splitLines(const QString &text)
@@ -72,7 +53,7 @@ void QuestionTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                                  const QModelIndex &index) const
 {
     const int level = levelOf(index);
-    const int rowLeft = rowLeftOf(option, level);
+    const int rowLeft = OwnerDrawnRows::rowLeft(option, level);
     const int rowRight = option.rect.x() + option.rect.width(); // one past the last column of the row
     const int rowTop = option.rect.y();
     const int rowBottom = rowTop + option.rect.height();
@@ -134,28 +115,8 @@ void QuestionTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->restore();
     }
 
-    if (isCurrentRow(option, index)) {
-        // A dotted frame with round corners, drawn in the text's colour so it shows on light and
-        // dark backgrounds alike. Deeper rows keep the expand buttons of their parents outside it.
-        QRect frame;
-        switch (level) {
-        case 0:
-            frame = QRect(QPoint(rowLeft, rowTop + 1), QPoint(rowRight - 1, rowBottom - 1));
-            break;
-        case 1:
-            frame = QRect(QPoint(rowLeft + 20, rowTop + 1), QPoint(rowRight - 25 - 1, rowBottom - 1));
-            break;
-        default:
-            frame = QRect(QPoint(rowLeft + 40, rowTop + 1), QPoint(rowRight - 25 - 1, rowBottom - 1));
-            break;
-        }
-        if (frame.width() > 1 && frame.height() > 1) {
-            QPen pen(ink, 1, Qt::DotLine);
-            painter->setPen(pen);
-            painter->setBrush(Qt::NoBrush);
-            // An aliased outline of a w x h rectangle covers w + 1 x h + 1 pixels.
-            painter->drawRoundedRect(frame.adjusted(0, 0, -1, -1), 5, 5);
-        }
-    }
+    // Deeper rows keep the expand buttons of their parents outside the frame.
+    if (OwnerDrawnRows::isCurrent(option, index))
+        OwnerDrawnRows::drawFrame(painter, OwnerDrawnRows::frameOf(level, row), ink);
     painter->restore();
 }

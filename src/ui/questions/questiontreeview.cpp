@@ -2,60 +2,16 @@
 
 #include "ui/questions/questiontreedelegate.h"
 
-#include <QContextMenuEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QStyleOption>
 
-QuestionTreeView::QuestionTreeView(QWidget *parent) : QTreeView(parent)
+QuestionTreeView::QuestionTreeView(QWidget *parent)
+    : OwnerDrawnTreeView(ExpandButton::Centred, parent)
 {
     setObjectName(QStringLiteral("vdtQEditor"));
     setAccessibleName(QStringLiteral("Вопросы группы"));
     setItemDelegate(new QuestionTreeDelegate(this));
-    setHeaderHidden(true);
-    header()->setStretchLastSection(true);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setRootIsDecorated(true);
-    setItemsExpandable(true);
+    // A double click edits the row in hand, and the tree itself opens or closes it.
     setExpandsOnDoubleClick(true);
-    setUniformRowHeights(false);
-    setIndentation(20);
-    setAnimated(false);
-    setAllColumnsShowFocus(false);
-    setDragEnabled(false);
-    setAcceptDrops(false);
-    setDragDropMode(QAbstractItemView::NoDragDrop);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Rows take the view's width and cut their lines at its right edge: nothing lies beyond it.
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::StrongFocus);
-    hideSelectionColour();
-
-    // Any double click on a row edits the row in hand; the tree itself opens or closes it.
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
-            Q_EMIT editRequested();
-    });
-}
-
-void QuestionTreeView::hideSelectionColour()
-{
-    // The selection is never painted: the current row's frame is the only mark. A transparent
-    // highlight keeps every other colour following the application's palette, light or dark.
-    QPalette colours = palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        colours.setColor(group, QPalette::Highlight, Qt::transparent);
-    setPalette(colours);
-}
-
-void QuestionTreeView::changeEvent(QEvent *event)
-{
-    QTreeView::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && palette().color(QPalette::Highlight) != QColor(Qt::transparent))
-        hideSelectionColour();
 }
 
 QuestionTreeView::Command QuestionTreeView::commandOf(const QKeyEvent *event)
@@ -132,49 +88,3 @@ void QuestionTreeView::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-void QuestionTreeView::contextMenuEvent(QContextMenuEvent *event)
-{
-    QPoint at = event->globalPos();
-    if (event->reason() == QContextMenuEvent::Keyboard) {
-        // From the keyboard the menu opens by the current row rather than wherever the mouse is.
-        const QRect current = visualRect(currentIndex());
-        const QPoint local = current.isValid() ? QPoint(current.left(), current.bottom())
-                                               : QPoint(viewport()->width() / 4, viewport()->height() / 4);
-        at = viewport()->mapToGlobal(local);
-    }
-    Q_EMIT menuRequested(at);
-    event->accept();
-}
-
-void QuestionTreeView::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
-{
-    // Only the row's own expand button, in the last slot of its indentation: no lines to its
-    // parent or siblings, and no selection colour under it.
-    if (!model() || !model()->hasChildren(index))
-        return;
-    QStyleOption button;
-    button.initFrom(this);
-    const int slot = indentation();
-    button.rect = QRect(isRightToLeft() ? rect.left() : rect.right() - slot + 1, rect.top(), slot, rect.height());
-    button.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Selected);
-    button.state |= QStyle::State_Children;
-    if (isExpanded(index))
-        button.state |= QStyle::State_Open;
-    style()->drawPrimitive(QStyle::PE_IndicatorBranch, &button, painter, this);
-}
-
-void QuestionTreeView::updateWholeRow(const QModelIndex &index)
-{
-    const QRect item = visualRect(index);
-    if (item.isValid())
-        viewport()->update(QRect(0, item.top(), viewport()->width(), item.height()));
-}
-
-void QuestionTreeView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
-{
-    QTreeView::currentChanged(current, previous);
-    // The current row's frame reaches into the row's indentation: both rows are repainted across
-    // the whole width, whatever part of them the tree itself refreshes.
-    updateWholeRow(previous);
-    updateWholeRow(current);
-}

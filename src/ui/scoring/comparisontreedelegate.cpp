@@ -1,5 +1,7 @@
 #include "ui/scoring/comparisontreedelegate.h"
 
+#include "ui/app/ownerdrawnrows.h"
+
 #include "core/scoring/comparisontreemodel.h"
 
 #include <QAbstractItemView>
@@ -20,25 +22,6 @@ int levelOf(const QModelIndex &index)
 {
     const QVariant level = index.data(ComparisonTreeModel::LevelRole);
     return level.isValid() ? level.toInt() : (index.parent().isValid() ? 1 : 0);
-}
-
-// Where the whole row starts in the viewport: the tree hands the delegate only the part right of
-// the row's indentation, while the node is laid out from the left edge of the row.
-int rowLeftOf(const QStyleOptionViewItem &option, int level)
-{
-    const auto *tree = qobject_cast<const QTreeView *>(option.widget);
-    if (!tree)
-        return option.rect.left();
-    const int steps = level + (tree->rootIsDecorated() ? 1 : 0);
-    return option.rect.left() - tree->indentation() * steps;
-}
-
-bool isCurrentNode(const QStyleOptionViewItem &option, const QModelIndex &index)
-{
-    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
-    if (!view)
-        return option.state.testFlag(QStyle::State_HasFocus);
-    return view->currentIndex() == index;
 }
 
 }
@@ -72,7 +55,7 @@ void ComparisonTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem
                                    const QModelIndex &index) const
 {
     const int level = levelOf(index);
-    const int rowLeft = rowLeftOf(option, level);
+    const int rowLeft = OwnerDrawnRows::rowLeft(option, level);
     const int rowRight = option.rect.x() + option.rect.width(); // one past the last column of the row
     const int rowTop = option.rect.y();
     const int rowBottom = rowTop + option.rect.height();
@@ -91,17 +74,10 @@ void ComparisonTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     if (box.width() > 0 && box.height() > 0)
         painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, withLineFeeds(index.data().toString()));
 
-    if (isCurrentNode(option, index)) {
-        // A dotted frame with round corners, in the text's colour so it shows on light and dark
-        // backgrounds alike. A condition's frame leaves its group's expand button outside.
-        const QRect frame = level > 0 ? QRect(QPoint(rowLeft + 20, rowTop + 1), QPoint(rowRight - 25 - 1, rowBottom - 1))
-                                      : QRect(QPoint(rowLeft, rowTop + 1), QPoint(rowRight - 1, rowBottom - 1));
-        if (frame.width() > 1 && frame.height() > 1) {
-            painter->setPen(QPen(ink, 1, Qt::DotLine));
-            painter->setBrush(Qt::NoBrush);
-            // An aliased outline of a w x h rectangle covers w + 1 x h + 1 pixels.
-            painter->drawRoundedRect(frame.adjusted(0, 0, -1, -1), 5, 5);
-        }
-    }
+    // A condition's frame leaves its group's expand button outside.
+    if (OwnerDrawnRows::isCurrent(option, index))
+        OwnerDrawnRows::drawFrame(painter, OwnerDrawnRows::frameOf(level, QRect(QPoint(rowLeft, rowTop),
+                                                                              QPoint(rowRight - 1, rowBottom - 1))),
+                                  ink);
     painter->restore();
 }
