@@ -101,3 +101,15 @@ void OwnerDrawnTreeView::currentChanged(const QModelIndex &current, const QModel
     updateWholeRow(previous);
     updateWholeRow(current);
 }
+
+void OwnerDrawnTreeView::showModel(QAbstractItemModel *model, QItemSelectionModel *selection)
+{
+    setModel(model);
+    if (!selection || selection == selectionModel())
+        return;
+    // The view moves the given cursor (its owner's focused row) instead of the one it made.
+    QItemSelectionModel *made = selectionModel();
+    setSelectionModel(selection);
+    if (made && made->parent() == this)
+        delete made;
+}

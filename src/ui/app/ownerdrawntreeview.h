@@ -18,6 +18,10 @@ public:
 
     OwnerDrawnTreeView(ExpandButton button, QWidget *parent = nullptr);
 
+    // Shows the model with the given selection as the view's own: its current index is the row
+    // the commands act on.
+    void showModel(QAbstractItemModel *model, QItemSelectionModel *selection);
+
 signals:
     void editRequested();
     void menuRequested(const QPoint &globalPos);

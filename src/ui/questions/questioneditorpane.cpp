@@ -76,12 +76,5 @@ QAction *QuestionEditorPane::command(const QString &name, const QString &text)
 
 void QuestionEditorPane::setModel(QAbstractItemModel *model, QItemSelectionModel *selection)
 {
-    m_view->setModel(model);
-    if (!selection || selection == m_view->selectionModel())
-        return;
-    // The view moves the given cursor instead of the one it made for the model.
-    QItemSelectionModel *made = m_view->selectionModel();
-    m_view->setSelectionModel(selection);
-    if (made && made->parent() == m_view)
-        delete made;
+    m_view->showModel(model, selection);
 }
