@@ -14,6 +14,8 @@
 #include <QSplitter>
 #include <QToolBox>
 #include <QTreeView>
+#include <QToolBar>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -179,14 +181,24 @@ void TestWindowLayout::tabFromTheTreeGoesToThePage()
     QWidget *expected = named(first);
     QWidget *expectedStop = expected->focusProxy() ? expected->focusProxy() : expected;
     bool expectedIsStop = false;
+    QSet<QWidget *> stops;
     for (QWidget *at = tree->nextInFocusChain(); at != tree; at = at->nextInFocusChain()) {
         if (!isTabStop(at))
             continue;
+        stops.insert(at);
         expectedIsStop = expectedIsStop || at == expectedStop;
         QVERIFY2(at->isVisible() && !shownArea(at).isEmpty(), qPrintable(describe(at)));
         QVERIFY2(isControl(at), qPrintable(describe(at)));
     }
     QVERIFY(expectedIsStop);
+    // The main toolbar's commands ("Экспорт", "Настройки", "Выход" among them) are reached from
+    // the keyboard too.
+    auto *toolBar = named<QToolBar>(QStringLiteral("AdvMainToolBar"));
+    for (QAction *action : toolBar->actions()) {
+        QWidget *button = toolBar->widgetForAction(action);
+        if (button && button->isVisible() && button->isEnabled())
+            QVERIFY2(stops.contains(button), qPrintable(action->text()));
+    }
 
     QTest::keyClick(tree, Qt::Key_Tab);
     QWidget *landed = QApplication::focusWidget();

@@ -65,10 +65,12 @@ void TfrmMain::buildToolbar()
     };
     for (const auto &[action, glyph] : glyphs)
         action->setIcon(style()->standardIcon(glyph));
-    // A button answers to the name of its command.
+    // A button answers to the name of its command, and the keyboard reaches it with Tab.
     for (QAction *action : ui->AdvMainToolBar->actions()) {
-        if (QWidget *button = ui->AdvMainToolBar->widgetForAction(action))
+        if (QWidget *button = ui->AdvMainToolBar->widgetForAction(action)) {
             button->setObjectName(action->objectName());
+            button->setFocusPolicy(Qt::TabFocus);
+        }
     }
 
     connect(ui->btnFind, &QAction::triggered, this, [this] { N23Click(); });
