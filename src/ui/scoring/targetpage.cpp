@@ -6,12 +6,27 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace {
+
+// The short cells of a row start at its top, level with the first line of its text cell.
+class TopAlignedCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignLeft | Qt::AlignTop;
+    }
+};
 
 // The grid's columns: field, title, width.
 struct GridColumn
@@ -65,6 +80,7 @@ TargetPage::TargetPage(QWidget *parent)
 
     QTreeView *grid = ui->cxGrid1;
     grid->setModel(&m_grouped);
+    grid->setItemDelegate(new TopAlignedCellDelegate(grid));
     grid->setItemDelegateForColumn(TextColumn, new MemoCellDelegate(TextLines, grid));
     grid->header()->setStretchLastSection(true);
     grid->header()->setSectionsMovable(false);
