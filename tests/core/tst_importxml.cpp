@@ -80,6 +80,12 @@ private:
     bool importTest(const QString &body);
     QStringList rows(const QString &statement) const { return TestFolder::rows(db(), statement); }
     QStringList dumpAll() const;
+    // A motivation "Сфера" named sphere with its target "Цель" named goal, both named through
+    // the property dialog's flow as the editor names them; gives their keys.
+    std::pair<int, int> makeNamedGoal();
+    // The test goes on in a new, empty database. The old connection goes first: both files
+    // would use the one connection of the editor.
+    void moveToNewDatabase();
     QStringList groupsByTarget() const
     {
         return rows("select g.vcGroupCaption || '>' || t.vcTargetName from groups g "
@@ -98,6 +104,30 @@ void TestImportXml::init()
 void TestImportXml::cleanup()
 {
     m_fixture.reset();
+}
+
+std::pair<int, int> TestImportXml::makeNamedGoal()
+{
+    const int motivation = m_c->InsertContentRow(1, QStringLiteral("Сфера"), QString(), 0);
+    m_c->EditMotivationProperties(motivation, [](MotivationProperties &v) {
+        v.name = QStringLiteral("sphere");
+        return true;
+    });
+    const int target = m_c->InsertContentRow(2, QStringLiteral("Цель"), QString(), motivation);
+    m_c->EditTargetProperties(target, [](MotivationProperties &v) {
+        v.name = QStringLiteral("goal");
+        return true;
+    });
+    return {motivation, target};
+}
+
+void TestImportXml::moveToNewDatabase()
+{
+    m_fixture.reset();
+    m_fixture = std::make_unique<ControllerFixture>();
+    m_folder = &m_fixture->folder();
+    m_prompts = &m_fixture->prompts();
+    m_c = &m_fixture->controller();
 }
 
 QString TestImportXml::write(const QByteArray &bytes, const QString &name)
@@ -588,16 +618,7 @@ void TestImportXml::testBuiltInTheEditorSurvivesTheRoundTrip()
 {
     // Everything through the editor's own operations: names through the property dialog, whose
     // hidden condition stays empty for a motivation made here.
-    const int motivation = m_c->InsertContentRow(1, QStringLiteral("Сфера"), QString(), 0);
-    m_c->EditMotivationProperties(motivation, [](MotivationProperties &v) {
-        v.name = QStringLiteral("sphere");
-        return true;
-    });
-    const int target = m_c->InsertContentRow(2, QStringLiteral("Цель"), QString(), motivation);
-    m_c->EditTargetProperties(target, [](MotivationProperties &v) {
-        v.name = QStringLiteral("goal");
-        return true;
-    });
+    const auto [motivation, target] = makeNamedGoal();
     const int first = m_c->InsertContentRow(3, QStringLiteral("Первая"), QString(), target);
     const int second = m_c->InsertContentRow(3, QStringLiteral("Вторая"), QString(), target);
     const int question = m_c->InsertQuestion(QStringLiteral("Вопрос?"), QString(), first, -1, QStringLiteral("single"));
@@ -613,13 +634,8 @@ void TestImportXml::testBuiltInTheEditorSurvivesTheRoundTrip()
     const QByteArray document = built.readAll();
     QVERIFY(document.contains("ifchecked=\"current_goal:sphere\""));
 
-    // Into a new database, and out again: the same document, every group placed. The old
-    // connection goes first: both files would use the one connection of the editor.
-    m_fixture.reset();
-    m_fixture = std::make_unique<ControllerFixture>();
-    m_folder = &m_fixture->folder();
-    m_prompts = &m_fixture->prompts();
-    m_c = &m_fixture->controller();
+    // Into a new database, and out again: the same document, every group placed.
+    moveToNewDatabase();
     const bool imported = TestXmlImport::ImportTestXml(*m_c, *m_prompts, write(document, QStringLiteral("built.xml")));
     QVERIFY2(imported, qPrintable(m_prompts->asked.join(QLatin1Char('\n'))));
     QCOMPARE(m_prompts->errorLog, QStringList());
@@ -685,16 +701,7 @@ void TestImportXml::testAuthoredThroughTheQuestionCommandsSurvivesTheRoundTrip()
     // An author's whole test, made the way the editor makes it: the scheme, a scale, then the
     // group's questions, a list with a member and answers with jumps, calculations and a scale,
     // each through the question tree's commands and their dialogs.
-    const int motivation = m_c->InsertContentRow(1, QStringLiteral("Сфера"), QString(), 0);
-    m_c->EditMotivationProperties(motivation, [](MotivationProperties &v) {
-        v.name = QStringLiteral("sphere");
-        return true;
-    });
-    const int target = m_c->InsertContentRow(2, QStringLiteral("Цель"), QString(), motivation);
-    m_c->EditTargetProperties(target, [](MotivationProperties &v) {
-        v.name = QStringLiteral("goal");
-        return true;
-    });
+    const auto [motivation, target] = makeNamedGoal();
     const int first = m_c->InsertContentRow(3, QStringLiteral("Первая"), QString(), target);
     m_c->InsertContentRow(3, QStringLiteral("Вторая"), QString(), target);
     RScaleData scale;
@@ -763,11 +770,7 @@ void TestImportXml::testAuthoredThroughTheQuestionCommandsSurvivesTheRoundTrip()
     QVERIFY2(text.contains("goto=\"2001\" scale=\"anx\""), document.constData());
 
     // Into a new database (which reads a group's lists first), and out again: the same document.
-    m_fixture.reset();
-    m_fixture = std::make_unique<ControllerFixture>();
-    m_folder = &m_fixture->folder();
-    m_prompts = &m_fixture->prompts();
-    m_c = &m_fixture->controller();
+    moveToNewDatabase();
     QVERIFY(TestXmlImport::ImportTestXml(*m_c, *m_prompts, write(document, QStringLiteral("authored.xml"))));
     QCOMPARE(m_prompts->errorLog, QStringList());
     QCOMPARE(rows("select vcMale || '|' || ifnull(vcFemale, '') || '|' || ifnull(vcGoto, '') || '|' || "
@@ -786,16 +789,7 @@ void TestImportXml::scoringAuthoredThroughThePagesSurvivesTheRoundTrip()
 {
     // The scoring half of a test made the way the editor makes it: scales on the scales page,
     // a target's interpretations and comparisons through their commands and dialogs.
-    const int motivation = m_c->InsertContentRow(1, QStringLiteral("Сфера"), QString(), 0);
-    m_c->EditMotivationProperties(motivation, [](MotivationProperties &v) {
-        v.name = QStringLiteral("sphere");
-        return true;
-    });
-    const int target = m_c->InsertContentRow(2, QStringLiteral("Цель"), QString(), motivation);
-    m_c->EditTargetProperties(target, [](MotivationProperties &v) {
-        v.name = QStringLiteral("goal");
-        return true;
-    });
+    const auto [motivation, target] = makeNamedGoal();
     const int group = m_c->InsertContentRow(3, QStringLiteral("Первая"), QString(), target);
     m_c->InsertQuestion(QStringLiteral("Вопрос?"), QString(), group, -1, QStringLiteral("value"));
     m_fixture->loadViews();
@@ -879,11 +873,7 @@ void TestImportXml::scoringAuthoredThroughThePagesSurvivesTheRoundTrip()
         QVERIFY2(document.contains(expected), expected);
 
     // Into a new database, and out again: the same document.
-    m_fixture.reset();
-    m_fixture = std::make_unique<ControllerFixture>();
-    m_folder = &m_fixture->folder();
-    m_prompts = &m_fixture->prompts();
-    m_c = &m_fixture->controller();
+    moveToNewDatabase();
     QVERIFY(TestXmlImport::ImportTestXml(*m_c, *m_prompts, write(document, QStringLiteral("scoring.xml"))));
     QCOMPARE(m_prompts->errorLog, QStringList());
     QCOMPARE(rows("select iNodeType || ':' || ifnull(vcEvaluate, '') from comparsions order by iComparsionID"),
