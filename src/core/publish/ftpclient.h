@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// One FTP session with the runner's server, over libcurl: passive data connections, binary
+// transfers, finite time-outs, so that no server, however broken, can hang the program. The
+// password goes to libcurl alone and never into a message, a log or a URL.
+class FtpClient
+{
+public:
+    // Called between and during transfers so that the windows keep repainting.
+    using EventPump = std::function<void()>;
+
+    explicit FtpClient(EventPump pump = {});
+    ~FtpClient();
+    FtpClient(const FtpClient &) = delete;
+    FtpClient &operator=(const FtpClient &) = delete;
+
+    // server is "host" (port 21) or "host:port".
+    void configure(const QString &server, const QString &login, const QString &password);
+    // Connecting gives up after connect; a transfer that moves less than a byte a second for
+    // stall is aborted. Tests shorten both.
+    void setTimeouts(std::chrono::seconds connect, std::chrono::seconds stall);
+
+    // Connects and logs in. Throws OperationError saying why when that fails; Connected() is
+    // then false.
+    void Connect();
+    bool Connected() const;
+
+    // CWD to path (relative to the login folder, or absolute with a leading "/"). False when the
+    // server refused; reply then holds the server's last reply line.
+    bool ChangeDir(const QString &path, QString &reply);
+    // These throw OperationError with the server's reply (or libcurl's reason) when they fail.
+    void MakeDir(const QString &name);
+    void RemoveDir(const QString &name);
+    void ChangeDirUp();
+    // Stores the local file into the current server folder under remoteName, replacing a file of
+    // that name.
+    void Put(const QString &localPath, const QString &remoteName);
+
+    // Ends the session. Throws OperationError when the server does not take the QUIT cleanly; the
+    // client is disconnected either way.
+    void Disconnect();
+
+private:
+    struct Session;
+    std::unique_ptr<Session> m_session;
+};
