@@ -43,6 +43,11 @@ public:
     // Whether a database file that does not exist yet may be created; otherwise it is an error.
     virtual bool createsDatabase() const { return false; }
 
+    // Whether run needs the database; a command that works from a file alone says no (after
+    // validate) and is given runWithoutDatabase instead.
+    virtual bool usesDatabase() const { return true; }
+    virtual int runWithoutDatabase(Prompts &) { return Failed; }
+
     // Runs on the open database and returns the exit code. Errors are told through prompts or
     // thrown (OperationError); the tool turns a throw into exit code 1.
     virtual int run(TMotivationController &controller, Prompts &prompts) = 0;

@@ -1,7 +1,10 @@
 #include "cli/clicommandtable.h"
 
 #include "cli/exportclicommand.h"
+#include "cli/generateclicommand.h"
 #include "cli/importclicommand.h"
+#include "cli/publishclicommand.h"
+#include "cli/reportclicommand.h"
 
 #include <algorithm>
 
@@ -17,6 +20,9 @@ std::unique_ptr<CliCommand> make()
 constexpr std::unique_ptr<CliCommand> (*Commands[])() = {
     &make<ExportCliCommand>,
     &make<ImportCliCommand>,
+    &make<GenerateCliCommand>,
+    &make<ReportCliCommand>,
+    &make<PublishCliCommand>,
 };
 
 constexpr qsizetype UsageWidth = 90;

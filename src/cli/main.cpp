@@ -57,22 +57,28 @@ QString arityProblem(const CliCommand &command, const QStringList &arguments)
     return QString();
 }
 
-// Opens the database, runs the command on it and closes it. Whatever the command throws ends
-// here as an error message and exit code 1.
-int runOnDatabase(CliCommand &command, const QString &db, ConsolePrompts &prompts)
+// Runs a command; whatever it throws ends here as an error message and exit code 1.
+template <typename Run>
+int guarded(ConsolePrompts &prompts, Run &&run)
 {
-    int result = CliCommand::Failed;
     try {
-        ContentDatabase::openOrCreate(db);
-        TMotivationController controller(ContentDatabase::connection(), prompts);
-        result = command.run(controller, prompts);
+        return run();
     } catch (const OperationError &e) {
         prompts.error(QStringLiteral("Ошибка"), e.text());
-        result = CliCommand::Failed;
     } catch (const std::exception &e) {
         prompts.error(QStringLiteral("Ошибка"), QString::fromLocal8Bit(e.what()));
-        result = CliCommand::Failed;
     }
+    return CliCommand::Failed;
+}
+
+// Opens the database, runs the command on it and closes it.
+int runOnDatabase(CliCommand &command, const QString &db, ConsolePrompts &prompts)
+{
+    const int result = guarded(prompts, [&] {
+        ContentDatabase::openOrCreate(db);
+        TMotivationController controller(ContentDatabase::connection(), prompts);
+        return command.run(controller, prompts);
+    });
     ContentDatabase::close();
     return result;
 }
@@ -109,10 +115,12 @@ int runCli(const QStringList &args)
     if (const QString problem = command->validate(parser, arguments); !problem.isEmpty())
         return usageError(problem);
 
+    ConsolePrompts prompts(command->answersYes());
+    if (!command->usesDatabase())
+        return guarded(prompts, [&] { return command->runWithoutDatabase(prompts); });
     QString db = parser.value(CliCommandTable::databaseOption());
     if (db.isEmpty())
         db = AppPaths::besideExecutable(QStringLiteral("database.abs"));
-    ConsolePrompts prompts(command->answersYes());
     if (!command->createsDatabase() && !QFileInfo::exists(db)) {
         prompts.error(QStringLiteral("Ошибка"), QStringLiteral("Нет файла базы данных: %1").arg(db));
         return CliCommand::Failed;

@@ -58,11 +58,18 @@ QString ExportCommand::run(Mode mode, const ExportDialogEditor &dialog)
     }
 
     const QString path = QDir(m_exportFolder).filePath(ExportStamp::fileName(m_clock()));
-    return writeTo(path) ? path : QString();
+    const bool publish = mode == Mode::Export && m_settings.PutToFTP && m_publisher;
+    return write(path, publish) ? path : QString();
 }
 
 bool ExportCommand::writeTo(const QString &path)
 {
+    return write(path, false);
+}
+
+bool ExportCommand::write(const QString &path, bool publish)
+{
+    m_published = false;
     m_controller.commitPageEdits();
     if (!m_controller.hasMotivations()) {
         m_prompts.information(QStringLiteral("Квизмара"), QStringLiteral("Нет данных для экспорта!"));
@@ -73,5 +80,7 @@ bool ExportCommand::writeTo(const QString &path)
     WindowGuard guard(m_prompts);
     m_prompts.ProgressStart(QStringLiteral("Экспорт данных"), work);
     TestXmlWriter::WriteTestXml(m_controller, m_prompts, path);
+    if (publish)
+        m_published = m_publisher(path);
     return true;
 }

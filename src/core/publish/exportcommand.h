@@ -18,6 +18,8 @@ class ExportCommand
 public:
     enum class Mode { Export, Report };
     using Clock = std::function<QDateTime()>;
+    // Publishes the document just written; true when it reached the server.
+    using Publisher = std::function<bool(const QString &exportFile)>;
 
     ExportCommand(TMotivationController &controller, Prompts &prompts, const QString &exportFolder,
                   ExportSettings &settings, Clock clock = &QDateTime::currentDateTime);
@@ -29,14 +31,24 @@ public:
     // window closed again in every case.
     QString run(Mode mode, const ExportDialogEditor &dialog);
 
+    // What an export does after writing when the person chose to publish (the check box, kept in
+    // the settings' PutToFTP). It runs while the main window is still disabled.
+    void setPublisher(Publisher publisher) { m_publisher = std::move(publisher); }
+    // Whether the last run published its document successfully.
+    bool published() const { return m_published; }
+
     // Writes the document to path with the progress window, the main window disabled meanwhile.
     // False when there is nothing to export (the person has been told). Throws OperationError.
     bool writeTo(const QString &path);
 
 private:
+    bool write(const QString &path, bool publish);
+
     TMotivationController &m_controller;
     Prompts &m_prompts;
     QString m_exportFolder;
     ExportSettings &m_settings;
     Clock m_clock;
+    Publisher m_publisher;
+    bool m_published = false;
 };

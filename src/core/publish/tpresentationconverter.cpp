@@ -1,8 +1,10 @@
 #include "core/publish/tpresentationconverter.h"
 
+#include "core/platform/windows1251.h"
 #include "core/store/databaseerror.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <libexslt/exslt.h>
@@ -129,10 +131,31 @@ TPresentationConverter::~TPresentationConverter()
 
 QString TPresentationConverter::Convert(const QString &xml)
 {
-    LibraryMessages messages;
-    const QByteArray bytes = xml.toUtf8();
     // The text is decoded already: its declaration (windows-1251) must not decode it again.
-    DocPtr input(xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), "test.xml", "UTF-8", ReadOptions));
+    return convertBytes(xml.toUtf8(), "UTF-8", QStringLiteral("test.xml"));
+}
+
+QString TPresentationConverter::ConvertFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw OperationError(QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(path, file.errorString()));
+    return convertBytes(file.readAll(), nullptr, QFileInfo(path).fileName());
+}
+
+void TPresentationConverter::saveText(const QString &path, const QString &text)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QString error;
+    if (!Windows1251::writeLines(path, text.split(lineEnd), &error))
+        throw OperationError(error);
+}
+
+QString TPresentationConverter::convertBytes(const QByteArray &bytes, const char *encoding, const QString &url)
+{
+    LibraryMessages messages;
+    const QByteArray name = url.toUtf8();
+    DocPtr input(xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), name.constData(), encoding, ReadOptions));
     if (!input)
         throw OperationError(messages.text(QStringLiteral("Документ не читается как XML")));
 

@@ -23,10 +23,19 @@ public:
     // open and close their output with lines that the files must not carry. Throws OperationError
     // with libxml2's or libxslt's own message when the document cannot be read or transformed.
     QString Convert(const QString &xml);
+    // The same for a document file, read in the encoding it declares. Throws OperationError also
+    // when the file cannot be read.
+    QString ConvertFile(const QString &path);
+
+    // Saves a conversion's result as the runner and the browser read it: windows-1251, CR LF,
+    // replacing an older file only once the new one is complete. Throws OperationError.
+    static void saveText(const QString &path, const QString &text);
 
     // The blanking and trimming above, on a transformation's raw output.
     static QString trimmedOutput(const QString &output);
 
 private:
+    QString convertBytes(const QByteArray &bytes, const char *encoding, const QString &url);
+
     _xsltStylesheet *m_sheet = nullptr;
 };

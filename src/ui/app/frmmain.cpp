@@ -81,6 +81,7 @@ void TfrmMain::buildToolbar()
     connect(ui->btnSetup, &QAction::triggered, this, [this] { btnSetupClick(); });
     connect(ui->btnImport, &QAction::triggered, this, [this] { btnImportClick(); });
     connect(ui->AdvToolBarButton6, &QAction::triggered, this, [this] { AdvToolBarButton6Click(); });
+    connect(ui->btnDocument, &QAction::triggered, this, [this] { btnDocumentClick(); });
     connect(ui->AdvToolBarButton4, &QAction::triggered, this, [this] { AdvToolBarButton4Click(); });
     connect(ui->AdvToolBarButton8, &QAction::triggered, this, &QWidget::close);
 }
@@ -307,13 +308,3 @@ void TfrmMain::AdvToolBarButton4Click()
     ShowAutoCommunities(this, controller().database(), m_workspace.prompts());
 }
 
-void TfrmMain::AdvToolBarButton6Click(bool reportMode)
-{
-    command([&] {
-        ExportCommand(controller(), m_workspace.prompts(), m_workspace.exportFolder(), m_workspace.settings())
-            .run(reportMode ? ExportCommand::Mode::Report : ExportCommand::Mode::Export,
-                 TfrmDoExport::editor(this));
-    });
-    raise();
-    activateWindow();
-}

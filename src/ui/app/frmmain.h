@@ -58,6 +58,10 @@ public:
     void AdvToolBarButton4Click();
     // The export; report mode when the report asks for the document.
     void AdvToolBarButton6Click(bool reportMode = false);
+    // "Документ": the HTML report of the latest export, opened in the desktop's browser.
+    void btnDocumentClick();
+    // Where a finished report goes; the desktop's browser unless a test says otherwise.
+    void setReportOpener(std::function<void(const QString &)> open) { m_openReport = std::move(open); }
     void N23Click();
     void addNodeCommand(bool nested, bool fromToolbar);
     void deleteNodeCommand(bool fromToolbar);
@@ -127,6 +131,7 @@ private:
     int m_activePanel = PanelScheme;
     bool m_savingGroupPage = false;
     bool m_questionSyncing = false;
+    std::function<void(const QString &)> m_openReport;
 };
 
 #include "core/prompts/commandguard.h"

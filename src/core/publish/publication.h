@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/publish/ftpclient.h"
+
+#include <QString>
+
+#include <chrono>
+
+class Prompts;
+struct ExportSettings;
+
+// Makes the runner's server copy of the test current from one export: the plug-in checks the
+// document, the style sheets make the runner's classes in a temporary folder beside the exports,
+// and the folder goes to the FTP server of the export settings. Every failure is told in its own
+// box; the temporary folder is gone afterwards whatever happened.
+class Publication
+{
+public:
+    struct Options
+    {
+        // The plug-in; by default the one beside the executable.
+        QString libraryPath;
+        // Lets the windows repaint while the server is busy.
+        FtpClient::EventPump pump;
+        std::chrono::seconds connectTimeout{30};
+        std::chrono::seconds stallTimeout{60};
+    };
+
+    Publication(Prompts &prompts, const ExportSettings &settings, Options options);
+
+    // Publishes the export at exportFile (a document in the export folder; the temporary folder is
+    // that folder's "temp"). True only when the whole temporary folder reached the server.
+    bool run(const QString &exportFile);
+
+    // The temporary folder a publication of an export in exportFolder uses.
+    static QString temporaryFolder(const QString &exportFolder);
+
+private:
+    void uploadToFtp(FtpClient &client, const QString &folder);
+    void ftpError(const QString &text);
+
+    Prompts &m_prompts;
+    const ExportSettings &m_settings;
+    Options m_options;
+    bool m_uploaded = false;
+};
