@@ -36,6 +36,8 @@ private slots:
     void failureGivesTheWindowBack();
     void missingExportFolderIsMade();
     void editsAPageHoldsAreStoredBeforeWriting();
+    void publishingFollowsTheCheckBox_data();
+    void publishingFollowsTheCheckBox();
 
 private:
     std::unique_ptr<ControllerFixture> m_fixture;
@@ -208,6 +210,38 @@ void TestExportCommand::editsAPageHoldsAreStoredBeforeWriting()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("custom_name=\"\xcd\xe0\xe1\xf0\xe0\xed\xed\xee\xe5\""));
+}
+
+void TestExportCommand::publishingFollowsTheCheckBox_data()
+{
+    QTest::addColumn<bool>("report");
+    QTest::addColumn<bool>("box");
+    QTest::addColumn<bool>("publishes");
+    QTest::newRow("export with the box set") << false << true << true;
+    QTest::newRow("export with the box cleared") << false << false << false;
+    QTest::newRow("report, box set") << true << true << false;
+}
+
+void TestExportCommand::publishingFollowsTheCheckBox()
+{
+    QFETCH(bool, report);
+    QFETCH(bool, box);
+    QFETCH(bool, publishes);
+    m_settings.PutToFTP = box;
+    if (!report)
+        m_dialog->answer(true, box);
+    QStringList published;
+    ExportCommand exporter = command();
+    exporter.setPublisher([&](const QString &path) {
+        // The document is complete and the window still refuses input while it is published.
+        published << path;
+        return QFile::exists(path) && !m_prompts->mainWindowEnabled;
+    });
+    const QString path = exporter.run(report ? ExportCommand::Mode::Report : ExportCommand::Mode::Export,
+                                      m_dialog->editor());
+    QCOMPARE(published, publishes ? QStringList{path} : QStringList{});
+    QCOMPARE(exporter.published(), publishes);
+    QVERIFY(m_prompts->mainWindowEnabled);
 }
 
 QTEST_GUILESS_MAIN(TestExportCommand)
