@@ -9,6 +9,7 @@
 // Then three hostile shapes, generated at n = 100,000 and 2n items: empty content groups, options
 // naming distinct scales that no scale has, and attributes on one element. Each must be imported
 // or refused in well under two seconds at n, and time(2n)/time(n) ≤ 2.2 (linear growth).
+#include "benchprocess.h"
 #include "fixturegenerator.h"
 
 #include "core/store/contentdatabase.h"
@@ -20,72 +21,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <limits>
 
 namespace {
-
-struct Measure
-{
-    double seconds = std::numeric_limits<double>::max();
-    long peakKiB = 0;
-    int code = 0;
-};
-
-// Runs a command with its output sent to a file (or /dev/null), once; wall time and peak RSS.
-Measure runOnce(const QStringList &argv, const QString &stdoutFile = QStringLiteral("/dev/null"),
-                const QString &stdinFile = QString())
-{
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = ::open(QFile::encodeName(stdoutFile).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(out, 1);
-        const int err = ::open("/dev/null", O_WRONLY);
-        ::dup2(err, 2);
-        if (!stdinFile.isEmpty()) {
-            const int in = ::open(QFile::encodeName(stdinFile).constData(), O_RDONLY);
-            ::dup2(in, 0);
-        }
-        std::vector<QByteArray> bytes;
-        for (const QString &a : argv)
-            bytes.push_back(a.toLocal8Bit());
-        std::vector<char *> args;
-        for (QByteArray &b : bytes)
-            args.push_back(b.data());
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    Measure m;
-    m.seconds = timer.nsecsElapsed() / 1e9;
-    m.peakKiB = usage.ru_maxrss;
-    m.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return m;
-}
-
-Measure best(int rounds, const std::function<Measure()> &once)
-{
-    Measure b;
-    for (int i = 0; i < rounds; ++i) {
-        const Measure m = once();
-        if (m.code != 0)
-            return m;
-        if (m.seconds < b.seconds)
-            b.seconds = m.seconds;
-        b.peakKiB = std::max(b.peakKiB, m.peakKiB);
-    }
-    return b;
-}
 
 const char *const HostileHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<test>\n"

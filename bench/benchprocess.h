@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <limits>
+
+// Timing whole processes, the way a script would run them.
+struct Measure
+{
+    double seconds = std::numeric_limits<double>::max();
+    long peakKiB = 0;
+    int code = 0;
+};
+
+// Runs a command with its output sent to a file (or /dev/null), once; wall time and peak RSS.
+Measure runOnce(const QStringList &argv, const QString &stdoutFile = QStringLiteral("/dev/null"),
+                const QString &stdinFile = QString());
+
+// The fastest of rounds runs and the largest peak; the first failing run's code stops it.
+Measure best(int rounds, const std::function<Measure()> &once);
