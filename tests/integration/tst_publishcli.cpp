@@ -1,0 +1,159 @@
+#include "schemefixture.h"
+#include "core/store/contentdatabase.h"
+#include "testfolder.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+// kvizmara-cli's generate, report and publish as a script runs them. The tool runs from a copy in
+// a scratch folder, so that what it keeps beside itself (exports, reports, the plug-in) is the
+// test's own.
+class TestPublishCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void wrongArgumentsAreUsageErrors_data();
+    void wrongArgumentsAreUsageErrors();
+    void generateFromTheDatabaseEqualsGenerateFromItsExport();
+    void generateFromABrokenDocumentWritesNothing();
+    void reportOfADocumentAndOfTheLatestExport();
+
+private:
+    struct Run
+    {
+        int code;
+        QString out;
+        QString err;
+    };
+    Run cli(const QStringList &args, const QProcessEnvironment &extra = {});
+    QString tool() const { return m_folder->file(QStringLiteral("kvizmara-cli")); }
+    static QByteArray bytesOf(const QString &path);
+
+    std::unique_ptr<TestFolder> m_folder;
+};
+
+void TestPublishCli::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    ContentDatabase::openOrCreate(m_folder->databasePath());
+    ContentDatabase::close();
+    TestFolder::exec(m_folder->databasePath(), SchemeFixture::Script);
+    TestFolder::exec(m_folder->databasePath(), "update motivations set vcIfChecked = 'current_goal:' || vcMotivationName");
+    QVERIFY(QFile::copy(QStringLiteral(KV_BIN_DIR "/kvizmara-cli"), tool()));
+    QVERIFY(QFile::copy(QStringLiteral(KV_BIN_DIR "/xml2base.so"), m_folder->file(QStringLiteral("xml2base.so"))));
+}
+
+TestPublishCli::Run TestPublishCli::cli(const QStringList &args, const QProcessEnvironment &extra)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The stored export settings are this folder's, never the user's own.
+    env.insert(QStringLiteral("HOME"), m_folder->path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder->file(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_folder->file(QStringLiteral("data")));
+    env.remove(QStringLiteral("KVIZMARA_FTP_PASSWORD"));
+    for (const QString &key : extra.keys())
+        env.insert(key, extra.value(key));
+    p.setProcessEnvironment(env);
+    p.start(tool(), args);
+    if (!p.waitForFinished(120000))
+        return {-1, {}, QStringLiteral("timed out")};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+QByteArray TestPublishCli::bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestPublishCli::wrongArgumentsAreUsageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("generate without a folder") << QStringList{"generate", "--xml", "a.xml"} << "--out";
+    QTest::newRow("generate from a document and a database")
+        << QStringList{"generate", "--xml", "a.xml", "--db", "b.abs", "--out", "d"} << "exclude";
+    QTest::newRow("report from a document and a database")
+        << QStringList{"report", "--db", "b.abs", "--xml", "a.xml"} << "exclude";
+    QTest::newRow("a password on the command line") << QStringList{"publish", "--password", "secret"} << "--password";
+    QTest::newRow("publish with a document") << QStringList{"publish", "--xml", "a.xml"} << "--xml";
+}
+
+void TestPublishCli::wrongArgumentsAreUsageErrors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, problem);
+    const Run run = cli(args);
+    QCOMPARE(run.code, 2);
+    const QString first = run.err.section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(first.contains(problem), qPrintable(first));
+    QVERIFY(run.err.contains(QStringLiteral("kvizmara-cli generate [--db FILE] [--xml FILE] [--out DIR]")));
+    QVERIFY(run.err.contains(QStringLiteral("kvizmara-cli report [--db FILE] [--xml FILE] [--out FILE]")));
+    QVERIFY(run.err.contains(
+        QStringLiteral("kvizmara-cli publish [--db FILE] [--server HOST[:PORT]] [--login NAME] [--path DIR]")));
+    QVERIFY(run.err.contains(QStringLiteral("KVIZMARA_FTP_PASSWORD")));
+}
+
+void TestPublishCli::generateFromTheDatabaseEqualsGenerateFromItsExport()
+{
+    const QString doc = m_folder->file(QStringLiteral("doc.xml"));
+    QCOMPARE(cli({"export", "--db", m_folder->databasePath(), "--out", doc}).code, 0);
+
+    const Run fromDocument = cli({"generate", "--xml", doc, "--out", m_folder->file(QStringLiteral("a"))});
+    QCOMPARE(fromDocument.code, 0);
+    const Run fromDatabase = cli({"generate", "--db", m_folder->databasePath(), "--out", m_folder->file("b/c")});
+    QCOMPARE(fromDatabase.code, 0);
+    for (const char *name : {"Comparer.php", "DBUtils.php", "Interpreter.php", "ScaleProvider.php"}) {
+        const QString a = m_folder->file(QStringLiteral("a/") + QLatin1String(name));
+        QVERIFY2(fromDocument.out.contains(a), qPrintable(fromDocument.out));
+        const QByteArray bytes = bytesOf(a);
+        QVERIFY(!bytes.isEmpty());
+        QCOMPARE(bytesOf(m_folder->file(QStringLiteral("b/c/") + QLatin1String(name))), bytes);
+    }
+    // The database's fresh export went to a scratch folder, not among the author's exports.
+    QVERIFY(!QDir(m_folder->file(QStringLiteral("export"))).exists()
+            || QDir(m_folder->file(QStringLiteral("export"))).isEmpty());
+}
+
+void TestPublishCli::generateFromABrokenDocumentWritesNothing()
+{
+    const QString doc = m_folder->file(QStringLiteral("broken.xml"));
+    QFile file(doc);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<test><scale name='a'></test>");
+    file.close();
+    const Run run = cli({"generate", "--xml", doc, "--out", m_folder->file(QStringLiteral("out"))});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("broken.xml")), qPrintable(run.err));
+    QVERIFY(QDir(m_folder->file(QStringLiteral("out"))).entryList(QDir::Files).isEmpty());
+
+    QCOMPARE(cli({"generate", "--db", m_folder->file(QStringLiteral("none.abs")), "--out", "x"}).code, 1);
+}
+
+void TestPublishCli::reportOfADocumentAndOfTheLatestExport()
+{
+    const QString doc = m_folder->file(QStringLiteral("doc.xml"));
+    QCOMPARE(cli({"export", "--db", m_folder->databasePath(), "--out", doc}).code, 0);
+    const Run named = cli({"report", "--xml", doc, "--out", m_folder->file(QStringLiteral("r/report.html"))});
+    QCOMPARE(named.code, 0);
+    QVERIFY(bytesOf(m_folder->file(QStringLiteral("r/report.html"))).startsWith("<html"));
+
+    // As the editor's button: the export folder beside the tool is empty, so the database is
+    // exported first, and the report is named by that export's stamp.
+    const Run latest = cli({"report", "--db", m_folder->databasePath()});
+    QCOMPARE(latest.code, 0);
+    const QStringList exports = QDir(m_folder->file(QStringLiteral("export"))).entryList({"*.xml"}, QDir::Files);
+    QCOMPARE(exports.size(), 1);
+    const QString report = m_folder->file(QStringLiteral("reports/") + QFileInfo(exports.first()).completeBaseName()
+                                          + QStringLiteral(".html"));
+    QVERIFY2(latest.out.contains(report), qPrintable(latest.out));
+    QCOMPARE(bytesOf(report), bytesOf(m_folder->file(QStringLiteral("r/report.html"))));
+}
+
+QTEST_GUILESS_MAIN(TestPublishCli)
+#include "tst_publishcli.moc"
