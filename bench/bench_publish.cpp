@@ -162,9 +162,17 @@ bool measureUpload(const QString &files, const QString &root, QTextStream &out, 
     QStringList names = QDir(files).entryList(QDir::Files);
     for (QString &name : names)
         name = QDir(files).filePath(name);
+    // The login goes through a netrc file: no password on a command line, even a bench's.
+    QTemporaryDir secrets;
+    const QString netrc = secrets.filePath(QStringLiteral("bench.netrc"));
+    QFile credentials(netrc);
+    if (!credentials.open(QIODevice::WriteOnly))
+        return false;
+    credentials.write("machine 127.0.0.1 login bench password bench\n");
+    credentials.close();
     curl = best(3, [&] {
-               return runOnce({QStringLiteral("curl"), QStringLiteral("-s"), QStringLiteral("--user"),
-                               QStringLiteral("bench:bench"), QStringLiteral("-T"),
+               return runOnce({QStringLiteral("curl"), QStringLiteral("-s"), QStringLiteral("--netrc-file"), netrc,
+                               QStringLiteral("-T"),
                                QLatin1Char('{') + names.join(QLatin1Char(',')) + QLatin1Char('}'),
                                QStringLiteral("ftp://%1/").arg(host)});
            }).seconds;
