@@ -245,6 +245,7 @@ private slots:
     void labels_data();
     void labels();
     void dataTextsCannotInject();
+    void longTextsFullOfMarkup();
     void brokenDocumentFails_data();
     void brokenDocumentFails();
     void realExportRenders();
@@ -757,6 +758,24 @@ void TestReport::dataTextsCannotInject()
     QCOMPARE(init.value(QStringLiteral("scale_name")), QLatin1Char('\'') + inScript + QLatin1Char('\''));
     QVERIFY2(awkward.text(QStringLiteral("(//a)[4]/@onclick")).contains(QStringLiteral(".value = '") + inScript + QLatin1String(":' + ")),
              qPrintable(awkward.text(QStringLiteral("(//a)[4]/@onclick"))));
+}
+
+void TestReport::longTextsFullOfMarkup()
+{
+    // Far more characters to escape than the processor allows nested template calls.
+    QString text;
+    for (int i = 0; i < 6000; ++i)
+        text += QStringLiteral("<&\"'>");
+    QString xml = text;
+    xml.replace(QLatin1Char('&'), QLatin1String("&amp;")).replace(QLatin1Char('<'), QLatin1String("&lt;"))
+        .replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    Html html(render(oneGroup(QStringLiteral("<question male=\"%1\" type=\"value-bar\">"
+                                             "<option id=\"q1o1\" male=\"а\" scale=\"%1\"/></question>")
+                                  .arg(xml))));
+    QCOMPARE(html.text(QStringLiteral("//div[@class='question']/div[@class='task']")), text);
+    const QString script = html.text(QStringLiteral("//td[2]/script"));
+    QVERIFY(script.contains(QStringLiteral("'scale_name' : '") + QStringLiteral("\\x3C&\"\\'\\x3E").repeated(6000)
+                            + QStringLiteral("', ")));
 }
 
 void TestReport::brokenDocumentFails_data()
