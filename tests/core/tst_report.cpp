@@ -12,7 +12,6 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/xpath.h>
 
-#include <memory>
 
 namespace {
 
