@@ -1,0 +1,457 @@
+#include "core/publish/ftpclient.h"
+
+#include "core/store/databaseerror.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringList>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <exception>
+
+namespace {
+
+// libcurl wants its global set-up once per process, before the first handle.
+void initialiseCurlOnce()
+{
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (initialised != CURLE_OK)
+        throw OperationError(QString::fromUtf8(curl_easy_strerror(initialised)));
+}
+
+// The password is handed to libcurl apart from the URL, so nothing the server or libcurl says
+// should hold it; should it turn up all the same, it is masked before anyone sees it.
+QString masked(QString text, const QString &password)
+{
+    if (!password.isEmpty())
+        text.replace(password, QStringLiteral("*****"));
+    return text;
+}
+
+// Names go to the server inside a command line of their own; a line break would start another
+// command.
+bool isCommandSafe(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
+    return !name.isEmpty();
+}
+
+// A host name that could carry a user, a path or a query into the URL is refused rather than
+// escaped: it cannot be a server's name.
+bool isHostSafe(const QString &host)
+{
+    if (host.isEmpty())
+        return false;
+    for (const QChar c : host) {
+        if (c.unicode() <= 0x20 || c.unicode() == 0x7f)
+            return false;
+        if (QStringLiteral("/\\@?#%:[]").contains(c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct FtpClient::Session
+{
+    EventPump pump;
+    CURL *curl = nullptr;
+
+    QString server;
+    QString login;
+    QString password;
+    std::chrono::seconds connectTimeout{30};
+    std::chrono::seconds stallTimeout{60};
+
+    bool connected = false;
+    // The server folder the client stands in: libcurl goes back to the login folder before each
+    // request and walks to the folder of the URL, so the folder lives here, not on the server.
+    bool absolute = false;
+    QStringList folder;
+
+    // Per request.
+    QStringList replies;
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_off_t lastMoved = -1;
+    std::chrono::steady_clock::time_point lastMoveAt;
+    bool stalled = false;
+    bool readFailed = false;
+    std::exception_ptr pumpFailure;
+
+    ~Session() { dropHandle(); }
+
+    void dropHandle()
+    {
+        if (curl)
+            curl_easy_cleanup(curl);
+        curl = nullptr;
+    }
+
+    void requireConnected() const
+    {
+        if (!connected || !curl)
+            throw OperationError(QStringLiteral("Нет подключения к фтп серверу."));
+    }
+
+    QByteArray baseUrl() const
+    {
+        QString host = server.trimmed();
+        int port = 21;
+        const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+            bool ok = false;
+            port = host.mid(colon + 1).toInt(&ok);
+            if (!ok || port < 1 || port > 65535)
+                throw OperationError(QStringLiteral("Неверный адрес фтп сервера: ") + server);
+            host.truncate(colon);
+        }
+        if (!isHostSafe(host))
+            throw OperationError(QStringLiteral("Неверный адрес фтп сервера: ") + server);
+        return QByteArray("ftp://") + host.toUtf8() + ':' + QByteArray::number(port) + '/';
+    }
+
+    static QByteArray folderPath(bool isAbsolute, const QStringList &parts)
+    {
+        // A leading "%2F" makes libcurl start from the server's root instead of the login
+        // folder.
+        QByteArray path = isAbsolute ? QByteArray("%2F") : QByteArray();
+        for (const QString &part : parts)
+            path += QUrl::toPercentEncoding(part) + '/';
+        return path;
+    }
+
+    QString lastReply() const { return replies.isEmpty() ? QString() : replies.last(); }
+
+    bool lastReplyIsRefusal() const
+    {
+        const QString reply = lastReply();
+        return !reply.isEmpty() && (reply.at(0) == QLatin1Char('4') || reply.at(0) == QLatin1Char('5'));
+    }
+
+    // Why the last request failed: the server's own refusal when it gave one, libcurl's reason
+    // otherwise.
+    QString reason(CURLcode code) const
+    {
+        QString text;
+        if (stalled)
+            text = QStringLiteral("Обмен с фтп сервером прерван: нет данных %1 с.").arg(stallTimeout.count());
+        else if (readFailed)
+            text = QStringLiteral("Ошибка чтения файла.");
+        else if (lastReplyIsRefusal())
+            text = lastReply();
+        else if (errorText[0] != '\0')
+            text = QString::fromUtf8(errorText);
+        else
+            text = QString::fromUtf8(curl_easy_strerror(code));
+        return masked(text, password);
+    }
+
+    static size_t onHeader(char *buffer, size_t size, size_t count, void *data)
+    {
+        auto *self = static_cast<Session *>(data);
+        const size_t length = size * count;
+        const QByteArray line = QByteArray(buffer, static_cast<qsizetype>(length)).trimmed();
+        // Only the server's reply lines; nothing libcurl makes up for itself.
+        if (line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line.at(0)))
+            && std::isdigit(static_cast<unsigned char>(line.at(1)))
+            && std::isdigit(static_cast<unsigned char>(line.at(2))))
+            self->replies << QString::fromUtf8(line);
+        return length;
+    }
+
+    static size_t onRead(char *buffer, size_t size, size_t count, void *data)
+    {
+        auto *source = static_cast<QFile *>(data);
+        const qint64 read = source->read(buffer, static_cast<qint64>(size * count));
+        if (read < 0)
+            return CURL_READFUNC_ABORT;
+        return static_cast<size_t>(read);
+    }
+
+    static int onProgress(void *data, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded)
+    {
+        auto *self = static_cast<Session *>(data);
+        if (self->pump) {
+            try {
+                self->pump();
+            } catch (...) {
+                self->pumpFailure = std::current_exception();
+                return 1;
+            }
+        }
+        // libcurl's own speed check sleeps while it waits for the reply after a transfer; this
+        // one also covers that wait.
+        const auto now = std::chrono::steady_clock::now();
+        const curl_off_t moved = downloaded + uploaded;
+        if (moved != self->lastMoved) {
+            self->lastMoved = moved;
+            self->lastMoveAt = now;
+        } else if (now - self->lastMoveAt >= self->stallTimeout) {
+            self->stalled = true;
+            return 1;
+        }
+        return 0;
+    }
+
+    // One request: a URL naming a folder (ends in "/"), or a file to store there. Quote commands
+    // run before the walk to the folder, pre-quote commands after it.
+    CURLcode run(const QByteArray &url, QFile *source = nullptr, curl_slist *quote = nullptr,
+                 curl_slist *preQuote = nullptr)
+    {
+        if (!curl) {
+            initialiseCurlOnce();
+            curl = curl_easy_init();
+            if (!curl)
+                throw OperationError(QStringLiteral("Ошибка подключения к фтп серверу."));
+        }
+        // Options start afresh each time; the connection itself stays with the handle.
+        curl_easy_reset(curl);
+        const QByteArray user = login.toUtf8();
+        const QByteArray secret = password.toUtf8();
+        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, secret.constData());
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeout.count()));
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallTimeout.count()));
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(stallTimeout.count()));
+        curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+        curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Session::onHeader);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Session::onProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        if (source) {
+            curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+            curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Session::onRead);
+            curl_easy_setopt(curl, CURLOPT_READDATA, source);
+            curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source->size()));
+        } else {
+            curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        }
+        if (quote)
+            curl_easy_setopt(curl, CURLOPT_QUOTE, quote);
+        if (preQuote)
+            curl_easy_setopt(curl, CURLOPT_PREQUOTE, preQuote);
+
+        replies.clear();
+        errorText[0] = '\0';
+        lastMoved = -1;
+        lastMoveAt = std::chrono::steady_clock::now();
+        stalled = false;
+        readFailed = false;
+        pumpFailure = nullptr;
+
+        const CURLcode code = curl_easy_perform(curl);
+        if (source && source->error() != QFileDevice::NoError)
+            readFailed = true;
+        // The lists and the buffers above die with this call; libcurl must not keep them.
+        curl_easy_setopt(curl, CURLOPT_QUOTE, static_cast<curl_slist *>(nullptr));
+        curl_easy_setopt(curl, CURLOPT_PREQUOTE, static_cast<curl_slist *>(nullptr));
+        curl_easy_setopt(curl, CURLOPT_READDATA, static_cast<void *>(nullptr));
+        if (pumpFailure)
+            std::rethrow_exception(pumpFailure);
+        return code;
+    }
+
+    QByteArray urlOf(bool isAbsolute, const QStringList &parts) const
+    {
+        return baseUrl() + folderPath(isAbsolute, parts);
+    }
+
+    QByteArray currentUrl() const { return urlOf(absolute, folder); }
+
+    // A command run in the current folder; throws with the server's reply when it is refused.
+    void command(const QString &verb, const QString &name)
+    {
+        requireConnected();
+        if (!isCommandSafe(name))
+            throw OperationError(QStringLiteral("Недопустимое имя: ") + name);
+        const QByteArray line = verb.toUtf8() + ' ' + name.toUtf8();
+        curl_slist *list = curl_slist_append(nullptr, line.constData());
+        CURLcode code = CURLE_OK;
+        try {
+            code = run(currentUrl(), nullptr, nullptr, list);
+        } catch (...) {
+            curl_slist_free_all(list);
+            throw;
+        }
+        curl_slist_free_all(list);
+        if (code != CURLE_OK)
+            throw OperationError(reason(code));
+    }
+};
+
+FtpClient::FtpClient(EventPump pump) : m_session(std::make_unique<Session>())
+{
+    m_session->pump = std::move(pump);
+}
+
+FtpClient::~FtpClient() = default;
+
+void FtpClient::configure(const QString &server, const QString &login, const QString &password)
+{
+    m_session->server = server;
+    m_session->login = login;
+    m_session->password = password;
+}
+
+void FtpClient::setTimeouts(std::chrono::seconds connect, std::chrono::seconds stall)
+{
+    m_session->connectTimeout = connect;
+    m_session->stallTimeout = stall;
+}
+
+void FtpClient::Connect()
+{
+    Session &s = *m_session;
+    s.connected = false;
+    s.absolute = false;
+    s.folder.clear();
+    // A fresh handle: whatever an earlier session left open is not this login's.
+    s.dropHandle();
+    const CURLcode code = s.run(s.currentUrl());
+    if (code != CURLE_OK) {
+        const QString why = s.reason(code);
+        s.dropHandle();
+        throw OperationError(why);
+    }
+    s.connected = true;
+}
+
+bool FtpClient::Connected() const
+{
+    return m_session->connected;
+}
+
+bool FtpClient::ChangeDir(const QString &path, QString &reply)
+{
+    Session &s = *m_session;
+    s.requireConnected();
+    reply.clear();
+
+    CURLcode code = CURLE_OK;
+    bool isAbsolute = s.absolute;
+    QStringList parts = s.folder;
+    if (path.trimmed().isEmpty()) {
+        // No folder to walk to: the server is asked as it stands and answers for itself. A server
+        // that takes a bare CWD goes to the login folder, so that is where libcurl is sent next.
+        isAbsolute = false;
+        parts.clear();
+        curl_slist *list = curl_slist_append(nullptr, "CWD");
+        try {
+            code = s.run(s.urlOf(isAbsolute, parts), nullptr, list);
+        } catch (...) {
+            curl_slist_free_all(list);
+            throw;
+        }
+        curl_slist_free_all(list);
+    } else {
+        if (path.startsWith(QLatin1Char('/'))) {
+            isAbsolute = true;
+            parts.clear();
+        }
+        for (const QString &part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            if (part != QLatin1String("."))
+                parts << part;
+        }
+        code = s.run(s.urlOf(isAbsolute, parts));
+    }
+    if (code != CURLE_OK) {
+        reply = s.lastReplyIsRefusal() ? masked(s.lastReply(), s.password) : s.reason(code);
+        return false;
+    }
+    s.absolute = isAbsolute;
+    s.folder = parts;
+    // The answer to the change itself; when libcurl already stood there it sent none.
+    reply = s.lastReply();
+    for (const QString &line : std::as_const(s.replies)) {
+        if (line.startsWith(QLatin1String("250")))
+            reply = line;
+    }
+    reply = masked(reply, s.password);
+    return true;
+}
+
+void FtpClient::MakeDir(const QString &name)
+{
+    m_session->command(QStringLiteral("MKD"), name);
+}
+
+void FtpClient::RemoveDir(const QString &name)
+{
+    m_session->command(QStringLiteral("RMD"), name);
+}
+
+void FtpClient::ChangeDirUp()
+{
+    Session &s = *m_session;
+    s.requireConnected();
+    QStringList parts = s.folder;
+    if (!parts.isEmpty() && parts.last() != QLatin1String(".."))
+        parts.removeLast();
+    else if (!s.absolute)
+        parts << QStringLiteral("..");
+    const CURLcode code = s.run(s.urlOf(s.absolute, parts));
+    if (code != CURLE_OK)
+        throw OperationError(s.reason(code));
+    s.folder = parts;
+}
+
+void FtpClient::Put(const QString &localPath, const QString &remoteName)
+{
+    Session &s = *m_session;
+    s.requireConnected();
+    if (!isCommandSafe(remoteName))
+        throw OperationError(QStringLiteral("Недопустимое имя: ") + remoteName);
+    QFile source(localPath);
+    if (!source.open(QIODevice::ReadOnly))
+        throw OperationError(QStringLiteral("Невозможно открыть файл ") + localPath + QStringLiteral(": ")
+                             + source.errorString());
+    const CURLcode code = s.run(s.currentUrl() + QUrl::toPercentEncoding(remoteName), &source);
+    if (code != CURLE_OK)
+        throw OperationError(s.reason(code));
+}
+
+void FtpClient::Disconnect()
+{
+    Session &s = *m_session;
+    if (!s.curl) {
+        s.connected = false;
+        return;
+    }
+    CURLcode code = CURLE_OK;
+    curl_slist *list = curl_slist_append(nullptr, "QUIT");
+    try {
+        code = s.run(s.currentUrl(), nullptr, list);
+    } catch (...) {
+        curl_slist_free_all(list);
+        s.dropHandle();
+        s.connected = false;
+        throw;
+    }
+    curl_slist_free_all(list);
+    // The server closes the line after its goodbye, so libcurl may well report the request as
+    // failed afterwards; the goodbye is what counts.
+    bool goodbye = false;
+    for (const QString &line : std::as_const(s.replies))
+        goodbye = goodbye || line.startsWith(QLatin1String("221"));
+    const QString why = goodbye ? QString() : s.reason(code);
+    s.dropHandle();
+    s.connected = false;
+    s.absolute = false;
+    s.folder.clear();
+    if (!goodbye)
+        throw OperationError(why);
+}
