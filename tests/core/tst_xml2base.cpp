@@ -428,9 +428,13 @@ void TestXml2Base::theHostsErrorHandlersAreLeftInPlace()
     const xmlStructuredErrorFunc structured = [](void *, xmlErrorPtr) { ++hostErrors; };
     int context = 0;
     xmlSetStructuredErrorFunc(&context, structured);
+    const xmlGenericErrorFunc generic = xmlGenericError;
+    void *const genericContext = xmlGenericErrorContext;
     const int line = check(write(document({"<test>", "<unclosed>"})));
     QVERIFY(xmlStructuredError == structured);
     QVERIFY(xmlStructuredErrorContext == static_cast<void *>(&context));
+    QVERIFY(xmlGenericError == generic);
+    QVERIFY(xmlGenericErrorContext == genericContext);
     QCOMPARE(hostErrors, 0);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     QCOMPARE(line, 3);
