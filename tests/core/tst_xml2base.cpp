@@ -399,9 +399,19 @@ void TestXml2Base::hostileDocumentsAreRefusedWithoutReachingOut_data()
     lines.replace(6 - 1, "    <value>&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;</value>");
     QTest::newRow("entities that multiply") << document(lines) << QString() << 2;
 
-    // The import's own refused documents are no exports either.
-    QTest::newRow("the import's billion laughs") << QByteArray() << QStringLiteral("billionlaughs.xml") << 2;
-    QTest::newRow("the import's external entity") << QByteArray() << QStringLiteral("externalentity.xml") << 2;
+    // The documents the import refuses are no exports either; each fails at its first fault.
+    QTest::newRow("import: billion laughs") << QByteArray() << QStringLiteral("billionlaughs.xml") << 2;
+    QTest::newRow("import: external entity") << QByteArray() << QStringLiteral("externalentity.xml") << 2;
+    QTest::newRow("import: external entity in text") << QByteArray() << QStringLiteral("externalentitytext.xml") << 2;
+    QTest::newRow("import: external subset") << QByteArray() << QStringLiteral("externaldtd.xml") << 2;
+    QTest::newRow("import: other root") << QByteArray() << QStringLiteral("otherroot.xml") << 2;
+    QTest::newRow("import: unknown encoding") << QByteArray() << QStringLiteral("unknownencoding.xml") << 1;
+    QTest::newRow("import: empty") << QByteArray() << QStringLiteral("empty.xml") << 1;
+    QTest::newRow("import: not UTF-8") << QByteArray() << QStringLiteral("notutf8.xml") << 3;
+    // An option without its code on line 3 comes before the end tag that crosses on line 4.
+    QTest::newRow("import: malformed") << QByteArray() << QStringLiteral("malformed.xml") << 3;
+    // The question of group "1" without its type on line 5 comes before the testend on line 8.
+    QTest::newRow("import: bad testend") << QByteArray() << QStringLiteral("badtestend.xml") << 5;
 }
 
 void TestXml2Base::hostileDocumentsAreRefusedWithoutReachingOut()
