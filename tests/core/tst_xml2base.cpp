@@ -170,8 +170,8 @@ private slots:
     void faultsGiveTheirLine_data();
     void faultsGiveTheirLine();
     void aFaultFarDownGivesItsExactLine();
-    void hostileDocumentsAreRefusedWithoutReachingOut_data();
-    void hostileDocumentsAreRefusedWithoutReachingOut();
+    void hostileAndRefusedDocumentsFail_data();
+    void hostileAndRefusedDocumentsFail();
     void theHostsErrorHandlersAreLeftInPlace();
 
     void aMissingFileIsNotLoaded_data();
@@ -371,7 +371,7 @@ void TestXml2Base::aFaultFarDownGivesItsExactLine()
     QCOMPARE(check(write(document(lines))), 42 + 70000);
 }
 
-void TestXml2Base::hostileDocumentsAreRefusedWithoutReachingOut_data()
+void TestXml2Base::hostileAndRefusedDocumentsFail_data()
 {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("fixture");
@@ -414,7 +414,7 @@ void TestXml2Base::hostileDocumentsAreRefusedWithoutReachingOut_data()
     QTest::newRow("import: bad testend") << QByteArray() << QStringLiteral("badtestend.xml") << 5;
 }
 
-void TestXml2Base::hostileDocumentsAreRefusedWithoutReachingOut()
+void TestXml2Base::hostileAndRefusedDocumentsFail()
 {
     QFETCH(QByteArray, xml);
     QFETCH(QString, fixture);
