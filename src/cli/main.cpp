@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -89,8 +90,16 @@ int runCli(const QStringList &args)
     // table, so that the value of an option given before the command is not taken for it; its
     // complaints wait for the command's own parser below.
     QList<QCommandLineOption> everyOption{CliCommandTable::databaseOption(), CliCommandTable::helpOption()};
-    for (const auto &command : CliCommandTable::all())
-        everyOption += command->options();
+    // Commands share some options (--out, --xml); the parser takes each name once.
+    for (const auto &command : CliCommandTable::all()) {
+        for (const QCommandLineOption &option : command->options()) {
+            const bool known = std::any_of(everyOption.begin(), everyOption.end(), [&](const QCommandLineOption &o) {
+                return o.names() == option.names();
+            });
+            if (!known)
+                everyOption += option;
+        }
+    }
     QCommandLineParser scan;
     declare(scan, everyOption);
     scan.parse(args);

@@ -142,11 +142,13 @@ void TestPublication::failuresAreToldInTheirOwnBoxes_data()
     QTest::newRow("wrong server folder")
         << "real" << "path"
         << QStringList{"Произошла ошибка при попытке сменить директорию на сервере.\nОтвет ftp сервера: 550…"}
-        << RunnerFiles << false;
+        << QStringList(RunnerFiles + QStringList{"old.php"}) << false;
     QTest::newRow("no right to write") << "real" << "readonly" << QStringList{"Ошибка отправки файлов на сервер.\n…"}
                                        << QStringList{} << false;
+    // The stalled line cannot be closed cleanly either.
     QTest::newRow("server stalls mid-transfer")
-        << "real" << "stall" << QStringList{"Ошибка отправки файлов на сервер.\n…"} << QStringList{} << false;
+        << "real" << "stall" << QStringList{"Ошибка отправки файлов на сервер.\n…", "Ошибка отключения от фтп сервера."}
+        << QStringList{} << false;
 }
 
 void TestPublication::failuresAreToldInTheirOwnBoxes()
@@ -157,7 +159,7 @@ void TestPublication::failuresAreToldInTheirOwnBoxes()
     QFETCH(QStringList, landed);
     QFETCH(bool, tempKept);
 
-    // Something a failed publication left behind.
+    // Something a publication that never finished left behind; it goes up with the rest.
     QVERIFY(QDir().mkpath(temp()));
     QFile leftover(QDir(temp()).filePath(QStringLiteral("old.php")));
     QVERIFY(leftover.open(QIODevice::WriteOnly));
@@ -184,7 +186,7 @@ void TestPublication::failuresAreToldInTheirOwnBoxes()
     QCOMPARE(Publication(prompts(), settings, options).run(m_export), !landed.isEmpty());
 
     const QStringList shown = prompts().ofKind(QStringLiteral("error"));
-    QCOMPARE(shown.size(), errors.size());
+    QVERIFY2(shown.size() == errors.size(), qPrintable(shown.join(QStringLiteral(" // "))));
     for (int i = 0; i < errors.size(); ++i) {
         const QString text = shown.at(i).section(QLatin1Char('|'), 2);
         if (errors.at(i).endsWith(QStringLiteral("…")))
