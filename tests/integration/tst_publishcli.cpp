@@ -1,3 +1,4 @@
+#include "ftpserver.h"
 #include "schemefixture.h"
 #include "core/store/contentdatabase.h"
 #include "testfolder.h"
@@ -20,6 +21,9 @@ private slots:
     void generateFromTheDatabaseEqualsGenerateFromItsExport();
     void generateFromABrokenDocumentWritesNothing();
     void reportOfADocumentAndOfTheLatestExport();
+    void publishSendsTheRunnerClasses();
+    void publishThatSendsNothingFails_data();
+    void publishThatSendsNothingFails();
 
 private:
     struct Run
@@ -153,6 +157,87 @@ void TestPublishCli::reportOfADocumentAndOfTheLatestExport()
                                           + QStringLiteral(".html"));
     QVERIFY2(latest.out.contains(report), qPrintable(latest.out));
     QCOMPARE(bytesOf(report), bytesOf(m_folder->file(QStringLiteral("r/report.html"))));
+}
+
+namespace {
+
+const QString Login = QStringLiteral("author");
+const QString Password = QStringLiteral("s3cret-пароль");
+
+QProcessEnvironment withPassword(const QString &password)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("KVIZMARA_FTP_PASSWORD"), password);
+    return env;
+}
+
+}
+
+void TestPublishCli::publishSendsTheRunnerClasses()
+{
+    TestFolder server;
+    QVERIFY(QDir().mkpath(server.file(QStringLiteral("site"))));
+    FtpServer ftp(server.path(), Login, Password);
+    QVERIFY2(ftp.isRunning(), qPrintable(ftp.failure()));
+
+    // Everything from the options and the environment.
+    Run run = cli({"publish", "--db", m_folder->databasePath(), "--server", ftp.address(), "--login", Login, "--path",
+                   "site"},
+                  withPassword(Password));
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    const QStringList sent{"Comparer.php", "DBUtils.php", "Interpreter.php", "ScaleProvider.php"};
+    QCOMPARE(QDir(server.file(QStringLiteral("site"))).entryList(QDir::Files, QDir::Name), sent);
+    const QStringList exports = QDir(m_folder->file(QStringLiteral("export"))).entryList({"*.xml"}, QDir::Files);
+    QCOMPARE(exports.size(), 1);
+    QVERIFY(run.out.contains(exports.first()));
+    QVERIFY(!QFileInfo::exists(m_folder->file(QStringLiteral("export/temp"))));
+    QVERIFY(!run.out.contains(Password) && !run.err.contains(Password));
+
+    // Everything from the stored settings, the password as an earlier version stored it.
+    QVERIFY(QDir(server.file(QStringLiteral("site"))).removeRecursively());
+    QVERIFY(QDir().mkpath(server.file(QStringLiteral("stored"))));
+    QVERIFY(QDir().mkpath(m_folder->file(QStringLiteral("config"))));
+    QFile ini(m_folder->file(QStringLiteral("config/Questara.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[Export]\nFTPServer=%1\nFTPLogin=%2\nFTPPassword=plain\nFTPPath=stored\nPutToFTP=0\n")
+                  .arg(ftp.address(), Login)
+                  .toUtf8());
+    ini.close();
+    TestFolder otherServer;
+    QVERIFY(QDir().mkpath(otherServer.file(QStringLiteral("stored"))));
+    FtpServer plain(otherServer.path(), Login, QStringLiteral("plain"));
+    QVERIFY(plain.isRunning());
+    run = cli({"publish", "--db", m_folder->databasePath(), "--server", plain.address()});
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QCOMPARE(QDir(otherServer.file(QStringLiteral("stored"))).entryList(QDir::Files, QDir::Name), sent);
+}
+
+void TestPublishCli::publishThatSendsNothingFails_data()
+{
+    QTest::addColumn<QString>("server");  // closed, password
+    QTest::addColumn<QString>("told");
+    QTest::newRow("closed port") << "closed" << "Ошибка подключения к фтп серверу.";
+    QTest::newRow("wrong password") << "password" << "Подключение к фтп серверу невозможно.";
+}
+
+void TestPublishCli::publishThatSendsNothingFails()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, told);
+    TestFolder root;
+    FtpServer ftp(root.path(), Login, QStringLiteral("other"));
+    QVERIFY(ftp.isRunning());
+    const QString address = server == QLatin1String("closed")
+                                ? QStringLiteral("127.0.0.1:%1").arg(FtpServer::closedPort())
+                                : ftp.address();
+    const Run run = cli({"publish", "--db", m_folder->databasePath(), "--server", address, "--login", Login},
+                        withPassword(Password));
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(told), qPrintable(run.err));
+    QVERIFY(run.err.contains(QStringLiteral("Тест не опубликован")));
+    QVERIFY(!run.out.contains(Password) && !run.err.contains(Password));
+    QVERIFY(QDir(root.path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(!QFileInfo::exists(m_folder->file(QStringLiteral("export/temp"))));
 }
 
 QTEST_GUILESS_MAIN(TestPublishCli)
