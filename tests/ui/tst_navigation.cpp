@@ -14,6 +14,7 @@
 #include "scriptedprompts.h"
 #include "core/store/contentdatabase.h"
 #include "modaldialogscript.h"
+#include "ftpserver.h"
 #include "testfolder.h"
 #include "widgetlookup.h"
 
@@ -90,6 +91,7 @@ private slots:
     void widerWindowWidensDictionaryColumns();
     void searchJumpsToQuestionOrGroup();
     void exportThenImportFromTheWindow();
+    void publishThenReportFromTheWindow();
     void questionTreeKeysOpenTheirDialogsOverTheWindow();
     void focusedQuestionTakesTheSchemeTreeAlong();
 
@@ -658,6 +660,46 @@ void TestNavigation::exportThenImportFromTheWindow()
     const int asked = m_prompts->asked.size();
     named<QAction>("btnImport")->trigger();
     QCOMPARE(m_prompts->asked.size(), asked + 1);
+}
+
+void TestNavigation::publishThenReportFromTheWindow()
+{
+    TestFolder::exec(m_folder->databasePath(), "update motivations set vcIfChecked = 'current_goal:' || vcMotivationName");
+    QVERIFY(QFile::copy(QStringLiteral(KV_BIN_DIR "/xml2base.so"), m_folder->file(QStringLiteral("xml2base.so"))));
+    TestFolder root;
+    FtpServer ftp(root.path(), QStringLiteral("author"), QStringLiteral("secret"));
+    QVERIFY2(ftp.isRunning(), qPrintable(ftp.failure()));
+    ExportSettings &settings = m_w->workspace().settings();
+    settings = ExportSettings{ftp.address(), QStringLiteral("author"), QStringLiteral("secret"), QString(), false};
+
+    // "Экспорт" with the box set publishes.
+    const auto dialog = ModalDialogScript::expect<TfrmDoExport>(QStringLiteral("frmDoExport"), [](TfrmDoExport *shown) {
+        shown->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
+        shown->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    });
+    named<QAction>("AdvToolBarButton6")->trigger();
+    QVERIFY(dialog->verifyShown());
+    QCOMPARE(m_prompts->ofKind("error"), QStringList{});
+    QCOMPARE(QDir(root.path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{"Comparer.php", "DBUtils.php", "Interpreter.php", "ScaleProvider.php"}));
+    QVERIFY(m_prompts->asked.contains("wait|show|Происходит отправка файлов на сервер. Пожалуйста, подождите.."));
+    QVERIFY(!QFileInfo::exists(QDir(m_w->exportFolder()).filePath(QStringLiteral("temp"))));
+    QVERIFY(m_w->isEnabled());
+    const QStringList exported = QDir(m_w->exportFolder()).entryList({"*.xml"}, QDir::Files);
+    QCOMPARE(exported.size(), 1);
+
+    // "Документ" reports on that export without making another, and hands the report to the browser.
+    QStringList opened;
+    m_w->setReportOpener([&opened](const QString &path) { opened << path; });
+    named<QAction>("btnDocument")->trigger();
+    const QString report = m_folder->file(QStringLiteral("reports/") + QFileInfo(exported.first()).completeBaseName()
+                                          + QStringLiteral(".html"));
+    QCOMPARE(opened, QStringList{report});
+    QCOMPARE(QDir(m_w->exportFolder()).entryList({"*.xml"}, QDir::Files), exported);
+    QFile html(report);
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    QVERIFY(html.readAll().startsWith("<html"));
+    QCOMPARE(m_prompts->ofKind("error"), QStringList{});
 }
 
 KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestNavigation)
