@@ -41,18 +41,7 @@ QString GenerateCliCommand::validate(const QCommandLineParser &parser, const QSt
     return m_source.take(parser);
 }
 
-int GenerateCliCommand::run(TMotivationController &controller, Prompts &prompts)
-{
-    const QString document = m_source.exportNow(controller, prompts);
-    return document.isEmpty() ? Failed : generate(document);
-}
-
-int GenerateCliCommand::runWithoutDatabase(Prompts &)
-{
-    return generate(m_source.file());
-}
-
-int GenerateCliCommand::generate(const QString &document)
+int GenerateCliCommand::work(const QString &document, Prompts &)
 {
     if (!QDir().mkpath(m_out))
         throw OperationError(QStringLiteral("Не удалось создать папку \"%1\"").arg(m_out));

@@ -56,29 +56,22 @@ QString ReportCliCommand::validate(const QCommandLineParser &parser, const QStri
     return m_source.take(parser);
 }
 
-int ReportCliCommand::run(TMotivationController &controller, Prompts &prompts)
+QString ReportCliCommand::documentOf(TMotivationController &controller, Prompts &prompts)
 {
-    ReportCommand report(prompts, exportFolder(), reportsFolder());
-    const QString source = report.latestSource([&] {
+    const QString source = ReportCommand(prompts, exportFolder(), reportsFolder()).latestSource([&] {
         ExportSettings settings;
         ExportCommand(controller, prompts, exportFolder(), settings).run(ExportCommand::Mode::Report, {});
     });
-    if (source.isEmpty()) {
+    if (source.isEmpty())
         prompts.error(QStringLiteral("Ошибка"), QStringLiteral("В папке \"%1\" нет экспортированного документа")
                                                      .arg(QDir::toNativeSeparators(exportFolder())));
-        return Failed;
-    }
-    return render(source, report.reportPathFor(source));
+    return source;
 }
 
-int ReportCliCommand::runWithoutDatabase(Prompts &prompts)
+int ReportCliCommand::work(const QString &document, Prompts &prompts)
 {
-    return render(m_source.file(), ReportCommand(prompts, exportFolder(), reportsFolder()).reportPathFor(m_source.file()));
-}
-
-int ReportCliCommand::render(const QString &document, const QString &defaultOut)
-{
-    const QString out = m_out.isEmpty() ? defaultOut : m_out;
+    const QString out =
+        m_out.isEmpty() ? ReportCommand(prompts, exportFolder(), reportsFolder()).reportPathFor(document) : m_out;
     if (!QDir().mkpath(QFileInfo(out).absolutePath()))
         throw OperationError(QStringLiteral("Не удалось создать папку \"%1\"").arg(QFileInfo(out).absolutePath()));
     ReportCommand::render(document, out);

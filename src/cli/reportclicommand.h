@@ -1,24 +1,21 @@
 #pragma once
 
-#include "cli/clicommand.h"
-#include "cli/documentsource.h"
+#include "cli/documentclicommand.h"
 
 // kvizmara-cli report: the HTML report of a test document, or, as the editor's "Документ" does,
 // of the latest export beside the executable (exporting first when there is none).
-class ReportCliCommand : public CliCommand
+class ReportCliCommand : public DocumentCliCommand
 {
 public:
     QString name() const override;
     QString summary() const override;
     QList<QCommandLineOption> options() const override;
     QString validate(const QCommandLineParser &parser, const QStringList &arguments) override;
-    bool usesDatabase() const override { return !m_source.fromFile(); }
-    int run(TMotivationController &controller, Prompts &prompts) override;
-    int runWithoutDatabase(Prompts &prompts) override;
 
 private:
-    int render(const QString &document, const QString &defaultOut);
+    // The latest export beside the executable, made first when there is none.
+    QString documentOf(TMotivationController &controller, Prompts &prompts) override;
+    int work(const QString &document, Prompts &prompts) override;
 
-    DocumentSource m_source;
     QString m_out;
 };
