@@ -12,56 +12,33 @@
 
   Every look-up goes through a key, so the page grows in step with the document.
 -->
-<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
-                xmlns:exsl="http://exslt.org/common" extension-element-prefixes="exsl">
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:output method="text" encoding="utf-8"/>
+
+  <!--
+    The whole page is one growing text, and libxslt appends to it cheaply only while nothing else
+    has been written in between. A variable with content instead of "select" is written as a
+    fragment of its own, after which the next piece of the page copies the page so far. So no
+    variable here has content: values are computed with "select", escaped texts are written again
+    where they are needed twice, and the look-ups go through keys over the test document itself.
+  -->
 
   <xsl:key name="goalGroupByName" match="/test/goalgroup" use="@name"/>
   <!-- A goal's caption is looked up among the goals of goal groups only. -->
   <xsl:key name="goalByName" match="/test/goalgroup/goal" use="@name"/>
-  <xsl:key name="groupById" match="/test/group" use="@id"/>
-  <!-- Keys over the two lists below, each of which is a document of its own. -->
-  <xsl:key name="goalGroupRecordById" match="goalGroupRecord" use="@id"/>
-  <xsl:key name="goalRecordById" match="goalRecord" use="@id"/>
+  <!-- The goal-group choice: one option per goal group, its goto naming the goal group's goal
+       choice group. An option without a goto stands for the id "". -->
+  <xsl:key name="goalGroupOptionByGoto" match="/test/group[@id = '1']/question/option" use="string(@goto)"/>
+  <!-- Options of groups that have an id, by their goto: among them the goal choices, each an
+       option of a group that a goal-group option names, its goto naming the goal's first group.
+       Options without a goto are many and are left out, as one key value shared by many nodes
+       costs libxslt time in the square of their number; the few goal choices among them are
+       below. -->
+  <xsl:key name="optionOfGroupByGoto" match="/test/group[@id]/question/option[string(@goto)]" use="@goto"/>
 
-  <!-- Goal-group list: one record per option of the goal-group choice group. -->
-  <xsl:variable name="goalGroupList">
-    <xsl:for-each select="key('groupById', '1')/question/option">
-      <xsl:variable name="name" select="substring-after(@ifchecked, ':')"/>
-      <goalGroupRecord id="{@goto}" name="{$name}" caption="{key('goalGroupByName', $name)/@caption}"/>
-    </xsl:for-each>
-  </xsl:variable>
-  <xsl:variable name="goalGroups" select="exsl:node-set($goalGroupList)"/>
-
-  <!-- Goal list: one record per option of each goal-group record's goal choice group, with the
-       goal's interpretation and comparison texts. -->
-  <xsl:variable name="goalList">
-    <xsl:for-each select="$goalGroups/goalGroupRecord">
-      <xsl:variable name="choiceId" select="@id"/>
-      <!-- Back in the test document, where the keys over it work. -->
-      <xsl:for-each select="$root">
-        <xsl:for-each select="key('groupById', $choiceId)/question/option">
-          <xsl:variable name="name" select="substring-after(@ifchecked, ':')"/>
-          <xsl:variable name="goal" select="key('goalByName', $name)[1]"/>
-          <goalRecord id="{@goto}" name="{$name}" caption="{$goal/@caption}">
-            <interpretations>
-              <xsl:for-each select="$goal/interpretation/text">
-                <item><xsl:value-of select="."/></item>
-              </xsl:for-each>
-            </interpretations>
-            <comparisons>
-              <xsl:for-each select="$goal/comparison/text">
-                <item><xsl:value-of select="."/></item>
-              </xsl:for-each>
-            </comparisons>
-          </goalRecord>
-        </xsl:for-each>
-      </xsl:for-each>
-    </xsl:for-each>
-  </xsl:variable>
-  <xsl:variable name="goals" select="exsl:node-set($goalList)"/>
-
-  <xsl:variable name="root" select="/"/>
+  <!-- The goal choice groups, and their options without a goto, which stand for the id "". -->
+  <xsl:variable name="goalChoiceGroups" select="/test/group[@id][key('goalGroupOptionByGoto', string(@id))]"/>
+  <xsl:variable name="goalChoicesWithoutGoto" select="$goalChoiceGroups/question/option[not(string(@goto))]"/>
 
   <xsl:template match="/">
     <xsl:apply-templates select="test"/>
@@ -88,47 +65,43 @@ function setValue(control, value) {
 ]]></xsl:text>
     <xsl:for-each select="group">
       <xsl:variable name="id" select="string(@id)"/>
-      <xsl:variable name="goalGroup">
-        <xsl:for-each select="$goalGroups">
-          <xsl:copy-of select="key('goalGroupRecordById', $id)"/>
-        </xsl:for-each>
-      </xsl:variable>
-      <xsl:variable name="goal">
-        <xsl:for-each select="$goals">
-          <xsl:copy-of select="key('goalRecordById', $id)"/>
-        </xsl:for-each>
-      </xsl:variable>
-      <xsl:variable name="goalGroupMatches" select="exsl:node-set($goalGroup)/goalGroupRecord"/>
-      <xsl:variable name="goalMatches" select="exsl:node-set($goal)/goalRecord"/>
+      <xsl:variable name="goalGroupOptions" select="key('goalGroupOptionByGoto', $id)"/>
+      <!-- The goal choices that lead here, each standing once for every goal-group option that
+           names its group. -->
+      <xsl:variable name="goalOptions"
+                    select="key('optionOfGroupByGoto', $id)[key('goalGroupOptionByGoto', string(../../@id))]
+                            | $goalChoicesWithoutGoto[$id = '']"/>
       <xsl:choose>
         <xsl:when test="$id = '1'">
           <xsl:text><![CDATA[<h1>Тесты</h1>
 ]]></xsl:text>
         </xsl:when>
-        <!-- An id that two records share picks neither; the group falls through. -->
-        <xsl:when test="count($goalGroupMatches) = 1">
+        <!-- An id that two goal groups or two goals share picks neither; the group falls through. -->
+        <xsl:when test="count($goalGroupOptions) = 1">
           <xsl:text><![CDATA[<h2>Раздел&nbsp;:&nbsp;]]></xsl:text>
           <xsl:call-template name="html">
-            <xsl:with-param name="text" select="$goalGroupMatches/@caption"/>
+            <xsl:with-param name="text"
+                            select="string(key('goalGroupByName', substring-after($goalGroupOptions/@ifchecked, ':'))/@caption)"/>
           </xsl:call-template>
           <xsl:text><![CDATA[</h2>
 ]]></xsl:text>
         </xsl:when>
-        <xsl:when test="count($goalMatches) = 1">
+        <xsl:when test="count($goalOptions) = 1 and count(key('goalGroupOptionByGoto', string($goalOptions/../../@id))) = 1">
+          <xsl:variable name="goal" select="key('goalByName', substring-after($goalOptions/@ifchecked, ':'))[1]"/>
           <xsl:text><![CDATA[<h3>Тест&nbsp;:&nbsp;]]></xsl:text>
           <xsl:call-template name="html">
-            <xsl:with-param name="text" select="$goalMatches/@caption"/>
+            <xsl:with-param name="text" select="string($goal/@caption)"/>
           </xsl:call-template>
           <xsl:text><![CDATA[</h3>
 <h4>Интерпретации:</h4>
 ]]></xsl:text>
           <xsl:call-template name="list">
-            <xsl:with-param name="items" select="$goalMatches/interpretations/item"/>
+            <xsl:with-param name="items" select="$goal/interpretation/text"/>
           </xsl:call-template>
           <xsl:text><![CDATA[<h4>Сравнения:</h4>
 ]]></xsl:text>
           <xsl:call-template name="list">
-            <xsl:with-param name="items" select="$goalMatches/comparisons/item"/>
+            <xsl:with-param name="items" select="$goal/comparison/text"/>
           </xsl:call-template>
           <xsl:text><![CDATA[<h4>Вопросы:</h4>
 ]]></xsl:text>
@@ -194,23 +167,17 @@ function setValue(control, value) {
     <xsl:variable name="type" select="string(@type)"/>
     <xsl:variable name="qid" select="generate-id()"/>
     <xsl:variable name="valueBar" select="contains($type, 'value-bar')"/>
-    <xsl:variable name="kind">
-      <xsl:choose>
-        <xsl:when test="$type = 'single' or $type = 'enum'">radio</xsl:when>
-        <xsl:when test="$type = 'multiple' or $type = 'enum-multiple'">checkbox</xsl:when>
-        <xsl:when test="$type = 'value'">text</xsl:when>
-      </xsl:choose>
-    </xsl:variable>
-    <xsl:variable name="escapedP">
-      <xsl:call-template name="html">
-        <xsl:with-param name="text" select="$p"/>
-      </xsl:call-template>
-    </xsl:variable>
+    <xsl:variable name="radio" select="$type = 'single' or $type = 'enum'"/>
+    <xsl:variable name="checkBox" select="$type = 'multiple' or $type = 'enum-multiple'"/>
 
     <xsl:text><![CDATA[<div id="d]]></xsl:text>
-    <xsl:value-of select="$escapedP"/>
+    <xsl:call-template name="html">
+      <xsl:with-param name="text" select="$p"/>
+    </xsl:call-template>
     <xsl:text><![CDATA[" name="d]]></xsl:text>
-    <xsl:value-of select="$escapedP"/>
+    <xsl:call-template name="html">
+      <xsl:with-param name="text" select="$p"/>
+    </xsl:call-template>
     <xsl:text><![CDATA[" class="question"]]></xsl:text>
     <xsl:if test="$p != '1'">
       <xsl:text><![CDATA[ style="display: none"]]></xsl:text>
@@ -235,7 +202,7 @@ function setValue(control, value) {
       <xsl:text><![CDATA[<table class="value_bar_table" cellpadding="0" cellspacing="0" border="0">
 ]]></xsl:text>
     </xsl:if>
-    <xsl:if test="$kind = 'text'">
+    <xsl:if test="$type = 'value'">
       <xsl:text><![CDATA[<input type="text" class="question_value" size="200px" name="]]></xsl:text>
       <xsl:call-template name="html">
         <xsl:with-param name="text" select="@id"/>
@@ -258,12 +225,12 @@ function setValue(control, value) {
         <xsl:when test="$valueBar">
           <xsl:call-template name="value-bar-option"/>
         </xsl:when>
-        <xsl:when test="$kind = 'radio'">
+        <xsl:when test="$radio">
           <xsl:call-template name="radio-option">
             <xsl:with-param name="qid" select="$qid"/>
           </xsl:call-template>
         </xsl:when>
-        <xsl:when test="$kind = 'checkbox'">
+        <xsl:when test="$checkBox">
           <xsl:call-template name="checkbox-option">
             <xsl:with-param name="qid" select="$qid"/>
           </xsl:call-template>
@@ -289,38 +256,42 @@ function setValue(control, value) {
     <xsl:param name="qid"/>
     <xsl:param name="position"/>
     <xsl:variable name="field" select="concat('q', $p, 'o', $position, 'id', $qid)"/>
-    <xsl:variable name="fieldAttribute">
-      <xsl:call-template name="html">
-        <xsl:with-param name="text" select="$field"/>
-      </xsl:call-template>
-    </xsl:variable>
-    <xsl:variable name="fieldInScript">
-      <xsl:call-template name="js-string-in-attribute">
-        <xsl:with-param name="text" select="$field"/>
-      </xsl:call-template>
-    </xsl:variable>
     <xsl:text><![CDATA[<input type="text" size="3" readonly name="]]></xsl:text>
-    <xsl:value-of select="$fieldAttribute"/>
+    <xsl:call-template name="html">
+      <xsl:with-param name="text" select="$field"/>
+    </xsl:call-template>
     <xsl:text><![CDATA[" id="]]></xsl:text>
-    <xsl:value-of select="$fieldAttribute"/>
+    <xsl:call-template name="html">
+      <xsl:with-param name="text" select="$field"/>
+    </xsl:call-template>
     <xsl:text><![CDATA["><input type="hidden" name="]]></xsl:text>
-    <xsl:value-of select="$fieldAttribute"/>
+    <xsl:call-template name="html">
+      <xsl:with-param name="text" select="$field"/>
+    </xsl:call-template>
     <xsl:text><![CDATA[h" id="]]></xsl:text>
-    <xsl:value-of select="$fieldAttribute"/>
+    <xsl:call-template name="html">
+      <xsl:with-param name="text" select="$field"/>
+    </xsl:call-template>
     <xsl:text><![CDATA[h"><a href="javascript:void(0)" onclick="counter_]]></xsl:text>
     <xsl:value-of select="$qid"/>
     <xsl:text><![CDATA[ = setValue(document.getElementById(']]></xsl:text>
-    <xsl:value-of select="$fieldInScript"/>
+    <xsl:call-template name="js-string-in-attribute">
+      <xsl:with-param name="text" select="$field"/>
+    </xsl:call-template>
     <xsl:text><![CDATA['), counter_]]></xsl:text>
     <xsl:value-of select="$qid"/>
     <xsl:text><![CDATA[); document.getElementById(']]></xsl:text>
-    <xsl:value-of select="$fieldInScript"/>
+    <xsl:call-template name="js-string-in-attribute">
+      <xsl:with-param name="text" select="$field"/>
+    </xsl:call-template>
     <xsl:text><![CDATA[h').value = ']]></xsl:text>
     <xsl:call-template name="js-string-in-attribute">
       <xsl:with-param name="text" select="concat(@scale, ':')"/>
     </xsl:call-template>
     <xsl:text><![CDATA[' + document.getElementById(']]></xsl:text>
-    <xsl:value-of select="$fieldInScript"/>
+    <xsl:call-template name="js-string-in-attribute">
+      <xsl:with-param name="text" select="$field"/>
+    </xsl:call-template>
     <xsl:text><![CDATA[').value; return false;">]]></xsl:text>
     <xsl:call-template name="label"/>
     <xsl:text><![CDATA[</a>]]></xsl:text>
@@ -328,11 +299,6 @@ function setValue(control, value) {
 
   <!-- A row of the value-bar table: the label, the slider, and the field the slider fills. -->
   <xsl:template name="value-bar-option">
-    <xsl:variable name="field">
-      <xsl:call-template name="html">
-        <xsl:with-param name="text" select="@id"/>
-      </xsl:call-template>
-    </xsl:variable>
     <xsl:text><![CDATA[<tr><td width="30%">]]></xsl:text>
     <xsl:call-template name="label">
       <xsl:with-param name="plain" select="true()"/>
@@ -348,17 +314,25 @@ new slider({'s_name' : ']]></xsl:text>
     </xsl:call-template>
     <xsl:text><![CDATA[', 'n_minValue' : 0, 'n_maxValue' : 10, 'n_value' : 20, 'n_step' : 1}, {'b_vertical' : false, 'b_watch' : true, 'n_controlWidth' : 120, 'n_controlHeight' : 16, 'n_sliderWidth' : 15, 'n_sliderHeight' : 16, 'n_pathLeft' : 1, 'n_pathTop' : 1, 'n_pathLength' : 103, 's_imgControl' : 'img/blueh_bg.gif', 's_imgSlider' : 'img/blueh_sl.gif', 'n_zIndex' : 1});
 </script></td><td><input type="text" size="3" readonly name="]]></xsl:text>
-    <xsl:value-of select="$field"/>
+    <xsl:call-template name="html">
+      <xsl:with-param name="text" select="@id"/>
+    </xsl:call-template>
     <xsl:text><![CDATA[" id="]]></xsl:text>
-    <xsl:value-of select="$field"/>
+    <xsl:call-template name="html">
+      <xsl:with-param name="text" select="@id"/>
+    </xsl:call-template>
     <xsl:text><![CDATA[" value="]]></xsl:text>
     <xsl:call-template name="html">
       <xsl:with-param name="text" select="@ifchecked"/>
     </xsl:call-template>
     <xsl:text><![CDATA["><input type="hidden" name="]]></xsl:text>
-    <xsl:value-of select="$field"/>
+    <xsl:call-template name="html">
+      <xsl:with-param name="text" select="@id"/>
+    </xsl:call-template>
     <xsl:text><![CDATA[h" id="]]></xsl:text>
-    <xsl:value-of select="$field"/>
+    <xsl:call-template name="html">
+      <xsl:with-param name="text" select="@id"/>
+    </xsl:call-template>
     <xsl:text><![CDATA[h"></td></tr>
 ]]></xsl:text>
   </xsl:template>
@@ -445,65 +419,25 @@ new slider({'s_name' : ']]></xsl:text>
     </xsl:choose>
   </xsl:template>
 
-  <!-- Escaping. Each replacement walks its occurrences only, and a text without any of the
-       characters is written as it is. -->
+  <!-- Escaping. Each kind has its set of special characters and replaces each of them by a fixed
+       text; the kinds' replacements never bring in a character that a later step of the same kind
+       would replace again, so every kind is one replacement per character. -->
 
+  <!-- Attribute values and element texts of the page. -->
   <xsl:template name="html">
     <xsl:param name="text"/>
-    <xsl:choose>
-      <xsl:when test="contains($text, '&amp;') or contains($text, '&lt;') or contains($text, '&gt;') or contains($text, '&quot;')">
-        <xsl:variable name="amp">
-          <xsl:call-template name="replace">
-            <xsl:with-param name="text" select="$text"/>
-            <xsl:with-param name="from" select="'&amp;'"/>
-            <xsl:with-param name="to" select="'&amp;amp;'"/>
-          </xsl:call-template>
-        </xsl:variable>
-        <xsl:variable name="lt">
-          <xsl:call-template name="replace">
-            <xsl:with-param name="text" select="string($amp)"/>
-            <xsl:with-param name="from" select="'&lt;'"/>
-            <xsl:with-param name="to" select="'&amp;lt;'"/>
-          </xsl:call-template>
-        </xsl:variable>
-        <xsl:variable name="gt">
-          <xsl:call-template name="replace">
-            <xsl:with-param name="text" select="string($lt)"/>
-            <xsl:with-param name="from" select="'&gt;'"/>
-            <xsl:with-param name="to" select="'&amp;gt;'"/>
-          </xsl:call-template>
-        </xsl:variable>
-        <xsl:call-template name="replace">
-          <xsl:with-param name="text" select="string($gt)"/>
-          <xsl:with-param name="from" select="'&quot;'"/>
-          <xsl:with-param name="to" select="'&amp;quot;'"/>
-        </xsl:call-template>
-      </xsl:when>
-      <xsl:otherwise>
-        <xsl:value-of select="$text"/>
-      </xsl:otherwise>
-    </xsl:choose>
+    <xsl:call-template name="escape">
+      <xsl:with-param name="text" select="$text"/>
+      <xsl:with-param name="specials" select="'&amp;&lt;&gt;&quot;'"/>
+    </xsl:call-template>
   </xsl:template>
 
   <!-- A text inside a PHP single-quoted string that is itself HTML text. -->
   <xsl:template name="php-string">
     <xsl:param name="text"/>
-    <xsl:variable name="backslash">
-      <xsl:call-template name="replace">
-        <xsl:with-param name="text" select="$text"/>
-        <xsl:with-param name="from" select="'\'"/>
-        <xsl:with-param name="to" select="'\\'"/>
-      </xsl:call-template>
-    </xsl:variable>
-    <xsl:variable name="quote">
-      <xsl:call-template name="replace">
-        <xsl:with-param name="text" select="string($backslash)"/>
-        <xsl:with-param name="from">'</xsl:with-param>
-        <xsl:with-param name="to">\'</xsl:with-param>
-      </xsl:call-template>
-    </xsl:variable>
-    <xsl:call-template name="html">
-      <xsl:with-param name="text" select="string($quote)"/>
+    <xsl:call-template name="escape">
+      <xsl:with-param name="text" select="$text"/>
+      <xsl:with-param name="specials" select="concat('\', &quot;'&quot;, '&amp;&lt;&gt;&quot;')"/>
     </xsl:call-template>
   </xsl:template>
 
@@ -512,91 +446,71 @@ new slider({'s_name' : ']]></xsl:text>
        HTML texts, no "<?" or "?>" is left for PHP to take as its own. -->
   <xsl:template name="js-string">
     <xsl:param name="text"/>
-    <xsl:variable name="backslash">
-      <xsl:call-template name="replace">
-        <xsl:with-param name="text" select="$text"/>
-        <xsl:with-param name="from" select="'\'"/>
-        <xsl:with-param name="to" select="'\\'"/>
-      </xsl:call-template>
-    </xsl:variable>
-    <xsl:variable name="quote">
-      <xsl:call-template name="replace">
-        <xsl:with-param name="text" select="string($backslash)"/>
-        <xsl:with-param name="from">'</xsl:with-param>
-        <xsl:with-param name="to">\'</xsl:with-param>
-      </xsl:call-template>
-    </xsl:variable>
-    <xsl:variable name="lt">
-      <xsl:call-template name="replace">
-        <xsl:with-param name="text" select="string($quote)"/>
-        <xsl:with-param name="from" select="'&lt;'"/>
-        <xsl:with-param name="to" select="'\x3C'"/>
-      </xsl:call-template>
-    </xsl:variable>
-    <xsl:variable name="gt">
-      <xsl:call-template name="replace">
-        <xsl:with-param name="text" select="string($lt)"/>
-        <xsl:with-param name="from" select="'&gt;'"/>
-        <xsl:with-param name="to" select="'\x3E'"/>
-      </xsl:call-template>
-    </xsl:variable>
-    <xsl:variable name="cr">
-      <xsl:call-template name="replace">
-        <xsl:with-param name="text" select="string($gt)"/>
-        <xsl:with-param name="from" select="'&#13;'"/>
-        <xsl:with-param name="to" select="'\r'"/>
-      </xsl:call-template>
-    </xsl:variable>
-    <xsl:call-template name="replace">
-      <xsl:with-param name="text" select="string($cr)"/>
-      <xsl:with-param name="from" select="'&#10;'"/>
-      <xsl:with-param name="to" select="'\n'"/>
+    <xsl:call-template name="escape">
+      <xsl:with-param name="text" select="$text"/>
+      <xsl:with-param name="specials" select="concat('\', &quot;'&lt;&gt;&#13;&#10;&quot;)"/>
+      <xsl:with-param name="script" select="true()"/>
     </xsl:call-template>
   </xsl:template>
 
-  <!-- The same, for a script string that stands in an attribute value. -->
+  <!-- The same, for a script string that stands in an attribute value: escaped for the script,
+       then for HTML. -->
   <xsl:template name="js-string-in-attribute">
     <xsl:param name="text"/>
-    <xsl:variable name="script">
-      <xsl:call-template name="js-string">
-        <xsl:with-param name="text" select="$text"/>
-      </xsl:call-template>
-    </xsl:variable>
-    <xsl:call-template name="html">
-      <xsl:with-param name="text" select="string($script)"/>
+    <xsl:call-template name="escape">
+      <xsl:with-param name="text" select="$text"/>
+      <xsl:with-param name="specials" select="concat('\', &quot;'&lt;&gt;&#13;&#10;&amp;&quot;, '&quot;')"/>
+      <xsl:with-param name="script" select="true()"/>
     </xsl:call-template>
   </xsl:template>
 
-  <!-- from is one character throughout, so a long text can be cut anywhere: halving it keeps the
-       recursion shallow however many occurrences the text holds. -->
-  <xsl:template name="replace">
+  <!-- Writes text with each of its specials replaced: the part before the first special as it
+       stands, that special's replacement ("<" and ">" have one for scripts and one for HTML), then
+       the rest the same way. Every kind counts "<" among its specials, so turning every special
+       into "<" finds the first of them in one pass. A long text is halved first, which keeps the
+       recursion shallow however many specials the text holds. -->
+  <xsl:template name="escape">
     <xsl:param name="text"/>
-    <xsl:param name="from"/>
-    <xsl:param name="to"/>
+    <xsl:param name="specials"/>
+    <xsl:param name="script" select="false()"/>
+    <xsl:variable name="marked" select="translate($text, $specials, '&lt;&lt;&lt;&lt;&lt;&lt;&lt;&lt;&lt;&lt;')"/>
     <xsl:choose>
-      <xsl:when test="not(contains($text, $from))">
+      <xsl:when test="not(contains($marked, '&lt;'))">
         <xsl:value-of select="$text"/>
       </xsl:when>
       <xsl:when test="string-length($text) &gt; 256">
         <xsl:variable name="half" select="floor(string-length($text) div 2)"/>
-        <xsl:call-template name="replace">
+        <xsl:call-template name="escape">
           <xsl:with-param name="text" select="substring($text, 1, $half)"/>
-          <xsl:with-param name="from" select="$from"/>
-          <xsl:with-param name="to" select="$to"/>
+          <xsl:with-param name="specials" select="$specials"/>
+          <xsl:with-param name="script" select="$script"/>
         </xsl:call-template>
-        <xsl:call-template name="replace">
+        <xsl:call-template name="escape">
           <xsl:with-param name="text" select="substring($text, $half + 1)"/>
-          <xsl:with-param name="from" select="$from"/>
-          <xsl:with-param name="to" select="$to"/>
+          <xsl:with-param name="specials" select="$specials"/>
+          <xsl:with-param name="script" select="$script"/>
         </xsl:call-template>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:value-of select="substring-before($text, $from)"/>
-        <xsl:value-of select="$to"/>
-        <xsl:call-template name="replace">
-          <xsl:with-param name="text" select="substring-after($text, $from)"/>
-          <xsl:with-param name="from" select="$from"/>
-          <xsl:with-param name="to" select="$to"/>
+        <xsl:variable name="before" select="substring-before($marked, '&lt;')"/>
+        <xsl:variable name="special" select="substring($text, string-length($before) + 1, 1)"/>
+        <xsl:value-of select="$before"/>
+        <xsl:choose>
+          <xsl:when test="$special = '&amp;'">&amp;amp;</xsl:when>
+          <xsl:when test="$special = '&quot;'">&amp;quot;</xsl:when>
+          <xsl:when test="$special = '&lt;' and $script">\x3C</xsl:when>
+          <xsl:when test="$special = '&lt;'">&amp;lt;</xsl:when>
+          <xsl:when test="$special = '&gt;' and $script">\x3E</xsl:when>
+          <xsl:when test="$special = '&gt;'">&amp;gt;</xsl:when>
+          <xsl:when test="$special = '\'">\\</xsl:when>
+          <xsl:when test="$special = &quot;'&quot;">\'</xsl:when>
+          <xsl:when test="$special = '&#13;'">\r</xsl:when>
+          <xsl:when test="$special = '&#10;'">\n</xsl:when>
+        </xsl:choose>
+        <xsl:call-template name="escape">
+          <xsl:with-param name="text" select="substring($text, string-length($before) + 2)"/>
+          <xsl:with-param name="specials" select="$specials"/>
+          <xsl:with-param name="script" select="$script"/>
         </xsl:call-template>
       </xsl:otherwise>
     </xsl:choose>
