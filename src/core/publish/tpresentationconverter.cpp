@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <libexslt/exslt.h>
 #include <libxml/parser.h>
@@ -91,6 +90,10 @@ struct SecurityPrefs
 
 // No external entities, no DTD, nothing from the network.
 constexpr int ReadOptions = XML_PARSE_NONET;
+// A sheet's CDATA sections read as plain text, as libxslt reads a sheet from a file. Kept as
+// sections, each one an xsl:text writes lands in the result as a node of its own that is then
+// merged into the text before it by copying that whole text, which makes text output quadratic.
+constexpr int SheetReadOptions = ReadOptions | XML_PARSE_NOCDATA;
 
 struct DocFree
 {
@@ -109,7 +112,7 @@ TPresentationConverter::TPresentationConverter(const QString &resourceName)
     const QByteArray sheet = resource.readAll();
 
     LibraryMessages messages;
-    xmlDoc *doc = xmlReadMemory(sheet.constData(), static_cast<int>(sheet.size()), "resource.xsl", nullptr, ReadOptions);
+    xmlDoc *doc = xmlReadMemory(sheet.constData(), static_cast<int>(sheet.size()), "resource.xsl", nullptr, SheetReadOptions);
     if (!doc)
         throw OperationError(messages.text(QStringLiteral("Ресурс \"%1\" не читается как XML").arg(resourceName)));
     m_sheet = xsltParseStylesheetDoc(doc); // takes the document, also on failure
@@ -145,9 +148,11 @@ QString TPresentationConverter::ConvertFile(const QString &path)
 
 void TPresentationConverter::saveText(const QString &path, const QString &text)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    // Every line followed by CR LF is the text with its line ends made CR LF, and one more; one
+    // "line" that holds them all is encoded in one go instead of line by line, which costs a
+    // converter per line.
     QString error;
-    if (!Windows1251::writeLines(path, text.split(lineEnd), &error))
+    if (!Windows1251::writeLines(path, QStringList{withCrLf(text, 0, text.size())}, &error))
         throw OperationError(error);
 }
 
@@ -180,17 +185,53 @@ QString TPresentationConverter::convertBytes(const QByteArray &bytes, const char
 
 QString TPresentationConverter::trimmedOutput(const QString &output)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = output.split(lineEnd);
-    lines.first().clear();
-    lines.last().clear();
-    QString joined = lines.join(QStringLiteral("\r\n"));
-    // Blanks and control characters alike: everything up to the space character.
+    // Blanking the first and the last line leaves what lies between the first line end and the
+    // start of the last line. Trimming then takes every line end and blank at its edges, so it can
+    // come before the line ends are made CR LF.
+    const QChar *chars = output.constData();
+    auto isLineEnd = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
     qsizetype from = 0;
-    while (from < joined.size() && joined.at(from).unicode() <= ' ')
+    while (from < output.size() && !isLineEnd(chars[from]))
         ++from;
-    qsizetype to = joined.size();
-    while (to > from && joined.at(to - 1).unicode() <= ' ')
+    qsizetype to = output.size();
+    while (to > from && !isLineEnd(chars[to - 1]))
         --to;
-    return joined.mid(from, to - from);
+    // Blanks and control characters alike: everything up to the space character.
+    while (from < to && chars[from].unicode() <= ' ')
+        ++from;
+    while (to > from && chars[to - 1].unicode() <= ' ')
+        --to;
+    return withCrLf(output, from, to);
+}
+
+QString TPresentationConverter::withCrLf(const QString &text, qsizetype from, qsizetype to)
+{
+    // Counted first, so that a text whose line ends are CR LF already is not copied, and any
+    // other is written once into a string of its final size.
+    const QChar *chars = text.constData();
+    qsizetype lone = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        if (chars[i] == QLatin1Char('\r') && i + 1 < to && chars[i + 1] == QLatin1Char('\n'))
+            ++i;
+        else if (chars[i] == QLatin1Char('\r') || chars[i] == QLatin1Char('\n'))
+            ++lone;
+    }
+    if (lone == 0)
+        return text.mid(from, to - from);
+
+    QString out(to - from + lone, Qt::Uninitialized);
+    QChar *write = out.data();
+    for (qsizetype i = from; i < to; ++i) {
+        const QChar c = chars[i];
+        if (c == QLatin1Char('\r') && i + 1 < to && chars[i + 1] == QLatin1Char('\n')) {
+            *write++ = c;
+            *write++ = chars[++i];
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            *write++ = QLatin1Char('\r');
+            *write++ = QLatin1Char('\n');
+        } else {
+            *write++ = c;
+        }
+    }
+    return out;
 }

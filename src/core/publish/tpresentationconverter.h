@@ -35,6 +35,8 @@ public:
     static QString trimmedOutput(const QString &output);
 
 private:
+    // text[from, to) with each CR LF, lone CR and lone LF written as CR LF.
+    static QString withCrLf(const QString &text, qsizetype from, qsizetype to);
     QString convertBytes(const QByteArray &bytes, const char *encoding, const QString &url);
 
     _xsltStylesheet *m_sheet = nullptr;
