@@ -245,6 +245,7 @@ private slots:
     void labels();
     void dataTextsCannotInject();
     void longTextsFullOfMarkup();
+    void lineBreaksInScriptStrings();
     void brokenDocumentFails_data();
     void brokenDocumentFails();
     void realExportRenders();
@@ -370,6 +371,27 @@ void TestReport::sharedIdsFallThrough_data()
                "<group id=\"1101\"><question type=\"single\">"
                "<option id=\"q1o1\" ifchecked=\"current_goal:a1\" goto=\"2000\"/></question></group>"
                "<group id=\"2000\"/>")
+        << QStringList{QStringLiteral("h1 Тесты"), QStringLiteral("div.group"), QStringLiteral("div.group")};
+    // A goal choice without a goto stands for the id "": the group without an id is its goal's.
+    QTest::newRow("goal choice without goto")
+        << QStringLiteral(
+               "<group id=\"1\"><question type=\"single\">"
+               "<option id=\"q1o1\" goto=\"1101\" ifchecked=\"current_goal:a\"/></question></group>"
+               "<group id=\"1101\"><question type=\"single\">"
+               "<option id=\"q1o1\" ifchecked=\"current_goal:a1\"/></question></group>"
+               "<group/>")
+        << QStringList{QStringLiteral("h1 Тесты"), QStringLiteral("h2 Раздел_:_А"), QStringLiteral("h3 Тест_:_А1"),
+                       QStringLiteral("h4 Интерпретации:"), QStringLiteral("ul()"), QStringLiteral("h4 Сравнения:"),
+                       QStringLiteral("ul()"), QStringLiteral("h4 Вопросы:"), QStringLiteral("div.group")};
+    // The same choice group reached twice: its choice without a goto counts twice.
+    QTest::newRow("goal choice without goto reached twice")
+        << QStringLiteral(
+               "<group id=\"1\"><question type=\"single\">"
+               "<option id=\"q1o1\" goto=\"1101\" ifchecked=\"current_goal:a\"/>"
+               "<option id=\"q1o2\" goto=\"1101\" ifchecked=\"current_goal:b\"/></question></group>"
+               "<group id=\"1101\"><question type=\"single\">"
+               "<option id=\"q1o1\" ifchecked=\"current_goal:a1\"/></question></group>"
+               "<group/>")
         << QStringList{QStringLiteral("h1 Тесты"), QStringLiteral("div.group"), QStringLiteral("div.group")};
 }
 
@@ -775,6 +797,22 @@ void TestReport::longTextsFullOfMarkup()
     const QString script = html.text(QStringLiteral("//td[2]/script"));
     QVERIFY(script.contains(QStringLiteral("'scale_name' : '") + QStringLiteral("\\x3C&\"\\'\\x3E").repeated(6000)
                             + QStringLiteral("', ")));
+}
+
+void TestReport::lineBreaksInScriptStrings()
+{
+    // CR and LF survive in attribute values as character references; inside script strings they
+    // are written as escapes, so no line break splits a string.
+    const QString scale = QStringLiteral("a&#13;b&#10;c&#13;&#10;d");
+    Html html(render(oneGroup(QStringLiteral("<question type=\"value-bar\"><option id=\"q1o1\" male=\"а\" scale=\"%1\"/></question>"
+                                             "<question type=\"click-range\"><option id=\"q2o1\" male=\"б\" scale=\"%1\"/></question>")
+                                  .arg(scale))));
+    const QString inScript = QStringLiteral("a\\rb\\nc\\r\\nd");
+    const QMap<QString, QString> init = sliderArguments(html.text(QStringLiteral("//td[2]/script"))).first;
+    QCOMPARE(init.value(QStringLiteral("scale_name")), QLatin1Char('\'') + inScript + QLatin1Char('\''));
+    const QString onclick = html.text(QStringLiteral("(//a)[1]/@onclick"));
+    QVERIFY2(onclick.contains(QStringLiteral(".value = '") + inScript + QLatin1String(":' + ")), qPrintable(onclick));
+    QVERIFY2(!onclick.contains(QLatin1Char('\r')) && !onclick.contains(QLatin1Char('\n')), qPrintable(onclick));
 }
 
 void TestReport::brokenDocumentFails_data()
