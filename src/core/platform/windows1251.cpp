@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 
@@ -64,24 +65,31 @@ QByteArray characterReference(char32_t codePoint)
     return "&#" + QByteArray::number(static_cast<quint32>(codePoint)) + ';';
 }
 
-// Code points as UTF-32LE; a surrogate pair is one code point, a lone surrogate stays itself
-// (iconv then refuses it and it is written as a reference like any other stranger).
-QByteArray utf32le(const QString &text)
+// What each character of the Basic Multilingual Plane is written as, or -1 when the code page
+// has no byte for it: the code page's bytes read once through iconv and turned around, so that
+// encoding is one look-up a character however long the text.
+using ByteTable = std::array<qint16, 0x10000>;
+
+const ByteTable &bytesOfCharacters()
 {
-    QByteArray units;
-    units.reserve(text.size() * 4);
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t cp = text.at(i).unicode();
-        if (QChar::isHighSurrogate(cp) && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            ++i;
+    static const ByteTable table = [] {
+        ByteTable t;
+        t.fill(-1);
+        for (int b = 0; b < 0x80; ++b)
+            t[b] = static_cast<qint16>(b);
+        Converter converter("UTF-16LE", codePage);
+        if (!converter.valid())
+            return t; // ASCII only: everything else is written as a reference
+        for (int b = 0x80; b < 0x100; ++b) {
+            const char byte = static_cast<char>(b);
+            QByteArray unit;
+            converter.run(&byte, 1, unit, [](const char *, size_t) -> size_t { return 1; });
+            if (unit.size() == 2)
+                t[qFromLittleEndian<quint16>(unit.constData())] = static_cast<qint16>(b);
         }
-        char le[4];
-        qToLittleEndian<quint32>(cp, le);
-        units.append(le, 4);
-    }
-    return units;
+        return t;
+    }();
+    return table;
 }
 
 }
@@ -90,31 +98,23 @@ namespace Windows1251 {
 
 QByteArray encode(const QString &text)
 {
+    const ByteTable &byteOf = bytesOfCharacters();
     QByteArray out;
-    if (text.isEmpty())
-        return out;
     out.reserve(text.size());
-    const QByteArray units = utf32le(text);
-
-    Converter converter(codePage, "UTF-32LE");
-    if (!converter.valid()) {
-        // No converter on this system: ASCII stays, everything else becomes a reference, which
-        // is still the same text to every reader of these files.
-        for (qsizetype i = 0; i < units.size(); i += 4) {
-            const char32_t cp = qFromLittleEndian<quint32>(units.constData() + i);
-            if (cp < 0x80)
-                out.append(static_cast<char>(cp));
-            else
-                out.append(characterReference(cp));
+    const QChar *chars = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t unit = chars[i].unicode();
+        // A surrogate pair is one character, and no code page byte; a lone surrogate stays itself.
+        if (QChar::isHighSurrogate(unit) && i + 1 < n && chars[i + 1].isLowSurrogate()) {
+            out.append(characterReference(QChar::surrogateToUcs4(chars[i], chars[i + 1])));
+            ++i;
+        } else if (const qint16 byte = byteOf[unit]; byte >= 0) {
+            out.append(static_cast<char>(byte));
+        } else {
+            out.append(characterReference(unit));
         }
-        return out;
     }
-
-    converter.run(units.constData(), units.size(), out, [&out](const char *unit, size_t left) -> size_t {
-        if (left >= 4)
-            out.append(characterReference(qFromLittleEndian<quint32>(unit)));
-        return 4;
-    });
     return out;
 }
 
