@@ -32,6 +32,8 @@ class TestWindows1251 : public QObject
 private slots:
     void encode_data();
     void encode();
+    void encodeUtf8LinesMakesLineEndsCrLf_data();
+    void encodeUtf8LinesMakesLineEndsCrLf();
     void decode_data();
     void decode();
     void writesLinesWithCrLf_data();
@@ -79,6 +81,33 @@ void TestWindows1251::encode()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(Windows1251::encode(text), bytes);
+    // The same characters from UTF-8, as a transformation gives them.
+    const bool loneSurrogate = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })
+                               && !text.contains(QStringLiteral("😀"));
+    if (!loneSurrogate) {
+        const QByteArray utf8 = text.toUtf8();
+        QCOMPARE(Windows1251::encodeUtf8Lines(utf8.constData(), utf8.size()), bytes);
+    }
+}
+
+void TestWindows1251::encodeUtf8LinesMakesLineEndsCrLf_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("every kind of line end") << QByteArray("a\r\nb\rc\nd\n\re") << QByteArray("a\r\nb\r\nc\r\nd\r\n\r\ne");
+    QTest::newRow("line end last") << QByteArray("\xD0\xAF\r") << QByteArray("\xDF\r\n");
+    QTest::newRow("a byte that starts nothing") << QByteArray("\xFF" "a") << QByteArray("&#65533;a");
+    QTest::newRow("a sequence cut short at the end") << QByteArray("a\xD0") << QByteArray("a&#65533;");
+    QTest::newRow("a sequence cut by a line end") << QByteArray("\xE2\x9C\n") << QByteArray("&#65533;&#65533;\r\n");
+    QTest::newRow("overlong nul") << QByteArray("\xC0\x80") << QByteArray("&#65533;&#65533;");
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << QByteArray("&#65533;&#65533;&#65533;");
+}
+
+void TestWindows1251::encodeUtf8LinesMakesLineEndsCrLf()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(Windows1251::encodeUtf8Lines(utf8.constData(), utf8.size()), bytes);
 }
 
 void TestWindows1251::decode_data()

@@ -118,6 +118,65 @@ QByteArray encode(const QString &text)
     return out;
 }
 
+namespace {
+
+// The code point of the UTF-8 sequence at text[i], moving i past it; U+FFFD for a byte that
+// starts no complete sequence, moving past that byte alone.
+char32_t nextCodePoint(const unsigned char *text, qsizetype size, qsizetype &i)
+{
+    const unsigned char lead = text[i];
+    int length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    if (lead >= 0xF5)
+        length = 0;
+    if (length == 0 || i + length > size) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        const unsigned char next = text[i + k];
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    // Overlong forms and surrogates are no characters.
+    static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[length] || (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += length;
+    return cp;
+}
+
+}
+
+QByteArray encodeUtf8Lines(const char *utf8, qsizetype size)
+{
+    const ByteTable &byteOf = bytesOfCharacters();
+    const auto *text = reinterpret_cast<const unsigned char *>(utf8);
+    QByteArray out;
+    out.reserve(size + size / 16);
+    qsizetype i = 0;
+    while (i < size) {
+        const unsigned char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out.append("\r\n");
+            i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? 2 : 1;
+        } else if (c < 0x80) {
+            out.append(static_cast<char>(c));
+            ++i;
+        } else if (const char32_t cp = nextCodePoint(text, size, i); cp <= 0xFFFF && byteOf[cp] >= 0) {
+            out.append(static_cast<char>(byteOf[cp]));
+        } else {
+            out.append(characterReference(cp));
+        }
+    }
+    return out;
+}
+
 QString decode(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
@@ -146,7 +205,11 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error)
         content.append(encode(line));
         content.append("\r\n");
     }
+    return writeBytes(path, content, error);
+}
 
+bool writeBytes(const QString &path, const QByteArray &content, QString *error)
+{
     QSaveFile file(path);
     const bool ok = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
     if (!ok) {

@@ -10,6 +10,9 @@
 namespace Windows1251 {
 
 QByteArray encode(const QString &text);
+// UTF-8 text encoded the same way, each line end (CR LF, a lone CR, a lone LF) written as CR LF.
+// A byte that is no UTF-8 stands for U+FFFD.
+QByteArray encodeUtf8Lines(const char *utf8, qsizetype size);
 
 // Bytes the code page leaves undefined become U+FFFD. Numeric character references are left as
 // they stand: only an XML or HTML reader may read them as characters.
@@ -19,5 +22,7 @@ QString decode(const QByteArray &bytes);
 // target first, so a failed write leaves whatever was there before. On failure, *error (when
 // given) says why, naming the file.
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+// The bytes as the whole file, in the same way.
+bool writeBytes(const QString &path, const QByteArray &content, QString *error = nullptr);
 
 }

@@ -50,7 +50,7 @@ QString transform(const QString &xmlPath, const QString &resourceName, const QSt
         throw OperationError(QStringLiteral("Неизвестный ресурс \"%1\"").arg(resourceName));
     TPresentationConverter converter(resourceName);
     const QString path = QDir(outFolder).filePath(name);
-    TPresentationConverter::saveText(path, converter.ConvertFile(xmlPath));
+    converter.ConvertFileTo(xmlPath, path);
     return path;
 }
 

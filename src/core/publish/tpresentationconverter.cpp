@@ -95,6 +95,39 @@ constexpr int ReadOptions = XML_PARSE_NONET;
 // merged into the text before it by copying that whole text, which makes text output quadratic.
 constexpr int SheetReadOptions = ReadOptions | XML_PARSE_NOCDATA;
 
+// Blanking the first and the last line leaves what lies between the first line end and the start
+// of the last line. Trimming then takes every line end and blank at its edges, so it can come
+// before the line ends are made CR LF. The same on UTF-16 and on UTF-8, whose multi-byte
+// characters never hold a byte up to the space character.
+unsigned codeOf(QChar c)
+{
+    return c.unicode();
+}
+
+unsigned codeOf(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+template <typename Char>
+std::pair<qsizetype, qsizetype> trimmedRange(const Char *chars, qsizetype size)
+{
+    auto code = [](Char c) { return codeOf(c); };
+    auto isLineEnd = [&](Char c) { return code(c) == '\r' || code(c) == '\n'; };
+    qsizetype from = 0;
+    while (from < size && !isLineEnd(chars[from]))
+        ++from;
+    qsizetype to = size;
+    while (to > from && !isLineEnd(chars[to - 1]))
+        --to;
+    // Blanks and control characters alike: everything up to the space character.
+    while (from < to && code(chars[from]) <= ' ')
+        ++from;
+    while (to > from && code(chars[to - 1]) <= ' ')
+        --to;
+    return {from, to};
+}
+
 struct DocFree
 {
     void operator()(xmlDoc *doc) const { xmlFreeDoc(doc); }
@@ -102,6 +135,15 @@ struct DocFree
 using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
 }
+
+struct TPresentationConverter::Output
+{
+    std::unique_ptr<xmlChar, void (*)(void *)> buffer{nullptr, xmlFree};
+    int length = 0;
+
+    const char *data() const { return reinterpret_cast<const char *>(buffer.get()); }
+    QString text() const { return QString::fromUtf8(data(), length); }
+};
 
 TPresentationConverter::TPresentationConverter(const QString &resourceName)
 {
@@ -135,28 +177,35 @@ TPresentationConverter::~TPresentationConverter()
 QString TPresentationConverter::Convert(const QString &xml)
 {
     // The text is decoded already: its declaration (windows-1251) must not decode it again.
-    return convertBytes(xml.toUtf8(), "UTF-8", QStringLiteral("test.xml"));
+    return trimmedOutput(transform(xml.toUtf8(), "UTF-8", QStringLiteral("test.xml")).text());
 }
 
-QString TPresentationConverter::ConvertFile(const QString &path)
+QByteArray TPresentationConverter::readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw OperationError(QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(path, file.errorString()));
-    return convertBytes(file.readAll(), nullptr, QFileInfo(path).fileName());
+    return file.readAll();
 }
 
-void TPresentationConverter::saveText(const QString &path, const QString &text)
+QString TPresentationConverter::ConvertFile(const QString &path)
 {
-    // Every line followed by CR LF is the text with its line ends made CR LF, and one more; one
-    // "line" that holds them all is encoded in one go instead of line by line, which costs a
-    // converter per line.
+    return trimmedOutput(transform(readFile(path), nullptr, QFileInfo(path).fileName()).text());
+}
+
+void TPresentationConverter::ConvertFileTo(const QString &xmlPath, const QString &outPath)
+{
+    const Output output = transform(readFile(xmlPath), nullptr, QFileInfo(xmlPath).fileName());
+    const auto [from, to] = trimmedRange(output.data(), output.length);
+    // Saved as lines: each one, the last too, followed by CR LF.
+    QByteArray content = Windows1251::encodeUtf8Lines(output.data() + from, to - from);
+    content.append("\r\n");
     QString error;
-    if (!Windows1251::writeLines(path, QStringList{withCrLf(text, 0, text.size())}, &error))
+    if (!Windows1251::writeBytes(outPath, content, &error))
         throw OperationError(error);
 }
 
-QString TPresentationConverter::convertBytes(const QByteArray &bytes, const char *encoding, const QString &url)
+TPresentationConverter::Output TPresentationConverter::transform(const QByteArray &bytes, const char *encoding, const QString &url)
 {
     LibraryMessages messages;
     const QByteArray name = url.toUtf8();
@@ -174,33 +223,22 @@ QString TPresentationConverter::convertBytes(const QByteArray &bytes, const char
     if (!result || context->state != XSLT_STATE_OK)
         throw OperationError(messages.text(QStringLiteral("Преобразование не удалось")));
 
+    Output output;
     xmlChar *text = nullptr;
-    int length = 0;
-    if (xsltSaveResultToString(&text, &length, result.get(), m_sheet) != 0)
+    const int failed = xsltSaveResultToString(&text, &output.length, result.get(), m_sheet);
+    output.buffer.reset(text);
+    if (failed != 0)
         throw OperationError(messages.text(QStringLiteral("Не удалось получить результат преобразования")));
-    const QString output = QString::fromUtf8(reinterpret_cast<const char *>(text), length);
-    xmlFree(text);
-    return trimmedOutput(output);
+    // A report is many times the size of its document: the trees go before its text is encoded.
+    result.reset();
+    context.reset();
+    input.reset();
+    return output;
 }
 
 QString TPresentationConverter::trimmedOutput(const QString &output)
 {
-    // Blanking the first and the last line leaves what lies between the first line end and the
-    // start of the last line. Trimming then takes every line end and blank at its edges, so it can
-    // come before the line ends are made CR LF.
-    const QChar *chars = output.constData();
-    auto isLineEnd = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
-    qsizetype from = 0;
-    while (from < output.size() && !isLineEnd(chars[from]))
-        ++from;
-    qsizetype to = output.size();
-    while (to > from && !isLineEnd(chars[to - 1]))
-        --to;
-    // Blanks and control characters alike: everything up to the space character.
-    while (from < to && chars[from].unicode() <= ' ')
-        ++from;
-    while (to > from && chars[to - 1].unicode() <= ' ')
-        --to;
+    const auto [from, to] = trimmedRange(output.constData(), output.size());
     return withCrLf(output, from, to);
 }
 

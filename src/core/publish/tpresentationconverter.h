@@ -27,9 +27,10 @@ public:
     // when the file cannot be read.
     QString ConvertFile(const QString &path);
 
-    // Saves a conversion's result as the runner and the browser read it: windows-1251, CR LF,
-    // replacing an older file only once the new one is complete. Throws OperationError.
-    static void saveText(const QString &path, const QString &text);
+    // ConvertFile saved as the runner and the browser read it: windows-1251, CR LF, replacing an
+    // older file only once the new one is complete. The result never becomes a QString on the way:
+    // a report runs to many times its document's size. Throws OperationError.
+    void ConvertFileTo(const QString &xmlPath, const QString &outPath);
 
     // The blanking and trimming above, on a transformation's raw output.
     static QString trimmedOutput(const QString &output);
@@ -37,7 +38,11 @@ public:
 private:
     // text[from, to) with each CR LF, lone CR and lone LF written as CR LF.
     static QString withCrLf(const QString &text, qsizetype from, qsizetype to);
-    QString convertBytes(const QByteArray &bytes, const char *encoding, const QString &url);
+    // The transformation's output as UTF-8, the trees already freed. A view on libxml2's own
+    // buffer, which it keeps alive: a report's text is not copied once more to be held.
+    struct Output;
+    Output transform(const QByteArray &bytes, const char *encoding, const QString &url);
+    static QByteArray readFile(const QString &path);
 
     _xsltStylesheet *m_sheet = nullptr;
 };
