@@ -212,7 +212,8 @@ int main(int argc, char *argv[])
     }
     const double growth = std::max(at2N.generate / atN.generate, at2N.report / atN.report);
     out << "growth: generate " << ratio(at2N.generate, atN.generate) << ", report " << ratio(at2N.report, atN.report)
-        << "\n";
+        << " (xsltproc: " << ratio(at2N.generateFloor, atN.generateFloor) << ", "
+        << ratio(at2N.reportFloor, atN.reportFloor) << ")\n";
 
     QTemporaryDir root;
     double ours = 0;

@@ -92,29 +92,30 @@ bool Publication::run(const QString &exportFile)
         try {
             client.Connect();
         } catch (const OperationError &) {
-            ftpError(QStringLiteral("Ошибка подключения к фтп серверу."));
+            showError(QStringLiteral("Ошибка подключения к фтп серверу."));
         }
         if (!client.Connected())
-            ftpError(QStringLiteral("Подключение к фтп серверу невозможно.\n"
+            showError(QStringLiteral("Подключение к фтп серверу невозможно.\n"
                                     "Проверьте правильность адреса сервера и наличие подключения к сети интернет."));
 
         // The plug-in reads the export itself, not the copy, and runs even without a connection.
         const int line = plugin.parseXLM(exportFile, temp);
         if (line != 0) {
-            ftpError(QStringLiteral("Ошибка в строке %1!").arg(line));
+            showError(QStringLiteral("Ошибка в строке %1!").arg(line));
         } else if (client.Connected()) {
             uploadToFtp(client, temp);
         }
+    } catch (const OperationError &e) {
+        showError(e.text());
     } catch (const std::exception &e) {
-        const auto *operation = dynamic_cast<const OperationError *>(&e);
-        ftpError(operation ? operation->text() : QString::fromLocal8Bit(e.what()));
+        showError(QString::fromLocal8Bit(e.what()));
     }
 
     if (client.Connected()) {
         try {
             client.Disconnect();
         } catch (const OperationError &) {
-            ftpError(QStringLiteral("Ошибка отключения от фтп сервера."));
+            showError(QStringLiteral("Ошибка отключения от фтп сервера."));
         }
     }
     m_prompts.ShowWaitMessage(false);
@@ -125,18 +126,18 @@ void Publication::uploadToFtp(FtpClient &client, const QString &folder)
 {
     QString reply;
     if (!client.ChangeDir(m_settings.FTPPath, reply))
-        ftpError(QStringLiteral("Произошла ошибка при попытке сменить директорию на сервере.\nОтвет ftp сервера: ")
+        showError(QStringLiteral("Произошла ошибка при попытке сменить директорию на сервере.\nОтвет ftp сервера: ")
                  + reply);
     try {
         FtpUpload::UploadFolder(client, folder);
         m_uploaded = true;
     } catch (const OperationError &e) {
         // Half a test on the server is no publication: the author must hear of it.
-        ftpError(QStringLiteral("Ошибка отправки файлов на сервер.\n") + e.text());
+        showError(QStringLiteral("Ошибка отправки файлов на сервер.\n") + e.text());
     }
 }
 
-void Publication::ftpError(const QString &text)
+void Publication::showError(const QString &text)
 {
     m_prompts.ShowWaitMessage(false);
     m_prompts.error(Caption, text);

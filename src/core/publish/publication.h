@@ -37,7 +37,8 @@ public:
 
 private:
     void uploadToFtp(FtpClient &client, const QString &folder);
-    void ftpError(const QString &text);
+    // An error box, the wait window closed first so that the box is not hidden behind it.
+    void showError(const QString &text);
 
     Prompts &m_prompts;
     const ExportSettings &m_settings;
