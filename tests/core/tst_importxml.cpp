@@ -10,6 +10,7 @@
 #include "scripteddialogs.h"
 #include "core/scheme/tmotivationcontroller.h"
 #include "randomtestdocument.h"
+#include "core/store/databasebackup.h"
 #include "schemefixture.h"
 #include "controllerfixture.h"
 #include "scriptedprompts.h"
@@ -55,6 +56,9 @@ private slots:
     void missingScalesAreListedOnceInTheOrderMet();
     void keysStartFromOneOverOldContent();
     void cancellingChangesNothing();
+    void importKeepsACopyOfTheOldTest();
+    void aCopyThatCannotBeMadeStopsTheImport();
+    void copiesBeyondTheNewestTenAreRemoved();
     void badDocumentsLeaveTheDatabaseAsItWas_data();
     void badDocumentsLeaveTheDatabaseAsItWas();
     void hugeAttributeIsRefused();
@@ -79,7 +83,8 @@ private:
     QString write(const QByteArray &bytes, const QString &name = QStringLiteral("test.xml"));
     bool importTest(const QString &body);
     QStringList rows(const QString &statement) const { return TestFolder::rows(db(), statement); }
-    QStringList dumpAll() const;
+    QStringList dumpAll() const { return dumpOf(db()); }
+    static QStringList dumpOf(const QString &file);
     // A motivation "Сфера" named sphere with its target "Цель" named goal, both named through
     // the property dialog's flow as the editor names them; gives their keys.
     std::pair<int, int> makeNamedGoal();
@@ -146,11 +151,12 @@ bool TestImportXml::importTest(const QString &body)
 }
 
 // Every row of every table of the file, sqlite_sequence included, in key order.
-QStringList TestImportXml::dumpAll() const
+QStringList TestImportXml::dumpOf(const QString &file)
 {
     QStringList out;
-    for (const QString &table : rows("select name from sqlite_master where type = 'table' order by name")) {
-        for (const QString &row : rows(QString("select * from %1 order by 1").arg(table)))
+    for (const QString &table :
+         TestFolder::rows(file, "select name from sqlite_master where type = 'table' order by name")) {
+        for (const QString &row : TestFolder::rows(file, QString("select * from %1 order by 1").arg(table)))
             out << table + ": " + row;
     }
     return out;
@@ -921,6 +927,69 @@ void TestImportXml::newQuestionsTakeTheFocusedGroup()
     }
     // Without a question row the answer has nowhere to go.
     QCOMPARE(m_c->InsertAnswer("", "a", -1, 1, -1, "", "", ""), -1);
+}
+
+void TestImportXml::importKeepsACopyOfTheOldTest()
+{
+    TestFolder::exec(db(), SchemeFixture::Script);
+    m_c->LoadSchemeTree();
+    const QStringList before = dumpAll();
+    QVERIFY(importTest(TwoMotivations));
+    QVERIFY(dumpAll() != before);
+
+    const QDir backups(m_folder->file(QStringLiteral("backups")));
+    const QStringList copies = backups.entryList(QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY2(DatabaseBackup::stampOf(copies.first()).isValid(), qPrintable(copies.first()));
+    QCOMPARE(dumpOf(backups.filePath(copies.first())), before);
+}
+
+void TestImportXml::aCopyThatCannotBeMadeStopsTheImport()
+{
+    TestFolder::exec(db(), SchemeFixture::Script);
+    m_c->LoadSchemeTree();
+    const QStringList before = dumpAll();
+    // A file where the folder of the copies would be.
+    QFile blocker(m_folder->file(QStringLiteral("backups")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    QVERIFY(!importTest(TwoMotivations));
+    const QStringList errors = m_prompts->ofKind(QStringLiteral("error"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(QStringLiteral("Резервная копия базы данных не создана")), qPrintable(errors.first()));
+    QCOMPARE(dumpAll(), before);
+    QCOMPARE(m_prompts->progress, QStringList{});
+}
+
+void TestImportXml::copiesBeyondTheNewestTenAreRemoved()
+{
+    TestFolder::exec(db(), SchemeFixture::Script);
+    // Twelve copies a month apart from October on: by name the year's turn would sort wrong.
+    QDateTime when(QDate(2026, 10, 31), QTime(23, 59, 58));
+    DatabaseBackup backup(m_c->database(), [&when] { return when; });
+    const QDir backups(backup.folder());
+    QVERIFY(QDir().mkpath(backups.path()));
+    for (const char *foreign : {"notes.txt", "database-copy.abs"}) {
+        QFile file(backups.filePath(QString::fromLatin1(foreign)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QStringList made;
+    for (int i = 0; i < 12; ++i) {
+        made << QFileInfo(backup.make()).fileName();
+        when = when.addMonths(1);
+    }
+    QCOMPARE(made.first(), QStringLiteral("database-31102026_235958.abs"));
+    QStringList kept = backups.entryList({"database-*.abs"}, QDir::Files);
+    kept.removeOne(QStringLiteral("database-copy.abs"));
+    kept.sort();
+    QStringList newest = made.mid(2);
+    newest.sort();
+    QCOMPARE(kept, newest);
+    QVERIFY(backups.exists(QStringLiteral("notes.txt")));
+    QVERIFY(backups.exists(QStringLiteral("database-copy.abs")));
+    QVERIFY(backups.entryList({"*.part"}, QDir::Files).isEmpty());
+    QCOMPARE(dumpOf(backups.filePath(made.last())), dumpAll());
 }
 
 QTEST_GUILESS_MAIN(TestImportXml)

@@ -2,6 +2,7 @@
 
 #include "core/prompts/prompts.h"
 #include "core/scheme/tmotivationcontroller.h"
+#include "core/store/databasebackup.h"
 #include "core/store/databaseerror.h"
 #include "core/interchange/testxmlimporter.h"
 #include "core/interchange/xmltoplevelreader.h"
@@ -48,6 +49,14 @@ bool ImportTestXml(TMotivationController &controller, Prompts &prompts, const QS
     try {
         survey = document.survey();
         TestXmlImporter::checkDocument(*survey);
+    } catch (const OperationError &error) {
+        prompts.error(QStringLiteral("Ошибка"), error.text());
+        return false;
+    }
+
+    // The old test is kept before anything of it is replaced; without a copy nothing is replaced.
+    try {
+        DatabaseBackup(controller.database()).make();
     } catch (const OperationError &error) {
         prompts.error(QStringLiteral("Ошибка"), error.text());
         return false;

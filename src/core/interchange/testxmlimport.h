@@ -8,7 +8,8 @@ class TMotivationController;
 namespace TestXmlImport {
 
 // Replaces the whole content of the database with the test in the document at path. Asks the
-// person first; checks the document before anything is deleted; rebuilds inside one
+// person first; checks the document before anything is deleted; copies the database into its
+// "backups" folder (a copy that cannot be made stops the import); rebuilds inside one
 // transaction, so any failure leaves the old content exactly as it was; shows the progress
 // window and, at the end, the list of what could not be placed. Reloads the scheme tree and the
 // chart on success. Errors are shown through the prompts; true when the new content is in place.
