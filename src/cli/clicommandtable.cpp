@@ -1,5 +1,6 @@
 #include "cli/clicommandtable.h"
 
+#include "cli/checkclicommand.h"
 #include "cli/exportclicommand.h"
 #include "cli/generateclicommand.h"
 #include "cli/importclicommand.h"
@@ -23,6 +24,7 @@ constexpr std::unique_ptr<CliCommand> (*Commands[])() = {
     &make<GenerateCliCommand>,
     &make<ReportCliCommand>,
     &make<PublishCliCommand>,
+    &make<CheckCliCommand>,
 };
 
 constexpr qsizetype UsageWidth = 90;
