@@ -61,6 +61,56 @@ QList<Column> columnsOf(const QSqlDatabase &db, const QString &table)
     return columns;
 }
 
+// Consecutive entries that put rows of one table back, or take them away, become one
+// statement: a cascade replays as a few hundred statements instead of one per row, and the
+// engine parses a row's values once either way. The rows are independent of each other, so
+// one statement does what the run of them did, its triggers firing row by row as before.
+QStringList merged(const QStringList &statements)
+{
+    static const QString values = QStringLiteral(" VALUES(");
+    static const QString byRowid = QStringLiteral(" WHERE rowid=");
+    QStringList out;
+    QString prefix;
+    QStringList parts;
+    bool inserting = false;
+    auto flush = [&] {
+        if (parts.isEmpty())
+            return;
+        if (parts.size() == 1)
+            out << prefix + (inserting ? values + parts.first() : byRowid + parts.first());
+        else if (inserting)
+            out << prefix + QStringLiteral(" VALUES(") + parts.join(QLatin1String(",("));
+        else
+            out << prefix + QStringLiteral(" WHERE rowid IN (") + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+        parts.clear();
+    };
+    for (const QString &statement : statements) {
+        qsizetype at = -1;
+        bool insert = false;
+        if (statement.startsWith(QLatin1String("INSERT INTO main.\""))) {
+            at = statement.indexOf(values);
+            insert = true;
+        } else if (statement.startsWith(QLatin1String("DELETE FROM main.\""))) {
+            at = statement.indexOf(byRowid);
+        }
+        if (at < 0) {
+            flush();
+            out << statement;
+            continue;
+        }
+        const QString head = statement.left(at);
+        if (parts.isEmpty() || head != prefix || insert != inserting) {
+            flush();
+            prefix = head;
+            inserting = insert;
+        }
+        // An insert keeps its closing parenthesis, given back by the join or by the single form.
+        parts << statement.mid(at + (insert ? values.size() : byRowid.size()));
+    }
+    flush();
+    return out;
+}
+
 QString triggerName(const QString &table, const char *event)
 {
     return QStringLiteral("undo_%1_%2").arg(table, QLatin1String(event));
@@ -234,7 +284,7 @@ UndoLog::Range UndoLog::replay(const Range &range)
         read.finish();
         if (statements.isEmpty())
             return;
-        const QByteArray script = statements.join(QLatin1String(";\n")).toUtf8();
+        const QByteArray script = merged(statements).join(QLatin1String(";\n")).toUtf8();
         char *error = nullptr;
         if (sqlite3_exec(handle, script.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
             const QString text = error ? QString::fromUtf8(error) : QStringLiteral("Ошибка базы данных");
