@@ -1,0 +1,370 @@
+#include "core/undo/undolog.h"
+
+#include "core/store/databaseerror.h"
+#include "core/store/schema.h"
+#include "core/store/sql.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Statements run per call into the engine while a step is replayed: big enough that a cascade
+// of many thousand rows is a few hundred calls, small enough to keep the text short.
+constexpr qint64 ReplayBatch = 1000;
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DatabaseError(QStringLiteral("Соединение не является базой SQLite"));
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+QString identifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+struct Column
+{
+    QString name;
+    bool rowidAlias = false;
+};
+
+QList<Column> columnsOf(const QSqlDatabase &db, const QString &table)
+{
+    QList<Column> columns;
+    int keyColumns = 0;
+    QSqlQuery info = Sql::run(db, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(:1, 'main')"),
+                              Sql::args(table));
+    while (info.next()) {
+        Column column;
+        column.name = info.value(0).toString();
+        const bool key = info.value(2).toInt() > 0;
+        keyColumns += key ? 1 : 0;
+        column.rowidAlias = key && info.value(1).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        columns << column;
+    }
+    if (columns.isEmpty())
+        throw DatabaseError(QStringLiteral("Нет таблицы %1").arg(table));
+    if (keyColumns != 1) {
+        for (Column &column : columns)
+            column.rowidAlias = false;
+    }
+    return columns;
+}
+
+// Consecutive entries that put rows of one table back, or take them away, become one
+// statement: a cascade replays as a few hundred statements instead of one per row, and the
+// engine parses a row's values once either way. The rows are independent of each other, so
+// one statement does what the run of them did, its triggers firing row by row as before.
+QStringList merged(const QStringList &statements)
+{
+    static const QString values = QStringLiteral(" VALUES(");
+    static const QString byRowid = QStringLiteral(" WHERE rowid=");
+    QStringList out;
+    QString prefix;
+    QStringList parts;
+    bool inserting = false;
+    auto flush = [&] {
+        if (parts.isEmpty())
+            return;
+        if (parts.size() == 1)
+            out << prefix + (inserting ? values + parts.first() : byRowid + parts.first());
+        else if (inserting)
+            out << prefix + QStringLiteral(" VALUES(") + parts.join(QLatin1String(",("));
+        else
+            out << prefix + QStringLiteral(" WHERE rowid IN (") + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+        parts.clear();
+    };
+    for (const QString &statement : statements) {
+        qsizetype at = -1;
+        bool insert = false;
+        if (statement.startsWith(QLatin1String("INSERT INTO main.\""))) {
+            at = statement.indexOf(values);
+            insert = true;
+        } else if (statement.startsWith(QLatin1String("DELETE FROM main.\""))) {
+            at = statement.indexOf(byRowid);
+        }
+        if (at < 0) {
+            flush();
+            out << statement;
+            continue;
+        }
+        const QString head = statement.left(at);
+        if (parts.isEmpty() || head != prefix || insert != inserting) {
+            flush();
+            prefix = head;
+            inserting = insert;
+        }
+        // An insert keeps its closing parenthesis, given back by the join or by the single form.
+        parts << statement.mid(at + (insert ? values.size() : byRowid.size()));
+    }
+    flush();
+    return out;
+}
+
+QString triggerName(const QString &table, const char *event)
+{
+    return QStringLiteral("undo_%1_%2").arg(table, QLatin1String(event));
+}
+
+// The three triggers of one table. Each writes one statement of SQL text into the log; the
+// values in it are put there by quote(), so whatever a column holds comes back exactly.
+QStringList triggersFor(const QSqlDatabase &db, const QString &table)
+{
+    const QList<Column> columns = columnsOf(db, table);
+    const QString target = QStringLiteral("main.") + identifier(table);
+    // The text of an SQL string literal inside the trigger (its quotes doubled).
+    auto literal = [](const QString &text) {
+        QString inner = text;
+        inner.replace(QLatin1Char('\''), QLatin1String("''"));
+        return QLatin1Char('\'') + inner + QLatin1Char('\'');
+    };
+    bool aliased = false;
+    QStringList names, oldValues, assignments, changed;
+    for (const Column &column : columns) {
+        const QString name = identifier(column.name);
+        aliased = aliased || column.rowidAlias;
+        names << name;
+        oldValues << QStringLiteral("quote(old.%1)").arg(name);
+        assignments << literal(name + QLatin1Char('=')) + QStringLiteral("||quote(old.%1)").arg(name);
+        changed << QStringLiteral("old.%1 IS NOT new.%1").arg(name);
+    }
+    if (!aliased) {
+        names.prepend(QStringLiteral("rowid"));
+        oldValues.prepend(QStringLiteral("old.rowid"));
+        changed << QStringLiteral("old.rowid IS NOT new.rowid");
+    }
+    const QString comma = QStringLiteral("||','||");
+
+    const QString onInsert =
+        QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN "
+                       "INSERT INTO undolog(sql) VALUES(%3||new.rowid); END")
+            .arg(triggerName(table, "insert"), target, literal(QStringLiteral("DELETE FROM %1 WHERE rowid=").arg(target)));
+    const QString onDelete =
+        QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN "
+                       "INSERT INTO undolog(sql) VALUES(%3||%4||')'); END")
+            .arg(triggerName(table, "delete"), target,
+                 literal(QStringLiteral("INSERT INTO %1(%2) VALUES(").arg(target, names.join(QLatin1Char(',')))),
+                 oldValues.join(comma));
+    // An update that leaves every value as it was is no change, so a command that rewrites a
+    // field with its own value leaves no step.
+    const QString onUpdate =
+        QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER UPDATE ON %2 WHEN %3 BEGIN "
+                       "INSERT INTO undolog(sql) VALUES(%4||%5||' WHERE rowid='||new.rowid); END")
+            .arg(triggerName(table, "update"), target, changed.join(QLatin1String(" OR ")),
+                 literal(QStringLiteral("UPDATE %1 SET ").arg(target)), assignments.join(comma));
+    return {onInsert, onDelete, onUpdate};
+}
+
+}
+
+UndoLog::UndoLog(const QSqlDatabase &db)
+    : m_db(db)
+{
+}
+
+void UndoLog::install()
+{
+    // seq is the rowid: the ranges of the steps are read and dropped by it. "late" marks the
+    // entries that put sqlite_sequence back; they run after the rows of their step.
+    Sql::run(m_db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS undolog (seq INTEGER PRIMARY KEY, sql TEXT NOT NULL, late INTEGER NOT NULL DEFAULT 0)"));
+    Sql::run(m_db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS undosequence (name TEXT PRIMARY KEY, seq INTEGER)"));
+    m_installed = true;
+    if (m_recording)
+        createTriggers();
+}
+
+void UndoLog::createTriggers()
+{
+    for (const QString &table : Schema::contentTableNames()) {
+        for (const QString &statement : triggersFor(m_db, table))
+            Sql::run(m_db, statement);
+    }
+}
+
+void UndoLog::dropTriggers()
+{
+    static const char *const events[] = {"insert", "delete", "update"};
+    for (const QString &table : Schema::contentTableNames()) {
+        for (const char *event : events)
+            Sql::run(m_db, QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(triggerName(table, event)));
+    }
+}
+
+qint64 UndoLog::top() const
+{
+    return Sql::scalar(m_db, QStringLiteral("SELECT coalesce(max(seq), 0) FROM temp.undolog")).toLongLong();
+}
+
+// sqlite_sequence takes no triggers, yet an undone insert must give its key back, or the next
+// insert numbers differently from the way it did before the undo. Its values are kept when a
+// run begins and entries marked late put them back once the rows of the step have been
+// replayed (a row put back would otherwise raise the sequence again).
+void UndoLog::snapshotSequences()
+{
+    Sql::exec(m_db, QStringLiteral("DELETE FROM temp.undosequence"));
+    Sql::exec(m_db, QStringLiteral("INSERT INTO temp.undosequence (name, seq) SELECT name, seq FROM main.sqlite_sequence"));
+}
+
+void UndoLog::logSequenceChanges()
+{
+    Sql::exec(m_db, QStringLiteral(
+        "INSERT INTO temp.undolog (sql, late) "
+        "SELECT 'UPDATE main.sqlite_sequence SET seq='||quote(s.seq)||' WHERE name='||quote(s.name), 1 "
+        "FROM temp.undosequence s JOIN main.sqlite_sequence c ON c.name = s.name WHERE c.seq IS NOT s.seq "
+        "UNION ALL "
+        "SELECT 'DELETE FROM main.sqlite_sequence WHERE name='||quote(c.name), 1 FROM main.sqlite_sequence c "
+        "WHERE c.name NOT IN (SELECT name FROM temp.undosequence) "
+        "UNION ALL "
+        "SELECT 'INSERT INTO main.sqlite_sequence (name, seq) VALUES('||quote(s.name)||','||quote(s.seq)||')', 1 "
+        "FROM temp.undosequence s WHERE s.name NOT IN (SELECT name FROM main.sqlite_sequence)"));
+}
+
+void UndoLog::dropRange(const Range &range)
+{
+    Sql::exec(m_db, QStringLiteral("DELETE FROM temp.undolog WHERE seq BETWEEN :1 AND :2"),
+              Sql::args(range.first, range.last));
+}
+
+void UndoLog::beginStep()
+{
+    if (m_depth++ > 0 || !m_installed || !m_recording)
+        return;
+    m_stepStart = top();
+    snapshotSequences();
+}
+
+void UndoLog::endStep()
+{
+    if (m_depth == 0)
+        return;
+    if (--m_depth > 0 || !m_installed || !m_recording)
+        return;
+    // A command whose transaction rolled back took its entries with it: what is left above the
+    // mark is what it really changed.
+    if (top() <= m_stepStart)
+        return;
+    logSequenceChanges();
+    for (const Range &range : std::as_const(m_redo))
+        dropRange(range);
+    m_redo.clear();
+    m_undo.append({m_stepStart + 1, top()});
+}
+
+UndoLog::Range UndoLog::replay(const Range &range)
+{
+    if (m_depth > 0)
+        throw DatabaseError(QStringLiteral("Отмена внутри команды"));
+    sqlite3 *handle = handleOf(m_db);
+    Sql::Transaction transaction(m_db);
+    const qint64 start = top();
+    snapshotSequences();
+    QSqlQuery read(m_db);
+    read.setForwardOnly(true);
+    if (!read.prepare(QStringLiteral("SELECT sql FROM temp.undolog WHERE seq BETWEEN :1 AND :2 AND late = :3 ORDER BY seq DESC")))
+        throw DatabaseError(Sql::errorText(read.lastError()));
+    auto run = [&](qint64 low, qint64 high, int late) {
+        read.bindValue(QStringLiteral(":1"), low);
+        read.bindValue(QStringLiteral(":2"), high);
+        read.bindValue(QStringLiteral(":3"), late);
+        if (!read.exec())
+            throw DatabaseError(Sql::errorText(read.lastError()));
+        QStringList statements;
+        while (read.next())
+            statements << read.value(0).toString();
+        read.finish();
+        if (statements.isEmpty())
+            return;
+        const QByteArray script = merged(statements).join(QLatin1String(";\n")).toUtf8();
+        char *error = nullptr;
+        if (sqlite3_exec(handle, script.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const QString text = error ? QString::fromUtf8(error) : QStringLiteral("Ошибка базы данных");
+            sqlite3_free(error);
+            throw DatabaseError(text);
+        }
+    };
+    // Backwards a batch at a time: the run appends its own inverses above start, out of the way
+    // of the entries still to be read.
+    for (qint64 high = range.last; high >= range.first; high -= ReplayBatch)
+        run(qMax(range.first, high - ReplayBatch + 1), high, 0);
+    run(range.first, range.last, 1);
+    dropRange(range);
+    const qint64 ran = top();
+    if (ran > start)
+        logSequenceChanges();
+    const Range inverse{start + 1, top()};
+    transaction.commit();
+    return inverse;
+}
+
+void UndoLog::undo()
+{
+    if (m_undo.isEmpty())
+        return;
+    const Range inverse = replay(m_undo.last());
+    m_undo.removeLast();
+    if (inverse.last >= inverse.first)
+        m_redo.append(inverse);
+}
+
+void UndoLog::redo()
+{
+    if (m_redo.isEmpty())
+        return;
+    const Range inverse = replay(m_redo.last());
+    m_redo.removeLast();
+    if (inverse.last >= inverse.first)
+        m_undo.append(inverse);
+}
+
+void UndoLog::clear()
+{
+    m_undo.clear();
+    m_redo.clear();
+    if (m_installed)
+        Sql::exec(m_db, QStringLiteral("DELETE FROM temp.undolog"));
+}
+
+void UndoLog::setRecording(bool on)
+{
+    if (on == m_recording)
+        return;
+    if (!m_installed) {
+        m_recording = on;
+        return;
+    }
+    if (on) {
+        createTriggers();
+        m_recording = true;
+    } else {
+        m_recording = false;
+        dropTriggers();
+        clear();
+    }
+}
+
+UndoLog::Suspend::Suspend(UndoLog &log)
+    : m_log(log)
+    , m_was(log.isRecording())
+{
+    m_log.setRecording(false);
+}
+
+UndoLog::Suspend::~Suspend()
+{
+    try {
+        m_log.setRecording(m_was);
+    } catch (const DatabaseError &) {
+        // The triggers could not come back; without them nothing is recorded, and the history
+        // was already forgotten, so undo simply has nothing to offer.
+    }
+}

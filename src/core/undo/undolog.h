@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+
+// Undo and redo of the content tables, recorded by the database itself: temporary triggers on
+// the ten content tables write the inverse of every changed row, as SQL text built by SQLite's
+// quote(), into a temporary log on the same connection. A step is the run of log entries one
+// command left between beginStep() and endStep(); undo() runs a step's entries backwards in
+// one transaction, and the triggers record what that run did as the matching redo step.
+//
+// The log lives in the connection's temp schema, so it joins whatever transaction a command
+// runs: a command that rolls back takes its entries with it.
+class UndoLog
+{
+public:
+    explicit UndoLog(const QSqlDatabase &db);
+    UndoLog(const UndoLog &) = delete;
+    UndoLog &operator=(const UndoLog &) = delete;
+
+    // Creates the log and the triggers on the connection; running it again changes nothing.
+    // Throws DatabaseError.
+    void install();
+
+    // One command's changes. Nested pairs count as the outer one. A step that logged nothing is
+    // no step; one that did drops whatever could be redone.
+    void beginStep();
+    void endStep();
+    bool inStep() const { return m_depth > 0; }
+
+    bool canUndo() const { return !m_undo.isEmpty(); }
+    bool canRedo() const { return !m_redo.isEmpty(); }
+
+    // Run the last step backwards (forwards) in one transaction of their own; nothing happens
+    // when there is nothing to do. On a database error the step stays where it was and the
+    // error is thrown (DatabaseError). Not to be called inside a step or a transaction.
+    void undo();
+    void redo();
+
+    // Forgets every step.
+    void clear();
+
+    // Bulk work that replaces the content (the import) is not recorded: the triggers are dropped
+    // while recording is off, so the work pays nothing for them. Turning recording off forgets
+    // the history, since inverses recorded before unrecorded changes would no longer fit.
+    void setRecording(bool on);
+    bool isRecording() const { return m_recording; }
+
+    // Recording off for the life of a scope.
+    class Suspend
+    {
+    public:
+        explicit Suspend(UndoLog &log);
+        ~Suspend();
+        Suspend(const Suspend &) = delete;
+        Suspend &operator=(const Suspend &) = delete;
+
+    private:
+        UndoLog &m_log;
+        bool m_was;
+    };
+
+private:
+    // Log entries first..last (seq, inclusive).
+    struct Range
+    {
+        qint64 first = 0;
+        qint64 last = 0;
+    };
+
+    qint64 top() const;
+    void snapshotSequences();
+    void logSequenceChanges();
+    void dropRange(const Range &range);
+    void dropTriggers();
+    void createTriggers();
+    // Runs one range backwards and gives the range its own inverses took.
+    Range replay(const Range &range);
+
+    QSqlDatabase m_db;
+    QList<Range> m_undo;
+    QList<Range> m_redo;
+    int m_depth = 0;
+    qint64 m_stepStart = 0;
+    bool m_installed = false;
+    bool m_recording = true;
+};

@@ -1,0 +1,385 @@
+#include "core/store/contentdatabase.h"
+#include "core/store/databaseerror.h"
+#include "core/store/schema.h"
+#include "core/store/sql.h"
+#include "core/undo/undolog.h"
+#include "testfolder.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+// Every row of the content tables and every sequence, each value as quote() gives it, so an
+// integer and the same digits as text, or NULL and an empty text, never compare equal.
+QStringList dump(const QSqlDatabase &db)
+{
+    QStringList lines;
+    for (const QString &table : Schema::contentTableNames()) {
+        QStringList columns;
+        QSqlQuery info = Sql::run(db, QStringLiteral("SELECT name FROM pragma_table_info(:1, 'main')"), Sql::args(table));
+        while (info.next())
+            columns << QStringLiteral("quote(\"%1\")").arg(info.value(0).toString());
+        QSqlQuery rows = Sql::run(db, QStringLiteral("SELECT rowid, %1 FROM main.\"%2\" ORDER BY rowid")
+                                          .arg(columns.join(QLatin1String("||'|'||")), table));
+        while (rows.next())
+            lines << table + QLatin1Char(' ') + rows.value(0).toString() + QLatin1Char(' ') + rows.value(1).toString();
+    }
+    // Where a table's sequence row stands in sqlite_sequence means nothing; its value does.
+    QSqlQuery sequences = Sql::run(db, QStringLiteral("SELECT name||'='||seq FROM main.sqlite_sequence ORDER BY name"));
+    while (sequences.next())
+        lines << QStringLiteral("sqlite_sequence ") + sequences.value(0).toString();
+    return lines;
+}
+
+qint64 logRows(const QSqlDatabase &db)
+{
+    return Sql::scalar(db, QStringLiteral("SELECT count(*) FROM temp.undolog")).toLongLong();
+}
+
+// Statements separated by ";" run as one command would: one step, one transaction.
+void command(UndoLog &log, const QSqlDatabase &db, const QString &script)
+{
+    log.beginStep();
+    try {
+        Sql::Transaction transaction(db);
+        for (const QString &statement : script.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            Sql::run(db, statement);
+        transaction.commit();
+    } catch (...) {
+        log.endStep();
+        throw;
+    }
+    log.endStep();
+}
+
+const QString DeleteMotivation = QStringLiteral(
+    "delete from answers where iQuestionID in (select iQuestionID from questions where iGroupID in (select iGroupID from groups where iTargetID in (select iTargetID from targets where iMotivationID=%1)));"
+    "delete from questions where iGroupID in (select iGroupID from groups where iTargetID in (select iTargetID from targets where iMotivationID=%1));"
+    "delete from groups where iTargetID in (select iTargetID from targets where iMotivationID=%1);"
+    "delete from targets where iMotivationID = %1;"
+    "delete from motivations where iMotivationID = %1");
+
+}
+
+class TestUndoLog : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestFolder *m_folder = nullptr;
+    QSqlDatabase m_db;
+
+    // Two motivations with a tree under each, scales, items and dictionary rows; texts with
+    // quotes, Cyrillic, NULLs and a blob, so any value the triggers do not carry exactly shows.
+    void fill(int targets, int groups, int questions, int answers)
+    {
+        Sql::Transaction transaction(m_db);
+        for (int m = 1; m <= 2; ++m) {
+            Sql::run(m_db, QStringLiteral("insert into motivations (vcIfChecked, vcMotivationName, vcMotivationText) values (NULL, :1, :2)"),
+                     Sql::args(QStringLiteral("Мотив %1").arg(m), QStringLiteral("«Текст» it's \"m%1\"").arg(m)));
+            const qint64 motivation = Sql::scalar(m_db, QStringLiteral("select last_insert_rowid()")).toLongLong();
+            Sql::run(m_db, QStringLiteral("insert into scales (iMotivationID, vcScaleName, vcScaleValuesList) values (:1, :2, :3)"),
+                     Sql::args(motivation, QStringLiteral("Шкала'%1").arg(m), QByteArray("\x00\xff'\x01", 4)));
+            for (int t = 0; t < targets; ++t) {
+                Sql::run(m_db, QStringLiteral("insert into targets (iMotivationID, vcTargetName, vcTargetText) values (:1, :2, NULL)"),
+                         Sql::args(motivation, QStringLiteral("Цель %1").arg(t)));
+                const qint64 target = Sql::scalar(m_db, QStringLiteral("select last_insert_rowid()")).toLongLong();
+                Sql::run(m_db, QStringLiteral("insert into interpretations (iTargetID, vcType, vcText) values (:1, 'text', :2)"),
+                         Sql::args(target, QStringLiteral("строка 1\nстрока 2; ')")));
+                Sql::run(m_db, QStringLiteral("insert into comparsions (iTargetID, iOrComparsionID, iNodeType, vcName) values (:1, -1, 0, :2)"),
+                         Sql::args(target, QStringLiteral("Сравнение")));
+                for (int g = 0; g < groups; ++g) {
+                    Sql::run(m_db, QStringLiteral("insert into groups (iTargetID, iCanExitFlag, vcGroupName, vcGroupCaption) values (:1, 0, :2, '')"),
+                             Sql::args(target, QStringLiteral("G%1_%2_%3").arg(m).arg(t).arg(g)));
+                    const qint64 group = Sql::scalar(m_db, QStringLiteral("select last_insert_rowid()")).toLongLong();
+                    for (int q = 0; q < questions; ++q) {
+                        Sql::run(m_db, QStringLiteral("insert into questions (iGroupID, bList, iOrder, vcQuestionType, vcQuestionMale) values (:1, 0, :2, 'single', :3)"),
+                                 Sql::args(group, q, QStringLiteral("Вопрос «%1»?").arg(q)));
+                        const qint64 question = Sql::scalar(m_db, QStringLiteral("select last_insert_rowid()")).toLongLong();
+                        for (int a = 0; a < answers; ++a)
+                            Sql::run(m_db, QStringLiteral("insert into answers (iQuestionID, iScaleID, vcID, vcMale, iOrder) values (:1, 1, :2, :3, :4)"),
+                                     Sql::args(question, QStringLiteral("a%1").arg(a), QStringLiteral("Ответ '%1'").arg(a), a));
+                    }
+                }
+            }
+        }
+        Sql::run(m_db, QStringLiteral("insert into functions (vcFunctionName, vcFunctionCaption) values ('sum', 'Сумма')"));
+        Sql::run(m_db, QStringLiteral("insert into questiontypes (vcDescr, vcType) values ('Один', 'single')"));
+        transaction.commit();
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = new TestFolder;
+        ContentDatabase::openOrCreate(m_folder->databasePath());
+        m_db = ContentDatabase::connection();
+        fill(2, 3, 4, 3);
+    }
+
+    void cleanup()
+    {
+        m_db = QSqlDatabase();
+        ContentDatabase::close();
+        delete m_folder;
+        m_folder = nullptr;
+    }
+
+    void undoRedoRestoreExactContent_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("insert") << QStringLiteral(
+            "insert into motivations (vcMotivationName, vcMotivationText) values ('Новый ''мотив''', NULL)");
+        QTest::newRow("insert into an emptied table resets its sequence row")
+            << QStringLiteral("delete from functions; delete from sqlite_sequence where name='functions'; "
+                              "insert into functions (vcFunctionName) values ('avg')");
+        QTest::newRow("update to quotes, Cyrillic and NULL") << QStringLiteral(
+            "update targets set vcTargetName = 'Ц''ель \"x\" --', vcTargetText = 'ё' where iTargetID = 1;"
+            "update motivations set vcMotivationText = NULL where iMotivationID = 2");
+        QTest::newRow("update of a blob and of a key") << QStringLiteral(
+            "update scales set vcScaleValuesList = x'27002700' where iScaleID = 1;"
+            "update answers set iAnswerID = 1000 where iAnswerID = 5");
+        QTest::newRow("cascade delete") << DeleteMotivation.arg(1);
+        QTest::newRow("dictionary rows") << QStringLiteral(
+            "insert into questiontypes (vcDescr, vcType) values ('Много', 'multiple');"
+            "update functions set vcFunctionHelp = 'Справка' where iFunctionID = 1;"
+            "delete from questiontypes where iQuestionTypeID = 1");
+        QTest::newRow("insert then delete of the same row in one step") << QStringLiteral(
+            "insert into groups (iGroupID, iTargetID) values (500, 1); update groups set vcGroupName='x' where iGroupID=500;"
+            "delete from groups where iGroupID = 500");
+    }
+
+    void undoRedoRestoreExactContent()
+    {
+        QFETCH(QString, script);
+        UndoLog log(m_db);
+        log.install();
+        const QStringList before = dump(m_db);
+        command(log, m_db, script);
+        const QStringList after = dump(m_db);
+        QVERIFY(after != before);
+        QVERIFY(log.canUndo());
+        QVERIFY(!log.canRedo());
+
+        log.undo();
+        QCOMPARE(dump(m_db), before);
+        QVERIFY(!log.canUndo());
+        QVERIFY(log.canRedo());
+
+        log.redo();
+        QCOMPARE(dump(m_db), after);
+        log.undo();
+        QCOMPARE(dump(m_db), before);
+        log.redo();
+        QCOMPARE(dump(m_db), after);
+        QVERIFY(log.canUndo());
+        QVERIFY(!log.canRedo());
+    }
+
+    void severalStepsBackAndForth()
+    {
+        UndoLog log(m_db);
+        log.install();
+        const QStringList scripts = {
+            QStringLiteral("insert into motivations (vcMotivationName) values ('Третий')"),
+            QStringLiteral("update questions set vcQuestionFemale = 'Ж' where iGroupID = 2"),
+            DeleteMotivation.arg(2),
+            QStringLiteral("insert into targets (iMotivationID, vcTargetName) values (3, 'Цель')"),
+        };
+        QList<QStringList> states{dump(m_db)};
+        for (const QString &script : scripts) {
+            command(log, m_db, script);
+            states << dump(m_db);
+        }
+        for (int i = scripts.size() - 1; i >= 0; --i) {
+            log.undo();
+            QCOMPARE(dump(m_db), states.at(i));
+        }
+        QVERIFY(!log.canUndo());
+        log.undo(); // nothing to do is no error
+        QCOMPARE(dump(m_db), states.at(0));
+        log.redo();
+        log.redo();
+        QCOMPARE(dump(m_db), states.at(2));
+        log.undo();
+        QCOMPARE(dump(m_db), states.at(1));
+        for (int i = 2; i <= scripts.size(); ++i) {
+            log.redo();
+            QCOMPARE(dump(m_db), states.at(i));
+        }
+        QVERIFY(!log.canRedo());
+        log.redo();
+        QCOMPARE(dump(m_db), states.last());
+    }
+
+    void newStepDropsRedo()
+    {
+        UndoLog log(m_db);
+        log.install();
+        const QStringList start = dump(m_db);
+        command(log, m_db, QStringLiteral("update motivations set vcMotivationName = 'A' where iMotivationID = 1"));
+        const QStringList afterA = dump(m_db);
+        command(log, m_db, QStringLiteral("update motivations set vcMotivationName = 'B' where iMotivationID = 1"));
+        log.undo();
+        QVERIFY(log.canRedo());
+        // A step that changes nothing keeps what can be redone.
+        command(log, m_db, QStringLiteral("update motivations set vcMotivationName = 'A' where iMotivationID = 1"));
+        QVERIFY(log.canRedo());
+        command(log, m_db, QStringLiteral("delete from answers where iAnswerID < 10"));
+        QVERIFY(!log.canRedo());
+        const QStringList afterC = dump(m_db);
+        log.undo();
+        QCOMPARE(dump(m_db), afterA);
+        log.undo();
+        QCOMPARE(dump(m_db), start);
+        QVERIFY(!log.canUndo());
+        log.redo();
+        log.redo();
+        QCOMPARE(dump(m_db), afterC);
+        QVERIFY(!log.canRedo());
+        // Only the live steps are left in the log: A and C.
+        QCOMPARE(logRows(m_db), qint64(1 + 9));
+    }
+
+    void stepWithNothingLoggedIsNoStep()
+    {
+        UndoLog log(m_db);
+        log.install();
+        log.beginStep();
+        log.endStep();
+        command(log, m_db, QStringLiteral("update targets set vcTargetName = vcTargetName; delete from groups where iGroupID < 0"));
+        command(log, m_db, QStringLiteral("select count(*) from motivations"));
+        QVERIFY(!log.canUndo());
+        QCOMPARE(logRows(m_db), qint64(0));
+
+        // Nested steps are the outer one.
+        const QStringList before = dump(m_db);
+        log.beginStep();
+        command(log, m_db, QStringLiteral("update groups set iCanExitFlag = 1 where iGroupID = 1"));
+        command(log, m_db, QStringLiteral("update groups set iCanExitFlag = 1 where iGroupID = 2"));
+        log.endStep();
+        log.undo();
+        QCOMPARE(dump(m_db), before);
+        QVERIFY(!log.canUndo());
+    }
+
+    void failedCommandLeavesNoPartialStep()
+    {
+        UndoLog log(m_db);
+        log.install();
+        command(log, m_db, QStringLiteral("update motivations set vcMotivationName = 'A' where iMotivationID = 1"));
+        const QStringList before = dump(m_db);
+        const qint64 rows = logRows(m_db);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 command(log, m_db, DeleteMotivation.arg(2) + QStringLiteral("; insert into nosuchtable values (1)")));
+        QCOMPARE(dump(m_db), before);
+        QCOMPARE(logRows(m_db), rows);
+        QVERIFY(log.canUndo());
+        QVERIFY(!log.canRedo());
+        log.undo();
+        QVERIFY(!log.canUndo());
+        QCOMPARE(Sql::scalar(m_db, QStringLiteral("select vcMotivationName from motivations where iMotivationID = 1")).toString(),
+                 QStringLiteral("Мотив 1"));
+
+        // Without a transaction of its own, what a failed command did before it failed is one step.
+        const QStringList beforeLoose = dump(m_db);
+        log.beginStep();
+        Sql::run(m_db, QStringLiteral("delete from answers where iQuestionID = 1"));
+        QVERIFY(!Sql::tryRun(m_db, QStringLiteral("insert into nosuchtable values (1)")));
+        log.endStep();
+        QVERIFY(log.canUndo());
+        log.undo();
+        QCOMPARE(dump(m_db), beforeLoose);
+    }
+
+    void failedUndoKeepsItsStep()
+    {
+        UndoLog log(m_db);
+        log.install();
+        command(log, m_db, DeleteMotivation.arg(1));
+        const QStringList after = dump(m_db);
+        const qint64 rows = logRows(m_db);
+        // A target that cannot come back stops the undo part-way.
+        Sql::run(m_db, QStringLiteral("create trigger refuse before insert on targets begin select raise(abort, 'refused'); end"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, log.undo());
+        QCOMPARE(dump(m_db), after);
+        QCOMPARE(logRows(m_db), rows);
+        QVERIFY(log.canUndo());
+        QVERIFY(!log.canRedo());
+        Sql::run(m_db, QStringLiteral("drop trigger refuse"));
+        log.undo();
+        QVERIFY(log.canRedo());
+        QCOMPARE(Sql::scalar(m_db, QStringLiteral("select count(*) from answers")).toInt(), 2 * 2 * 3 * 4 * 3);
+    }
+
+    void suspendedRecordingLogsNothing()
+    {
+        UndoLog log(m_db);
+        log.install();
+        log.install();
+        command(log, m_db, QStringLiteral("insert into functions (vcFunctionName) values ('f')"));
+        QCOMPARE(logRows(m_db), qint64(2)); // the row and its sequence: the triggers are there once
+        {
+            UndoLog::Suspend suspend(log);
+            QVERIFY(!log.isRecording());
+            QVERIFY(!log.canUndo());
+            command(log, m_db, DeleteMotivation.arg(1));
+            QVERIFY(!log.canUndo());
+            QCOMPARE(logRows(m_db), qint64(0));
+        }
+        QVERIFY(log.isRecording());
+        command(log, m_db, QStringLiteral("update scales set vcScaleName = 'S'"));
+        QVERIFY(log.canUndo());
+    }
+
+    void clearForgetsHistory()
+    {
+        UndoLog log(m_db);
+        log.install();
+        command(log, m_db, QStringLiteral("update scales set vcScaleName = 'S'"));
+        command(log, m_db, QStringLiteral("update scales set vcScaleName = 'T'"));
+        log.undo();
+        log.clear();
+        QVERIFY(!log.canUndo());
+        QVERIFY(!log.canRedo());
+        QCOMPARE(logRows(m_db), qint64(0));
+        const QStringList before = dump(m_db);
+        command(log, m_db, QStringLiteral("update scales set vcScaleName = 'U'"));
+        log.undo();
+        QCOMPARE(dump(m_db), before);
+    }
+
+    // Not asserted by time: the figures are printed for the record.
+    void largeCascade()
+    {
+        cleanup();
+        m_folder = new TestFolder;
+        ContentDatabase::openOrCreate(m_folder->databasePath());
+        m_db = ContentDatabase::connection();
+        fill(25, 100, 10, 5); // per motivation 2,500 groups, 25,000 questions, 125,000 answers
+        UndoLog log(m_db);
+        log.install();
+        const QStringList before = dump(m_db);
+        QElapsedTimer timer;
+        timer.start();
+        command(log, m_db, DeleteMotivation.arg(1));
+        const qint64 deleted = timer.restart();
+        const QStringList after = dump(m_db);
+        timer.restart();
+        log.undo();
+        const qint64 undone = timer.restart();
+        QCOMPARE(dump(m_db), before);
+        timer.restart();
+        log.redo();
+        const qint64 redone = timer.elapsed();
+        QCOMPARE(dump(m_db), after);
+        qInfo("cascade of %lld rows: delete %lld ms, undo %lld ms, redo %lld ms",
+              static_cast<long long>(logRows(m_db)), static_cast<long long>(deleted), static_cast<long long>(undone),
+              static_cast<long long>(redone));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUndoLog)
+#include "tst_undolog.moc"
