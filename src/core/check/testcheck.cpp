@@ -139,27 +139,12 @@ CheckItem textItem(Level level, const QSqlQuery &q, const QString &message)
     return {level, message, key(q, 0) == 0 ? Kind::Interpretation : Kind::Comparison, key(q, 1), key(q, 2), 0};
 }
 
-// Whether windows-1251 holds each UTF-16 unit by itself; surrogates never are held.
-const std::array<bool, 0x10000> &codePage()
-{
-    static const std::array<bool, 0x10000> held = [] {
-        std::array<bool, 0x10000> table{};
-        for (char32_t c = 0; c < 0x10000; ++c) {
-            const QChar ch(static_cast<char16_t>(c));
-            table[c] = c < 0x80 || (!ch.isSurrogate() && Windows1251::encode(QString(ch)).size() == 1);
-        }
-        return table;
-    }();
-    return held;
-}
-
 // The first character of the text the code page cannot hold, or 0.
 char32_t firstOutsideCodePage(const QString &text)
 {
-    const std::array<bool, 0x10000> &held = codePage();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text.at(i).unicode();
-        if (held[u])
+        if (Windows1251::holds(u))
             continue;
         if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode()))
             return QChar::surrogateToUcs4(u, text.at(i + 1).unicode());

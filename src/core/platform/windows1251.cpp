@@ -96,6 +96,11 @@ const ByteTable &bytesOfCharacters()
 
 namespace Windows1251 {
 
+bool holds(char16_t character)
+{
+    return bytesOfCharacters()[character] >= 0;
+}
+
 QByteArray encode(const QString &text)
 {
     const ByteTable &byteOf = bytesOfCharacters();

@@ -10,6 +10,8 @@
 namespace Windows1251 {
 
 QByteArray encode(const QString &text);
+// Whether the code page has a byte for this character; a surrogate never has one.
+bool holds(char16_t character);
 // UTF-8 text encoded the same way, each line end (CR LF, a lone CR, a lone LF) written as CR LF.
 // A byte that is no UTF-8 stands for U+FFFD.
 QByteArray encodeUtf8Lines(const char *utf8, qsizetype size);
