@@ -294,6 +294,58 @@ private slots:
         QCOMPARE(dump(m_db), beforeLoose);
     }
 
+    void changesOutsideAnyStepAreAStepOfTheirOwn()
+    {
+        UndoLog log(m_db);
+        log.install();
+        int notices = 0;
+        log.setOnChange([&] { ++notices; });
+        command(log, m_db, QStringLiteral("update motivations set vcMotivationName = 'A' where iMotivationID = 1"));
+        QCOMPARE(notices, 1);
+        const QStringList afterA = dump(m_db);
+        Sql::run(m_db, QStringLiteral("update motivations set vcMotivationName = 'loose' where iMotivationID = 1"));
+        Sql::run(m_db, QStringLiteral("delete from answers where iQuestionID = 2"));
+        const QStringList afterLoose = dump(m_db);
+        command(log, m_db, QStringLiteral("update targets set vcTargetName = 'C' where iTargetID = 1"));
+        // The loose changes became a step before the command's began.
+        QCOMPARE(notices, 3);
+        log.undo();
+        QCOMPARE(dump(m_db), afterLoose);
+        log.undo();
+        QCOMPARE(dump(m_db), afterA);
+
+        // Loose changes right before an undo are what it takes back, not the step under them.
+        Sql::run(m_db, QStringLiteral("update targets set vcTargetName = 'D' where iTargetID = 2"));
+        log.undo();
+        QCOMPARE(dump(m_db), afterA);
+        // The loose step dropped the redo branch: only it can be made again.
+        log.redo();
+        QVERIFY(!log.canRedo());
+        QCOMPARE(Sql::scalar(m_db, QStringLiteral("select vcTargetName from targets where iTargetID = 2")).toString(),
+                 QStringLiteral("D"));
+        log.undo();
+        log.undo();
+        QCOMPARE(Sql::scalar(m_db, QStringLiteral("select vcMotivationName from motivations where iMotivationID = 1")).toString(),
+                 QStringLiteral("Мотив 1"));
+    }
+
+    void undoAndRedoGiveTheStepsContext()
+    {
+        UndoLog log(m_db);
+        log.install();
+        int focus = 1;
+        log.setContext([&] { return QVariant(focus); });
+        log.beginStep();
+        Sql::run(m_db, QStringLiteral("update motivations set vcMotivationName = 'A' where iMotivationID = 1"));
+        focus = 2;
+        log.endStep();
+        focus = 3;
+        QCOMPARE(log.undo(), QVariant(1));
+        QCOMPARE(log.redo(), QVariant(2));
+        QCOMPARE(log.undo(), QVariant(1));
+        QVERIFY(!log.undo().isValid()); // nothing to do
+    }
+
     void failedUndoKeepsItsStep()
     {
         UndoLog log(m_db);

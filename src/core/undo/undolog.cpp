@@ -179,6 +179,7 @@ void UndoLog::install()
     Sql::run(m_db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS undolog (seq INTEGER PRIMARY KEY, sql TEXT NOT NULL, late INTEGER NOT NULL DEFAULT 0)"));
     Sql::run(m_db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS undosequence (name TEXT PRIMARY KEY, seq INTEGER)"));
     m_installed = true;
+    m_known = top();
     if (m_recording)
         createTriggers();
 }
@@ -235,12 +236,42 @@ void UndoLog::dropRange(const Range &range)
               Sql::args(range.first, range.last));
 }
 
+void UndoLog::changed() const
+{
+    if (m_changed)
+        m_changed();
+}
+
+void UndoLog::pushStep(const Range &range)
+{
+    for (const Range &dropped : std::as_const(m_redo))
+        dropRange(dropped);
+    m_redo.clear();
+    m_undo.append(range);
+    m_known = top();
+}
+
+void UndoLog::takeLooseEntries()
+{
+    if (!m_installed || !m_recording)
+        return;
+    const qint64 now = top();
+    if (now <= m_known)
+        return;
+    const QVariant here = context();
+    pushStep({m_known + 1, now, here, here});
+    changed();
+}
+
 void UndoLog::beginStep()
 {
-    if (m_depth++ > 0 || !m_installed || !m_recording)
-        return;
-    m_stepStart = top();
-    snapshotSequences();
+    if (m_depth == 0 && m_installed && m_recording) {
+        takeLooseEntries();
+        m_stepStart = top();
+        snapshotSequences();
+        m_stepBefore = context();
+    }
+    ++m_depth;
 }
 
 void UndoLog::endStep()
@@ -249,15 +280,19 @@ void UndoLog::endStep()
         return;
     if (--m_depth > 0 || !m_installed || !m_recording)
         return;
-    // A command whose transaction rolled back took its entries with it: what is left above the
-    // mark is what it really changed.
-    if (top() <= m_stepStart)
+    try {
+        // A command whose transaction rolled back took its entries with it: what is left above
+        // the mark is what it really changed.
+        if (top() <= m_stepStart)
+            return;
+        logSequenceChanges();
+        pushStep({m_stepStart + 1, top(), m_stepBefore, context()});
+    } catch (const DatabaseError &) {
+        // The log cannot be read: what the step did stays loose and is taken as a step of its
+        // own at the next beginning, or forgotten with the history.
         return;
-    logSequenceChanges();
-    for (const Range &range : std::as_const(m_redo))
-        dropRange(range);
-    m_redo.clear();
-    m_undo.append({m_stepStart + 1, top()});
+    }
+    changed();
 }
 
 UndoLog::Range UndoLog::replay(const Range &range)
@@ -301,37 +336,48 @@ UndoLog::Range UndoLog::replay(const Range &range)
     const qint64 ran = top();
     if (ran > start)
         logSequenceChanges();
-    const Range inverse{start + 1, top()};
+    const Range inverse{start + 1, top(), range.before, range.after};
     transaction.commit();
+    m_known = top();
     return inverse;
 }
 
-void UndoLog::undo()
+QVariant UndoLog::undo()
 {
+    takeLooseEntries();
     if (m_undo.isEmpty())
-        return;
+        return {};
     const Range inverse = replay(m_undo.last());
     m_undo.removeLast();
     if (inverse.last >= inverse.first)
         m_redo.append(inverse);
+    changed();
+    return inverse.before;
 }
 
-void UndoLog::redo()
+QVariant UndoLog::redo()
 {
+    takeLooseEntries();
     if (m_redo.isEmpty())
-        return;
+        return {};
     const Range inverse = replay(m_redo.last());
     m_redo.removeLast();
     if (inverse.last >= inverse.first)
         m_undo.append(inverse);
+    changed();
+    return inverse.after;
 }
 
 void UndoLog::clear()
 {
+    const bool had = canUndo() || canRedo();
     m_undo.clear();
     m_redo.clear();
     if (m_installed)
         Sql::exec(m_db, QStringLiteral("DELETE FROM temp.undolog"));
+    m_known = 0;
+    if (had)
+        changed();
 }
 
 void UndoLog::setRecording(bool on)

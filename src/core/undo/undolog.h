@@ -2,6 +2,9 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QVariant>
+
+#include <functional>
 
 // Undo and redo of the content tables, recorded by the database itself: temporary triggers on
 // the ten content tables write the inverse of every changed row, as SQL text built by SQLite's
@@ -23,19 +26,42 @@ public:
     void install();
 
     // One command's changes. Nested pairs count as the outer one. A step that logged nothing is
-    // no step; one that did drops whatever could be redone.
+    // no step; one that did drops whatever could be redone. Changes made outside any step become
+    // a step of their own before the next one begins, so none is ever left out of the history.
+    // beginStep throws DatabaseError (and then no step is open); endStep never throws.
     void beginStep();
     void endStep();
     bool inStep() const { return m_depth > 0; }
 
+    // A step as a scope; its end closes it whichever way the scope is left.
+    class Step
+    {
+    public:
+        explicit Step(UndoLog &log) : m_log(log) { m_log.beginStep(); }
+        ~Step() { m_log.endStep(); }
+        Step(const Step &) = delete;
+        Step &operator=(const Step &) = delete;
+
+    private:
+        UndoLog &m_log;
+    };
+
+    // What the owner wants back when a step is undone or redone (say, which item was focused):
+    // asked for when a step begins and when it ends. undo() gives what it was at the beginning,
+    // redo() what it was at the end.
+    void setContext(std::function<QVariant()> context) { m_context = std::move(context); }
+    // Told whenever canUndo() or canRedo() may have changed.
+    void setOnChange(std::function<void()> changed) { m_changed = std::move(changed); }
+
     bool canUndo() const { return !m_undo.isEmpty(); }
     bool canRedo() const { return !m_redo.isEmpty(); }
 
-    // Run the last step backwards (forwards) in one transaction of their own; nothing happens
-    // when there is nothing to do. On a database error the step stays where it was and the
-    // error is thrown (DatabaseError). Not to be called inside a step or a transaction.
-    void undo();
-    void redo();
+    // Run the last step backwards (forwards) in one transaction of their own and give the step's
+    // context; nothing happens when there is nothing to do. On a database error the step stays
+    // where it was and the error is thrown (DatabaseError). Not to be called inside a step or a
+    // transaction.
+    QVariant undo();
+    QVariant redo();
 
     // Forgets every step.
     void clear();
@@ -61,14 +87,21 @@ public:
     };
 
 private:
-    // Log entries first..last (seq, inclusive).
+    // Log entries first..last (seq, inclusive), with the owner's context before and after.
     struct Range
     {
         qint64 first = 0;
         qint64 last = 0;
+        QVariant before;
+        QVariant after;
     };
 
     qint64 top() const;
+    QVariant context() const { return m_context ? m_context() : QVariant(); }
+    void changed() const;
+    // Entries above the last step that no step took (changes made outside any step).
+    void takeLooseEntries();
+    void pushStep(const Range &range);
     void snapshotSequences();
     void logSequenceChanges();
     void dropRange(const Range &range);
@@ -82,6 +115,11 @@ private:
     QList<Range> m_redo;
     int m_depth = 0;
     qint64 m_stepStart = 0;
+    QVariant m_stepBefore;
+    // The log's top when the history last accounted for every entry.
+    qint64 m_known = 0;
+    std::function<QVariant()> m_context;
+    std::function<void()> m_changed;
     bool m_installed = false;
     bool m_recording = true;
 };
