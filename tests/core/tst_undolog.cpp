@@ -340,10 +340,10 @@ private slots:
         focus = 2;
         log.endStep();
         focus = 3;
-        QCOMPARE(log.undo(), QVariant(1));
-        QCOMPARE(log.redo(), QVariant(2));
-        QCOMPARE(log.undo(), QVariant(1));
-        QVERIFY(!log.undo().isValid()); // nothing to do
+        QCOMPARE(log.undo().value(), QVariant(1));
+        QCOMPARE(log.redo().value(), QVariant(2));
+        QCOMPARE(log.undo().value(), QVariant(1));
+        QVERIFY(!log.undo()); // nothing to do
     }
 
     void failedUndoKeepsItsStep()

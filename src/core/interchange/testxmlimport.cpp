@@ -62,6 +62,15 @@ bool ImportTestXml(TMotivationController &controller, Prompts &prompts, const QS
         return false;
     }
 
+    // The import replaces everything: it is not recorded, and nothing before it can be taken
+    // back any more (the copy above keeps the old test instead).
+    std::optional<UndoLog::Suspend> unrecorded;
+    try {
+        unrecorded.emplace(controller.undoLog());
+    } catch (const OperationError &error) {
+        prompts.error(QStringLiteral("Ошибка"), error.text());
+        return false;
+    }
     TestXmlImporter importer(controller, prompts, document, *survey);
     return importer.Run();
 }

@@ -24,6 +24,7 @@ public:
     QuestionEditor &operator=(const QuestionEditor &) = delete;
 
     QuestionTreeModel &tree() { return m_tree; }
+    const QuestionTreeModel &tree() const { return m_tree; }
     QItemSelectionModel &selection() { return m_selection; }
     QModelIndex focusedRow() const { return m_selection.currentIndex(); }
     void focusRow(const QModelIndex &row);

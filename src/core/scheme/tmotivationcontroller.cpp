@@ -39,6 +39,7 @@ TMotivationController::TMotivationController(const QSqlDatabase &database, Promp
     }
     // A file that is not a usable database fails here rather than at the first command.
     hasMotivations();
+    m_undo.setContext([this] { return QVariant::fromValue(editFocus()); });
     m_schemeTree.follow(m_notifier);
     m_chart.follow(m_notifier);
     QObject::connect(&m_notifier, &SchemeNotifier::reset, &m_notifier, [this] { reloadScheme(); });
@@ -523,4 +524,56 @@ void TMotivationController::releaseDataSets()
 {
     m_scales.release();
     m_interpretations.release();
+}
+
+EditFocus TMotivationController::editFocus() const
+{
+    EditFocus focus;
+    const SchemeNodeData node = focusedData();
+    if (focusedNode().isValid()) {
+        focus.nodeKind = node.Kind;
+        focus.nodeKey = node.ID;
+    }
+    const QModelIndex row = focusedRow();
+    if (row.isValid()) {
+        const RQuestionTreeRow data = m_questionEditor.tree().row(row);
+        focus.rowKind = data.RowKind;
+        focus.rowKey = data.RowID;
+    }
+    return focus;
+}
+
+void TMotivationController::Undo()
+{
+    commitPageEdits();
+    if (const std::optional<QVariant> focus = m_undo.undo())
+        showHistoryMove(*focus);
+}
+
+void TMotivationController::Redo()
+{
+    commitPageEdits();
+    if (const std::optional<QVariant> focus = m_undo.redo())
+        showHistoryMove(*focus);
+}
+
+void TMotivationController::showHistoryMove(const QVariant &focus)
+{
+    // The step may have touched anything: every view that shows rows reads them again.
+    m_notifier.announceReset();
+    ReloadScales();
+    if (m_interpretations.loadedTarget() != -1)
+        LoadInterpretations(m_interpretations.loadedTarget());
+
+    const EditFocus at = focus.value<EditFocus>();
+    const QModelIndex node = m_schemeTree.findFirst(at.nodeKind, at.nodeKey);
+    if (!node.isValid())
+        return;
+    focusNode(node);
+    if (at.rowKind == -1 || (at.nodeKind != SchemeNodeData::Group && at.nodeKind != SchemeNodeData::Question))
+        return;
+    LoadGroupQuestions(node);
+    const QModelIndex row = m_questionEditor.tree().findRow(at.rowKind, at.rowKey);
+    if (row.isValid())
+        m_questionEditor.focusRow(row);
 }

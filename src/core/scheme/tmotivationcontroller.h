@@ -17,6 +17,8 @@
 #include "core/scoring/interpretationstore.h"
 #include "core/scoring/scalecommands.h"
 #include "core/scoring/scalestore.h"
+#include "core/undo/editfocus.h"
+#include "core/undo/undolog.h"
 
 #include <QItemSelectionModel>
 #include <QSqlDatabase>
@@ -198,6 +200,17 @@ public:
     // Lets go of every data set bound to the tables, before they are dropped and made again.
     void releaseDataSets();
 
+    // The history of the edits. Recording starts once the owner of the connection installs it
+    // (the editor does, a script does not); every edit then made inside one of its steps is
+    // one step of the history, and the step remembers where the focus stood.
+    UndoLog &undoLog() { return m_undo; }
+    // Takes back (makes again) the last edit: the views are read again and the focus goes back
+    // to where it stood before (after) the edit, as far as those items still exist. Edits a page
+    // still holds are stored first, as the last edit. Nothing happens with nothing to do; a
+    // database error leaves the step where it was and is thrown (DatabaseError).
+    void Undo();
+    void Redo();
+
     // Edits a page holds and has not stored yet (the group page stores when an editor is left,
     // which a click on a toolbar or a hot key never does). The page registers how to store them;
     // every command that reads the whole database stores them first.
@@ -207,6 +220,9 @@ public:
 private:
     int focusedGroupKey() const;
     void reloadScheme();
+    EditFocus editFocus() const;
+    // After undo or redo every view reads again what it shows, and the focus goes to `focus`.
+    void showHistoryMove(const QVariant &focus);
 
     QSqlDatabase m_database;
     Prompts &m_prompts;
@@ -227,6 +243,7 @@ private:
     QuestionEditor m_questionEditor;
     QuestionCommands m_questionCommands{m_questionEditor, m_prompts};
 
+    UndoLog m_undo{m_database};
     std::function<void()> m_pageEdits;
     bool m_schemeLoaded = false;
     int m_currentMotivationID = -1;

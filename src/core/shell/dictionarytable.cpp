@@ -1,13 +1,17 @@
 #include "core/shell/dictionarytable.h"
 
 #include "core/prompts/prompts.h"
+#include "core/store/databaseerror.h"
+#include "core/undo/undolog.h"
 
 #include <QItemSelectionModel>
 #include <QScopedValueRollback>
+#include <QSqlError>
 #include <QSqlRecord>
 
-DictionaryTable::DictionaryTable(const QString &table, const QSqlDatabase &db, Prompts &prompts, QObject *parent)
-    : QSqlTableModel(parent, db), m_prompts(prompts), m_cursor(new QItemSelectionModel(this, this))
+DictionaryTable::DictionaryTable(const QString &table, const QSqlDatabase &db, Prompts &prompts, UndoLog *history,
+                                 QObject *parent)
+    : QSqlTableModel(parent, db), m_prompts(prompts), m_history(history), m_cursor(new QItemSelectionModel(this, this))
 {
     setEditStrategy(QSqlTableModel::OnRowChange);
     setTable(table);
@@ -116,4 +120,35 @@ void DictionaryTable::revertRow(int row)
 {
     const QScopedValueRollback<bool> reverting(m_reverting, true);
     QSqlTableModel::revertRow(row);
+}
+
+template <typename Write>
+bool DictionaryTable::asStep(Write &&write)
+{
+    if (!m_history)
+        return write();
+    try {
+        UndoLog::Step step(*m_history);
+        return write();
+    } catch (const DatabaseError &error) {
+        // The history cannot be read: the row is not written, and the grid says why as it does
+        // for a statement of its own that fails.
+        setLastError(QSqlError(error.text(), QString(), QSqlError::StatementError));
+        return false;
+    }
+}
+
+bool DictionaryTable::insertRowIntoTable(const QSqlRecord &values)
+{
+    return asStep([&] { return QSqlTableModel::insertRowIntoTable(values); });
+}
+
+bool DictionaryTable::updateRowInTable(int row, const QSqlRecord &values)
+{
+    return asStep([&] { return QSqlTableModel::updateRowInTable(row, values); });
+}
+
+bool DictionaryTable::deleteRowFromTable(int row)
+{
+    return asStep([&] { return QSqlTableModel::deleteRowFromTable(row); });
 }

@@ -6,6 +6,7 @@
 class QItemSelectionModel;
 
 class Prompts;
+class UndoLog;
 
 // One dictionary table edited in place in a grid, a row at a time: an edited row is stored when
 // the cursor leaves it. The cursor is the table's own (the grid shows it). On top of that the
@@ -16,13 +17,15 @@ class Prompts;
 //   is added, the edits are posted) and when the page is left;
 // - "Удалить" on the toolbar deletes at once; a deleting key asks "Удалить запись?" first;
 // - a new row is taken back rather than deleted, and an untouched one without a question.
+// Each row the table writes, adds or deletes is one step of the edit history, when it has one.
 class DictionaryTable : public QSqlTableModel
 {
     Q_OBJECT
 public:
     enum class Deletion { AtOnce, Confirmed };
 
-    DictionaryTable(const QString &table, const QSqlDatabase &db, Prompts &prompts, QObject *parent = nullptr);
+    DictionaryTable(const QString &table, const QSqlDatabase &db, Prompts &prompts, UndoLog *history = nullptr,
+                    QObject *parent = nullptr);
 
     // The grid's current cell; moving it to another row stores the row it leaves.
     QItemSelectionModel *cursor() const { return m_cursor; }
@@ -52,8 +55,17 @@ public:
     bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
     void revertRow(int row) override;
 
+protected:
+    bool insertRowIntoTable(const QSqlRecord &values) override;
+    bool updateRowInTable(int row, const QSqlRecord &values) override;
+    bool deleteRowFromTable(int row) override;
+
 private:
+    // Runs one row's statement as a step of the history.
+    template <typename Write> bool asStep(Write &&write);
+
     Prompts &m_prompts;
+    UndoLog *m_history;
     QItemSelectionModel *m_cursor;
     QPersistentModelIndex m_newRow;
     // A new row being taken back moves the cursor off it, which would store it on the way out.

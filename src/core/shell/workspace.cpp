@@ -61,19 +61,33 @@ bool Workspace::InitControllers()
 {
     try {
         m_controller = std::make_unique<TMotivationController>(ContentDatabase::connection(), m_prompts);
-        return true;
     } catch (const DatabaseError &) {
         m_controller.reset();
         m_prompts.error(QStringLiteral("Ошибка"),
                         QStringLiteral("Ошибка инициализации контроллеров. Возможно, неверная версия базы данных."));
         return false;
     }
+    // Without the history the editor still edits; the author is told that nothing can be taken back.
+    try {
+        m_controller->undoLog().install();
+    } catch (const DatabaseError &error) {
+        m_prompts.error(QStringLiteral("Ошибка"),
+                        QStringLiteral("Отмена изменений недоступна: %1").arg(error.text()));
+    }
+    return true;
+}
+
+UndoLog *Workspace::history() const
+{
+    return m_controller ? &m_controller->undoLog() : nullptr;
 }
 
 void Workspace::bindDictionaryTables()
 {
     const QSqlDatabase db = ContentDatabase::connection();
-    auto bind = [this, &db](const QString &table) { return std::make_unique<DictionaryTable>(table, db, m_prompts); };
+    auto bind = [this, &db](const QString &table) {
+        return std::make_unique<DictionaryTable>(table, db, m_prompts, history());
+    };
     m_tblFuncEditor = bind(QStringLiteral("functions"));
     m_tblQuestionTypes = bind(QStringLiteral("questiontypes"));
 }

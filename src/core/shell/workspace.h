@@ -9,6 +9,7 @@
 
 class Prompts;
 class TMotivationController;
+class UndoLog;
 
 // What the main window owns apart from its widgets: the folders beside the executable, the
 // export settings in memory, the database connection and the content controller. The window's
@@ -44,6 +45,8 @@ public:
     void postDictionaryEdits();
 
     TMotivationController *Controller() const { return m_controller.get(); }
+    // The edit history of the content; nullptr without a controller.
+    UndoLog *history() const;
     DictionaryTable *tblFuncEditor() const { return m_tblFuncEditor.get(); }
     DictionaryTable *tblQuestionTypes() const { return m_tblQuestionTypes.get(); }
     Prompts &prompts() const { return m_prompts; }

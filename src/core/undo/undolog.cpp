@@ -342,11 +342,11 @@ UndoLog::Range UndoLog::replay(const Range &range)
     return inverse;
 }
 
-QVariant UndoLog::undo()
+std::optional<QVariant> UndoLog::undo()
 {
     takeLooseEntries();
     if (m_undo.isEmpty())
-        return {};
+        return std::nullopt;
     const Range inverse = replay(m_undo.last());
     m_undo.removeLast();
     if (inverse.last >= inverse.first)
@@ -355,11 +355,11 @@ QVariant UndoLog::undo()
     return inverse.before;
 }
 
-QVariant UndoLog::redo()
+std::optional<QVariant> UndoLog::redo()
 {
     takeLooseEntries();
     if (m_redo.isEmpty())
-        return {};
+        return std::nullopt;
     const Range inverse = replay(m_redo.last());
     m_redo.removeLast();
     if (inverse.last >= inverse.first)

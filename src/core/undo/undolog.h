@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 // Undo and redo of the content tables, recorded by the database itself: temporary triggers on
 // the ten content tables write the inverse of every changed row, as SQL text built by SQLite's
@@ -57,11 +58,11 @@ public:
     bool canRedo() const { return !m_redo.isEmpty(); }
 
     // Run the last step backwards (forwards) in one transaction of their own and give the step's
-    // context; nothing happens when there is nothing to do. On a database error the step stays
+    // context; nothing happens when there is nothing to do, and nothing is given. On a database error the step stays
     // where it was and the error is thrown (DatabaseError). Not to be called inside a step or a
     // transaction.
-    QVariant undo();
-    QVariant redo();
+    std::optional<QVariant> undo();
+    std::optional<QVariant> redo();
 
     // Forgets every step.
     void clear();

@@ -136,9 +136,10 @@ private:
 
 #include "core/prompts/commandguard.h"
 
-// A command's edge: a database error is shown with its own text and goes no further.
+// A command's edge: a database error is shown with its own text and goes no further, and what
+// the command changed is one step of the edit history.
 template <typename Command>
 void TfrmMain::command(Command &&run)
 {
-    runCommand(m_workspace.prompts(), std::forward<Command>(run));
+    runCommand(m_workspace.prompts(), m_workspace.history(), std::forward<Command>(run));
 }
