@@ -39,8 +39,9 @@ const char *const CleanTest =
     "values (1000, 100, 1, 'Вопрос «один» — №1', 'single');"
     "insert into questions (iQuestionID, iGroupID, iOrder, vcQuestionMale, vcQuestionType) "
     "values (1001, 100, 2, 'Сколько?', ' VALUE ');"
+    // A list row takes no type of its own, as the editor stores it.
     "insert into questions (iQuestionID, iGroupID, iOrder, bList, vcQuestionMale, vcQuestionType) "
-    "values (1002, 101, 1, 1, 'Список', 'single');"
+    "values (1002, 101, 1, 1, 'Список', '');"
     "insert into questions (iQuestionID, iGroupID, iQListID, bList, vcQuestionMale, vcQuestionType) "
     "values (1003, -1, 1002, 1, 'Член списка', 'single');"
     "insert into answers (iAnswerID, iQuestionID, vcMale, vcGoto, iScaleID) values (1, 1000, 'Да', '2001', 1);"

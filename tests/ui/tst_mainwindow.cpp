@@ -73,7 +73,7 @@ void TestMainWindow::startsInSchemeModeWithHiddenButtons()
 
     QVERIFY(prompts.asked.isEmpty());
     QCOMPARE(w->windowTitle(), QStringLiteral("Квизмара"));
-    QCOMPARE(w->size(), QSize(968, 679));
+    QCOMPARE(w->size(), QSize(1100, 679));
     QVERIFY(QFile::exists(m_folder->databasePath()));
     QVERIFY(QDir(m_folder->file(QStringLiteral("export"))).exists());
     QVERIFY(w->Controller());
@@ -84,7 +84,9 @@ void TestMainWindow::startsInSchemeModeWithHiddenButtons()
         auto *button = child<QWidget>(w.get(), name);
         QVERIFY2(button && !button->isVisible(), name);
     }
-    QVERIFY(child<QWidget>(w.get(), QStringLiteral("AdvToolBarButton6"))->isVisible());
+    // Every button fits the window's width: none is pushed into the toolbar's overflow.
+    for (const char *name : {"btnUndo", "btnRedo", "btnCheck", "AdvToolBarButton6", "AdvToolBarButton8"})
+        QVERIFY2(child<QWidget>(w.get(), name)->isVisible(), name);
 
     auto *nav = child<QToolBox>(w.get(), QStringLiteral("AdvNavBar1"));
     QCOMPARE(nav->count(), 3);
@@ -101,7 +103,7 @@ void TestMainWindow::startsInSchemeModeWithHiddenButtons()
                              "pnlQuestionTypes"}) {
         QWidget *page = child<QWidget>(w.get(), name);
         QVERIFY2(!page->isVisible(), name);
-        QCOMPARE(page->parentWidget(), child<QWidget>(w.get(), QStringLiteral("pnlClient")));
+        QVERIFY(child<QWidget>(w.get(), QStringLiteral("pnlClient"))->isAncestorOf(page));
     }
 }
 
@@ -112,9 +114,10 @@ void TestMainWindow::toolbarButtonsInOrder()
     QStringList captions;
     for (QAction *a : child<QToolBar>(w.get(), QStringLiteral("AdvMainToolBar"))->actions())
         captions << a->objectName() + QLatin1Char('=') + a->text();
-    QCOMPARE(captions, (QStringList{"btnBack=Назад", "btnNext=Вперед", "btnFind=Поиск", "AdvToolBarButton3=Добавить",
+    QCOMPARE(captions, (QStringList{"btnBack=Назад", "btnNext=Вперед", "btnUndo=Отменить", "btnRedo=Повторить",
+                                    "btnFind=Поиск", "AdvToolBarButton3=Добавить",
                                     "AdvToolBarButton2=Вложить", "AdvToolBarButton1=Удалить",
-                                    "AdvToolBarButton9=Переименовать", "AdvToolBarButton4=Общности",
+                                    "AdvToolBarButton9=Переименовать", "AdvToolBarButton4=Общности", "btnCheck=Проверка",
                                     "btnImport=Импорт", "btnDocument=Документ", "AdvToolBarButton6=Экспорт",
                                     "btnSetup=Настройки", "AdvToolBarButton8=Выход"}));
 }

@@ -372,6 +372,8 @@ void TestCheck::unknownQuestionType(QList<CheckItem> &items) const
                              + QuestionPlace
                              + QStringLiteral("where trim(coalesce(q.vcQuestionType, '')) collate nocase not in "
                                               "(select trim(vcType) from questiontypes where vcType is not null) "
+                                              // A list row is stored without a type; its members have theirs.
+                                              "and not (coalesce(q.bList, 0) <> 0 and coalesce(q.iQListID, -1) <= 0) "
                                               "order by q.iQuestionID"),
                          {{QStringLiteral("''"), QString()}});
     while (q.next()) {

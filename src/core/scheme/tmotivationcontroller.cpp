@@ -577,3 +577,68 @@ void TMotivationController::showHistoryMove(const QVariant &focus)
     if (row.isValid())
         m_questionEditor.focusRow(row);
 }
+
+bool TMotivationController::focusProblem(const CheckItem &problem)
+{
+    using Kind = CheckItem::Kind;
+    auto node = [this](int kind, int key) { return m_schemeTree.findFirst(kind, key); };
+    QModelIndex schemeNode;
+    switch (problem.kind) {
+    case Kind::Motivation: schemeNode = node(SchemeNodeData::Motivation, problem.key); break;
+    case Kind::Target: schemeNode = node(SchemeNodeData::Target, problem.key); break;
+    case Kind::Group: schemeNode = node(SchemeNodeData::Group, problem.key); break;
+    case Kind::Question:
+    case Kind::Answer: schemeNode = node(SchemeNodeData::Group, problem.ownerKey); break;
+    case Kind::Scale: schemeNode = node(SchemeNodeData::Motivation, problem.ownerKey); break;
+    case Kind::Interpretation:
+    case Kind::Comparison: schemeNode = node(SchemeNodeData::Target, problem.ownerKey); break;
+    }
+    if (!schemeNode.isValid())
+        return false;
+    focusNode(schemeNode);
+
+    switch (problem.kind) {
+    case Kind::Question:
+    case Kind::Answer: {
+        LoadGroupQuestions(schemeNode);
+        const QuestionTreeModel &tree = m_questionEditor.tree();
+        const QModelIndex row = problem.kind == Kind::Answer ? tree.findRow(RQuestionTreeRow::Answer, problem.key)
+                                                             : tree.findQuestionOrList(problem.key);
+        if (!row.isValid())
+            return false;
+        m_questionEditor.focusRow(row);
+        return true;
+    }
+    case Kind::Scale: return scaleRowOf(problem.key) != -1;
+    case Kind::Interpretation: return interpretationRowOf(problem.key) != -1;
+    case Kind::Comparison: {
+        // The tree holds the target's items once its page has shown them; it is read here when
+        // it holds another target's.
+        if (m_comparisonEditor.LoadedTargetID() != problem.ownerKey)
+            LoadComparisonTree(problem.ownerKey);
+        ComparisonTreeModel &tree = m_comparisonEditor.tree();
+        for (int top = 0; top < tree.rowCount(); ++top) {
+            const QModelIndex group = tree.index(top, 0);
+            for (int inner = -1; inner < tree.rowCount(group); ++inner) {
+                const QModelIndex item = inner == -1 ? group : tree.index(inner, 0, group);
+                if (tree.item(item).InterpretationID == problem.key) {
+                    m_comparisonEditor.focus(item);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    default: return true;
+    }
+}
+
+int TMotivationController::interpretationRowOf(int key) const
+{
+    const int rows = m_interpretations.interpretations().rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (m_interpretations.interpretationAt(row).InterpretationID == key)
+            return row;
+    }
+    return -1;
+}

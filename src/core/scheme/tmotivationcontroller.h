@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/check/checkitem.h"
 #include "core/communities/groupcommunities.h"
 #include "core/questions/questioncommands.h"
 #include "core/questions/questiondialogs.h"
@@ -199,6 +200,17 @@ public:
 
     // Lets go of every data set bound to the tables, before they are dropped and made again.
     void releaseDataSets();
+
+    // Takes the author to the item a problem of the check is about: its scheme node (a group
+    // for a question or an answer, the motivation of a scale, the target of an interpretation or
+    // a comparison) becomes the focused node; a question's or an answer's row of the group's
+    // question tree, and a comparison's node of the target's comparison tree, become the focused
+    // ones. The page that shows the node is the caller's to show (it reads what is focused).
+    // False when the item is no longer there. May throw DatabaseError.
+    bool focusProblem(const CheckItem &problem);
+    // The rows of the scales and interpretations data sets holding that key; -1 when none.
+    int scaleRowOf(int key) { return m_scales.rowOfKey(key); }
+    int interpretationRowOf(int key) const;
 
     // The history of the edits. Recording starts once the owner of the connection installs it
     // (the editor does, a script does not); every edit then made inside one of its steps is

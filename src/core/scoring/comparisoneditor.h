@@ -24,6 +24,7 @@ public:
     ComparisonTreeModel &tree() { return m_tree; }
     QItemSelectionModel &selection() { return m_selection; }
     QModelIndex focusedNode() const { return m_selection.currentIndex(); }
+    void focus(const QModelIndex &node);
     // The target whose items the tree shows; -1 before the first load.
     int LoadedTargetID() const { return m_loadedTargetID; }
 
@@ -52,7 +53,6 @@ private:
     void addItem(int targetKey, const ComparisonDialogs &dialogs);
     void addCondition(int targetKey, const QModelIndex &group, const ComparisonDialogs &dialogs);
     QModelIndex groupOf(const QModelIndex &node) const;
-    void focus(const QModelIndex &node);
     // Shows no target any more.
     void forget();
 

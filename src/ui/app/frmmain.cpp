@@ -51,6 +51,9 @@ void TfrmMain::buildToolbar()
     const std::pair<QAction *, QStyle::StandardPixmap> glyphs[] = {
         {ui->btnBack, QStyle::SP_ArrowBack},
         {ui->btnNext, QStyle::SP_ArrowForward},
+        {ui->btnUndo, QStyle::SP_ArrowBack},
+        {ui->btnRedo, QStyle::SP_ArrowForward},
+        {ui->btnCheck, QStyle::SP_DialogApplyButton},
         {ui->btnFind, QStyle::SP_FileDialogContentsView},
         {ui->AdvToolBarButton3, QStyle::SP_FileIcon},
         {ui->AdvToolBarButton2, QStyle::SP_FileDialogNewFolder},
@@ -83,12 +86,13 @@ void TfrmMain::buildToolbar()
     connect(ui->AdvToolBarButton6, &QAction::triggered, this, [this] { AdvToolBarButton6Click(); });
     connect(ui->btnDocument, &QAction::triggered, this, [this] { btnDocumentClick(); });
     connect(ui->AdvToolBarButton4, &QAction::triggered, this, [this] { AdvToolBarButton4Click(); });
+    connect(ui->btnCheck, &QAction::triggered, this, [this] { btnCheckClick(); });
     connect(ui->AdvToolBarButton8, &QAction::triggered, this, &QWidget::close);
 }
 
 void TfrmMain::buildNavigationBar()
 {
-    ui->Splitter1->setSizes({265, 968 - 265});
+    ui->Splitter1->setSizes({265, width() - 265});
     ui->vst->setItemDelegate(new SchemeTreeDelegate(ui->vst));
     // Tab goes from the dictionary list to the scheme tree and on to the client area; the first
     // of the two that is shown takes the focus when the window opens, and the tree makes its
@@ -189,6 +193,7 @@ void TfrmMain::FormCreate()
     m_questionTypesPage->setCodeDelegate(new QuestionTypeDelegate, QStringLiteral("vcType"));
     bindScheme();
     bindScalesPage();
+    bindHistory();
 
     command([this] {
         controller().LoadSchemeTree();
@@ -202,7 +207,7 @@ void TfrmMain::disableContentCommands()
 {
     // Everything but the settings and "Выход" works on the content; the window keeps to the
     // scheme mode it starts in.
-    for (QAction *action : {ui->btnFind, ui->AdvToolBarButton3, ui->AdvToolBarButton2, ui->AdvToolBarButton1,
+    for (QAction *action : {ui->btnUndo, ui->btnRedo, ui->btnCheck, ui->btnFind, ui->AdvToolBarButton3, ui->AdvToolBarButton2, ui->AdvToolBarButton1,
                             ui->AdvToolBarButton9, ui->AdvToolBarButton4, ui->btnImport, ui->btnDocument,
                             ui->AdvToolBarButton6, ui->N21, ui->N1, ui->N2, ui->N3, ui->N23, ui->hotKeyFindGroup,
                             ui->hotKeyFindScale})
@@ -305,6 +310,7 @@ void TfrmMain::btnImportClick()
 void TfrmMain::AdvToolBarButton4Click()
 {
     controller().commitPageEdits();
-    ShowAutoCommunities(this, controller().database(), m_workspace.prompts());
+    // Whatever the window links or unlinks before it is closed is one edit.
+    command([this] { ShowAutoCommunities(this, controller().database(), m_workspace.prompts()); });
 }
 

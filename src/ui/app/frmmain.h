@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+struct CheckItem;
 class DictionaryPage;
 class Prompts;
 class QMenu;
@@ -67,6 +68,12 @@ public:
     void deleteNodeCommand(bool fromToolbar);
     void propertiesCommand();
     void scalesSearchHotKey();
+    // "Отменить" and "Повторить": the last edit taken back or made again.
+    void historyCommand(bool redo);
+    // "Проверка": the problems of the test in the panel under the page.
+    void btnCheckClick();
+    // Takes the author to the item of a problem (a double click in the panel).
+    void gotoProblem(const CheckItem &problem);
 
     // The tree's Tag: -1 while the question tree focuses a scheme node, so that the tree's own
     // change handler leaves the content page alone.
@@ -92,6 +99,8 @@ private:
     void bindDictionaryPages();
     // The scales page: its commands run on the grid's current row and leave it on the row they give.
     void bindScalesPage();
+    void bindHistory();
+    void updateHistoryActions();
     void scalesCommand(const std::function<int(TMotivationController &, int currentRow)> &run);
     void disableContentCommands();
     // Shows that page of the client area and hides the others.

@@ -136,6 +136,11 @@ bool TargetPage::interpretationsShown() const
     return ui->PageControl2->currentWidget() == ui->interpretationsTab;
 }
 
+void TargetPage::showTab(bool interpretations)
+{
+    ui->PageControl2->setCurrentWidget(interpretations ? ui->interpretationsTab : ui->comparisonsTab);
+}
+
 void TargetPage::setInterpretations(QAbstractItemModel *interpretations)
 {
     m_grouped.setSourceModel(interpretations);

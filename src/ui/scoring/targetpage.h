@@ -27,6 +27,8 @@ public:
 
     // True while the tab "Интерпретация" is the one shown.
     bool interpretationsShown() const;
+    // Shows the tab "Интерпретация" (true) or "Сравнение".
+    void showTab(bool interpretations);
 
     // The loaded interpretations (the controller's data set), shown by the grid.
     void setInterpretations(QAbstractItemModel *interpretations);
