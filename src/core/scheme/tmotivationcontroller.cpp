@@ -588,6 +588,11 @@ bool TMotivationController::focusProblem(const CheckItem &problem)
     case Kind::Target: schemeNode = node(SchemeNodeData::Target, problem.key); break;
     case Kind::Group: schemeNode = node(SchemeNodeData::Group, problem.key); break;
     case Kind::Question:
+        // A question or a list has a node of its own; a list's member only a row in its group.
+        schemeNode = node(SchemeNodeData::Question, problem.key);
+        if (!schemeNode.isValid())
+            schemeNode = node(SchemeNodeData::Group, problem.ownerKey);
+        break;
     case Kind::Answer: schemeNode = node(SchemeNodeData::Group, problem.ownerKey); break;
     case Kind::Scale: schemeNode = node(SchemeNodeData::Motivation, problem.ownerKey); break;
     case Kind::Interpretation:
@@ -621,7 +626,7 @@ bool TMotivationController::focusProblem(const CheckItem &problem)
             const QModelIndex group = tree.index(top, 0);
             for (int inner = -1; inner < tree.rowCount(group); ++inner) {
                 const QModelIndex item = inner == -1 ? group : tree.index(inner, 0, group);
-                if (tree.item(item).InterpretationID == problem.key) {
+                if (tree.item(item).ComparsionID == problem.key) {
                     m_comparisonEditor.focus(item);
                     return true;
                 }

@@ -74,12 +74,13 @@ void TfrmMain::btnCheckClick()
     QList<CheckItem> problems;
     if (!runCommand(m_workspace.prompts(), [&] { problems = TestCheck(controller().database()).run(); }))
         return;
-    if (ui->clientSplitter->sizes().value(1) == 0 || ui->pnlCheck->isHidden()) {
-        // A third of the client area for the list, at first.
+    const bool opening = ui->pnlCheck->isHidden();
+    ui->pnlCheck->showProblems(std::move(problems));
+    if (opening) {
+        // A third of the client area for the list each time it opens.
         const int height = ui->clientSplitter->height();
         ui->clientSplitter->setSizes({height - height / 3, height / 3});
     }
-    ui->pnlCheck->showProblems(std::move(problems));
     ui->pnlCheck->list()->setFocus();
 }
 

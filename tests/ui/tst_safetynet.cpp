@@ -1,0 +1,228 @@
+#include "scratchhome.h"
+#include "ui/app/frmmain.h"
+#include "ui/check/checkpanel.h"
+#include "ui/scoring/scalespage.h"
+#include "ui/scoring/targetpage.h"
+
+#include "core/check/checkitem.h"
+#include "core/questions/questiontreemodel.h"
+#include "core/scheme/tmotivationcontroller.h"
+#include "schemefixture.h"
+#include "scriptedprompts.h"
+#include "testfolder.h"
+#include "widgetlookup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolBox>
+#include <QTreeView>
+#include <QtTest>
+
+// The main window's safety net: "Отменить" and "Повторить" by their keys, and the check's
+// panel taking the author to the item of a problem.
+class TestSafetyNet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void undoAndRedoKeysReachTheCommands();
+    void undoPutsBackAGroupPageEdit();
+    void doubleClickOnAProblemFocusesItsItem_data();
+    void doubleClickOnAProblemFocusesItsItem();
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<TfrmMain> m_w;
+
+    TMotivationController &c() { return *m_w->Controller(); }
+    QModelIndex node(int kind, int id) { return c().schemeTree().findFirst(kind, id); }
+    template <class T = QWidget>
+    T *named(const QString &name) { return child<T>(m_w.get(), name); }
+    QStringList groups() { return TestFolder::rows(m_folder->databasePath(), "select iGroupID from groups order by iGroupID"); }
+    // A key pressed where the author stands: in the scheme tree, not in a text field.
+    void press(int key, Qt::KeyboardModifiers modifiers)
+    {
+        named<QTreeView>("vst")->setFocus();
+        QTest::keyClick(named<QTreeView>("vst"), Qt::Key(key), modifiers);
+    }
+};
+
+void TestSafetyNet::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    m_folder->makeDatabase(QString::fromUtf8(SchemeFixture::Script)
+                           // One problem of each kind the panel can take the author to.
+                           + ";update questions set vcQuestionType = 'single'"
+                             ";update questions set vcQuestionType = '' where iQuestionID = 1002"
+                             ";insert into questiontypes (vcType) values ('single')"
+                             ";update answers set vcGoto = '9999' where iAnswerID = 4"
+                             ";insert into scales (iScaleID, iMotivationID, vcScaleName) values (2, 1, 'S')"
+                             ";update interpretations set vcType = 'calc', vcFunc = 'nosuch' where iInterpretationID = 1"
+                             ";insert into comparsions (iComparsionID, iTargetID, iOrComparsionID, iNodeType, vcName, vcFunc) values (2, 10, -1, 5, 'y', 'nosuch')"
+                             ";update questions set vcQuestionType = 'nosuch' where iQuestionID = 1100");
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_w = std::make_unique<TfrmMain>(*m_prompts, m_folder->path(), m_folder->settingsStore());
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+    m_w->activateWindow();
+    QVERIFY(m_prompts->asked.isEmpty());
+}
+
+void TestSafetyNet::cleanup()
+{
+    m_w.reset();
+}
+
+void TestSafetyNet::undoAndRedoKeysReachTheCommands()
+{
+    auto *undo = named<QAction>("btnUndo");
+    auto *redo = named<QAction>("btnRedo");
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    press(Qt::Key_Z, Qt::ControlModifier); // nothing to do is no error
+    QVERIFY(m_prompts->asked.isEmpty());
+
+    const QStringList before = groups();
+    c().focusNode(node(3, 101));
+    m_prompts->confirmations << true;
+    named<QAction>("AdvToolBarButton1")->trigger();
+    QVERIFY(!node(3, 101).isValid());
+    const QStringList after = groups();
+    QVERIFY(after != before);
+    QVERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+
+    press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(groups(), before);
+    QVERIFY(node(3, 101).isValid());
+    QCOMPARE(c().focusedNode(), node(3, 101)); // the focus is back on the group deleted
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+
+    press(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(groups(), after);
+    QVERIFY(!node(3, 101).isValid());
+    press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(groups(), before);
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(groups(), after);
+    QVERIFY(m_prompts->ofKind("commandError").isEmpty());
+}
+
+void TestSafetyNet::undoPutsBackAGroupPageEdit()
+{
+    named<QToolBox>("AdvNavBar1")->setCurrentIndex(TfrmMain::PanelContent);
+    c().focusNode(node(3, 100));
+    auto *caption = named<QLineEdit>("edtGroupCaption");
+    caption->setFocus();
+    caption->selectAll();
+    QTest::keyClicks(caption, QStringLiteral("X"));
+    QCOMPARE(caption->text(), QStringLiteral("X"));
+    // In the field itself the keys are the field's own: its typing is taken back, nothing stored.
+    QTest::keyClick(caption, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(caption->text(), QStringLiteral("G100"));
+    QVERIFY(!named<QAction>("btnUndo")->isEnabled());
+    caption->setText(QStringLiteral("Новое название"));
+    // Leaving the field stores it; in the tree the key takes back the stored edit.
+    press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcGroupText from groups where iGroupID = 100"),
+             QStringList{"G100"});
+    QCOMPARE(c().schemeTree().nodeData(node(3, 100)).Caption, QStringLiteral("G100"));
+    QTRY_COMPARE(named<QLineEdit>("edtGroupCaption")->text(), QStringLiteral("G100"));
+    QCOMPARE(c().focusedNode(), node(3, 100));
+    press(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(named<QLineEdit>("edtGroupCaption")->text(), QStringLiteral("Новое название"));
+}
+
+void TestSafetyNet::doubleClickOnAProblemFocusesItsItem_data()
+{
+    QTest::addColumn<int>("kind");      // CheckItem::Kind of the problem's line
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("nodeKind");
+    QTest::addColumn<int>("nodeKey");
+    QTest::addColumn<int>("rowKind");   // the question tree's focused row, -1 for no question tree
+    QTest::addColumn<int>("rowKey");
+    QTest::newRow("answer of a list member") << int(CheckItem::Kind::Answer) << "pnlContent_group" << 3 << 100
+                                             << int(RQuestionTreeRow::Answer) << 4;
+    // A question's row takes the scheme tree along to its node.
+    QTest::newRow("question") << int(CheckItem::Kind::Question) << "pnlContent_group" << 4 << 1100
+                              << int(RQuestionTreeRow::Question) << 1100;
+    QTest::newRow("scale") << int(CheckItem::Kind::Scale) << "pnlContent_motivation" << 1 << 1 << -1 << 0;
+    QTest::newRow("interpretation") << int(CheckItem::Kind::Interpretation) << "pnlContent_target" << 2 << 10 << -1 << 0;
+    QTest::newRow("comparison") << int(CheckItem::Kind::Comparison) << "pnlContent_target" << 2 << 10 << -1 << 0;
+}
+
+void TestSafetyNet::doubleClickOnAProblemFocusesItsItem()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, page);
+    QFETCH(int, nodeKind);
+    QFETCH(int, nodeKey);
+    QFETCH(int, rowKind);
+    QFETCH(int, rowKey);
+
+    auto *panel = named<CheckPanel>("pnlCheck");
+    QVERIFY(!panel->isVisible());
+    named<QAction>("btnCheck")->trigger();
+    QVERIFY(panel->isVisible());
+    auto *list = named<QTreeView>("lvCheck");
+    QCOMPARE(QApplication::focusWidget(), list);
+    const CheckListModel &problems = panel->problems();
+    int line = -1;
+    for (int row = 0; row < problems.rowCount() && line == -1; ++row) {
+        if (int(problems.item(row).kind) == kind)
+            line = row;
+    }
+    QVERIFY2(line != -1, qPrintable(problems.summary()));
+    const CheckItem problem = problems.item(line);
+    QCOMPARE(problems.index(line, 0).data().toString(), CheckItem::levelText(problem.level));
+
+    const QRect cell = list->visualRect(problems.index(line, 1));
+    // The two clicks of a double click, as a mouse gives them.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(list->currentIndex().row(), line);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+
+    QCOMPARE(named<QToolBox>("AdvNavBar1")->currentIndex(), int(TfrmMain::PanelContent));
+    QVERIFY(named(page)->isVisible());
+    QCOMPARE(c().focusedData().Kind, nodeKind);
+    QCOMPARE(c().focusedData().ID, nodeKey);
+    if (rowKind != -1) {
+        const RQuestionTreeRow row = c().questionTree().row(c().focusedRow());
+        QCOMPARE(row.RowKind, rowKind);
+        QCOMPARE(row.RowID, rowKey);
+    }
+    switch (CheckItem::Kind(kind)) {
+    case CheckItem::Kind::Scale:
+        QCOMPARE(named<ScalesPage>("pnlContent_motivation")->currentRow(), c().scaleRowOf(problem.key));
+        QVERIFY(c().scaleRowOf(problem.key) != -1);
+        break;
+    case CheckItem::Kind::Interpretation:
+        QVERIFY(named<TargetPage>("pnlContent_target")->interpretationsShown());
+        QCOMPARE(named<TargetPage>("pnlContent_target")->currentInterpretationRow(), c().interpretationRowOf(problem.key));
+        break;
+    case CheckItem::Kind::Comparison:
+        QVERIFY(!named<TargetPage>("pnlContent_target")->interpretationsShown());
+        QCOMPARE(c().comparisonTree().item(c().comparisonSelection().currentIndex()).ComparsionID, problem.key);
+        break;
+    default:
+        break;
+    }
+    // Enter on a line does the same as the double click.
+    named<QToolBox>("AdvNavBar1")->setCurrentIndex(TfrmMain::PanelScheme);
+    list->setFocus();
+    list->setCurrentIndex(problems.index(line, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(named<QToolBox>("AdvNavBar1")->currentIndex(), int(TfrmMain::PanelContent));
+    QCOMPARE(c().focusedData().ID, nodeKey);
+    QVERIFY(m_prompts->asked.isEmpty());
+}
+
+KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestSafetyNet)
+#include "tst_safetynet.moc"
