@@ -1,12 +1,18 @@
 // Times loading the scheme tree and rebuilding the org chart on a test of n and of 2n groups
 // (more motivations, same shape below them). Both should grow in step with the test: the printed
 // ratio time(2n)/time(n) stays near 2.
+//
+// Then the safety net: one undo (and the redo after it) of deleting a motivation with 2,500
+// groups under it, run as the editor runs them, and the whole check over fixture "L".
 #include "fixturegenerator.h"
 
 #include "core/scheme/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
 
+#include "core/check/testcheck.h"
+#include "core/prompts/commandguard.h"
 #include "core/prompts/consoleprompts.h"
+#include "core/undo/undolog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,6 +54,65 @@ Timing measure(int motivations, int rounds)
     return best;
 }
 
+struct HistoryTiming
+{
+    qint64 rows = 0;
+    qint64 remove = 0;
+    qint64 undo = 0;
+    qint64 redo = 0;
+};
+
+// Two motivations of 4 targets × 625 groups × 10 rows × 5 answers: deleting one takes about
+// 150,000 rows with it.
+HistoryTiming measureUndo()
+{
+    QTemporaryDir dir;
+    ContentDatabase::openOrCreate(dir.filePath(QStringLiteral("database.abs")));
+    const FixtureSize size{2, 4, 625, 10, 5};
+    FixtureGenerator::fill(ContentDatabase::connection(), size);
+    HistoryTiming timing;
+    timing.rows = FixtureGenerator::rowCount(size) / 2;
+    {
+        ConsolePrompts prompts(true, nullptr);
+        TMotivationController controller(ContentDatabase::connection(), prompts);
+        controller.undoLog().install();
+        controller.LoadSchemeTree();
+        controller.focusNode(controller.schemeTree().findFirst(SchemeNodeData::Motivation, 1));
+        QElapsedTimer timer;
+        timer.start();
+        runCommand(prompts, &controller.undoLog(), [&] { controller.DeleteSchemeNode(); });
+        timing.remove = timer.nsecsElapsed();
+        timer.restart();
+        runCommand(prompts, [&] { controller.Undo(); });
+        timing.undo = timer.nsecsElapsed();
+        timer.restart();
+        runCommand(prompts, [&] { controller.Redo(); });
+        timing.redo = timer.nsecsElapsed();
+    }
+    ContentDatabase::close();
+    return timing;
+}
+
+// Fixture "L": 50 motivations × 4 targets × 25 groups × 10 rows × 5 answers.
+qint64 measureCheck(int rounds, qsizetype &problems)
+{
+    QTemporaryDir dir;
+    ContentDatabase::openOrCreate(dir.filePath(QStringLiteral("database.abs")));
+    FixtureGenerator::fill(ContentDatabase::connection(), {50, 4, 25, 10, 5});
+    qint64 best = std::numeric_limits<qint64>::max();
+    {
+        const TestCheck check(ContentDatabase::connection());
+        for (int i = 0; i < rounds; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            problems = check.run().size();
+            best = std::min(best, timer.nsecsElapsed());
+        }
+    }
+    ContentDatabase::close();
+    return best;
+}
+
 }
 
 int main(int argc, char *argv[])
@@ -64,5 +129,12 @@ int main(int argc, char *argv[])
         << QString::number(double(large.tree) / small.tree, 'f', 2) << "\n";
     out << "RebuildChart     " << ms(small.chart) << " ms / " << ms(large.chart) << " ms, ratio "
         << QString::number(double(large.chart) / small.chart, 'f', 2) << "\n";
+
+    const HistoryTiming history = measureUndo();
+    out << "delete motivation " << history.rows << " rows: delete " << ms(history.remove) << " ms, undo "
+        << ms(history.undo) << " ms, redo " << ms(history.redo) << " ms\n";
+    qsizetype problems = 0;
+    const qint64 check = measureCheck(5, problems);
+    out << "check fixture L   " << ms(check) << " ms (" << problems << " problems)\n";
     return 0;
 }
