@@ -1,37 +1,14 @@
 #include "core/store/contentdatabase.h"
 #include "core/store/databaseerror.h"
-#include "core/store/schema.h"
 #include "core/store/sql.h"
 #include "core/undo/undolog.h"
+#include "contentdump.h"
 #include "testfolder.h"
 
 #include <QElapsedTimer>
-#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
-
-// Every row of the content tables and every sequence, each value as quote() gives it, so an
-// integer and the same digits as text, or NULL and an empty text, never compare equal.
-QStringList dump(const QSqlDatabase &db)
-{
-    QStringList lines;
-    for (const QString &table : Schema::contentTableNames()) {
-        QStringList columns;
-        QSqlQuery info = Sql::run(db, QStringLiteral("SELECT name FROM pragma_table_info(:1, 'main')"), Sql::args(table));
-        while (info.next())
-            columns << QStringLiteral("quote(\"%1\")").arg(info.value(0).toString());
-        QSqlQuery rows = Sql::run(db, QStringLiteral("SELECT rowid, %1 FROM main.\"%2\" ORDER BY rowid")
-                                          .arg(columns.join(QLatin1String("||'|'||")), table));
-        while (rows.next())
-            lines << table + QLatin1Char(' ') + rows.value(0).toString() + QLatin1Char(' ') + rows.value(1).toString();
-    }
-    // Where a table's sequence row stands in sqlite_sequence means nothing; its value does.
-    QSqlQuery sequences = Sql::run(db, QStringLiteral("SELECT name||'='||seq FROM main.sqlite_sequence ORDER BY name"));
-    while (sequences.next())
-        lines << QStringLiteral("sqlite_sequence ") + sequences.value(0).toString();
-    return lines;
-}
 
 qint64 logRows(const QSqlDatabase &db)
 {
@@ -156,26 +133,49 @@ private slots:
         QFETCH(QString, script);
         UndoLog log(m_db);
         log.install();
-        const QStringList before = dump(m_db);
+        const QStringList before = contentDump(m_db);
         command(log, m_db, script);
-        const QStringList after = dump(m_db);
+        const QStringList after = contentDump(m_db);
         QVERIFY(after != before);
         QVERIFY(log.canUndo());
         QVERIFY(!log.canRedo());
 
         log.undo();
-        QCOMPARE(dump(m_db), before);
+        QCOMPARE(contentDump(m_db), before);
         QVERIFY(!log.canUndo());
         QVERIFY(log.canRedo());
 
         log.redo();
-        QCOMPARE(dump(m_db), after);
+        QCOMPARE(contentDump(m_db), after);
         log.undo();
-        QCOMPARE(dump(m_db), before);
+        QCOMPARE(contentDump(m_db), before);
         log.redo();
-        QCOMPARE(dump(m_db), after);
+        QCOMPARE(contentDump(m_db), after);
         QVERIFY(log.canUndo());
         QVERIFY(!log.canRedo());
+    }
+
+    // A step that makes a table's sequence row: undo takes the row away, and redo, whose rows
+    // make it again as they go back in, leaves exactly one.
+    void sequenceRowMadeByAStep()
+    {
+        Sql::run(m_db, QStringLiteral("delete from functions"));
+        Sql::run(m_db, QStringLiteral("delete from sqlite_sequence where name = 'functions'"));
+        UndoLog log(m_db);
+        log.install();
+        const QStringList before = contentDump(m_db);
+        command(log, m_db, QStringLiteral("insert into functions (vcFunctionName) values ('avg')"));
+        const QStringList after = contentDump(m_db);
+        QVERIFY(after.contains(QStringLiteral("sqlite_sequence functions=1")));
+        for (int round = 0; round < 2; ++round) {
+            log.undo();
+            QCOMPARE(contentDump(m_db), before);
+            log.redo();
+            QCOMPARE(contentDump(m_db), after);
+        }
+        // The next key is the one it would have been without the history.
+        command(log, m_db, QStringLiteral("insert into functions (vcFunctionName) values ('sum')"));
+        QCOMPARE(Sql::scalar(m_db, QStringLiteral("select max(iFunctionID) from functions")).toInt(), 2);
     }
 
     void severalStepsBackAndForth()
@@ -188,39 +188,39 @@ private slots:
             DeleteMotivation.arg(2),
             QStringLiteral("insert into targets (iMotivationID, vcTargetName) values (3, 'Цель')"),
         };
-        QList<QStringList> states{dump(m_db)};
+        QList<QStringList> states{contentDump(m_db)};
         for (const QString &script : scripts) {
             command(log, m_db, script);
-            states << dump(m_db);
+            states << contentDump(m_db);
         }
         for (int i = scripts.size() - 1; i >= 0; --i) {
             log.undo();
-            QCOMPARE(dump(m_db), states.at(i));
+            QCOMPARE(contentDump(m_db), states.at(i));
         }
         QVERIFY(!log.canUndo());
         log.undo(); // nothing to do is no error
-        QCOMPARE(dump(m_db), states.at(0));
+        QCOMPARE(contentDump(m_db), states.at(0));
         log.redo();
         log.redo();
-        QCOMPARE(dump(m_db), states.at(2));
+        QCOMPARE(contentDump(m_db), states.at(2));
         log.undo();
-        QCOMPARE(dump(m_db), states.at(1));
+        QCOMPARE(contentDump(m_db), states.at(1));
         for (int i = 2; i <= scripts.size(); ++i) {
             log.redo();
-            QCOMPARE(dump(m_db), states.at(i));
+            QCOMPARE(contentDump(m_db), states.at(i));
         }
         QVERIFY(!log.canRedo());
         log.redo();
-        QCOMPARE(dump(m_db), states.last());
+        QCOMPARE(contentDump(m_db), states.last());
     }
 
     void newStepDropsRedo()
     {
         UndoLog log(m_db);
         log.install();
-        const QStringList start = dump(m_db);
+        const QStringList start = contentDump(m_db);
         command(log, m_db, QStringLiteral("update motivations set vcMotivationName = 'A' where iMotivationID = 1"));
-        const QStringList afterA = dump(m_db);
+        const QStringList afterA = contentDump(m_db);
         command(log, m_db, QStringLiteral("update motivations set vcMotivationName = 'B' where iMotivationID = 1"));
         log.undo();
         QVERIFY(log.canRedo());
@@ -229,15 +229,15 @@ private slots:
         QVERIFY(log.canRedo());
         command(log, m_db, QStringLiteral("delete from answers where iAnswerID < 10"));
         QVERIFY(!log.canRedo());
-        const QStringList afterC = dump(m_db);
+        const QStringList afterC = contentDump(m_db);
         log.undo();
-        QCOMPARE(dump(m_db), afterA);
+        QCOMPARE(contentDump(m_db), afterA);
         log.undo();
-        QCOMPARE(dump(m_db), start);
+        QCOMPARE(contentDump(m_db), start);
         QVERIFY(!log.canUndo());
         log.redo();
         log.redo();
-        QCOMPARE(dump(m_db), afterC);
+        QCOMPARE(contentDump(m_db), afterC);
         QVERIFY(!log.canRedo());
         // Only the live steps are left in the log: A and C.
         QCOMPARE(logRows(m_db), qint64(1 + 9));
@@ -255,13 +255,13 @@ private slots:
         QCOMPARE(logRows(m_db), qint64(0));
 
         // Nested steps are the outer one.
-        const QStringList before = dump(m_db);
+        const QStringList before = contentDump(m_db);
         log.beginStep();
         command(log, m_db, QStringLiteral("update groups set iCanExitFlag = 1 where iGroupID = 1"));
         command(log, m_db, QStringLiteral("update groups set iCanExitFlag = 1 where iGroupID = 2"));
         log.endStep();
         log.undo();
-        QCOMPARE(dump(m_db), before);
+        QCOMPARE(contentDump(m_db), before);
         QVERIFY(!log.canUndo());
     }
 
@@ -270,11 +270,11 @@ private slots:
         UndoLog log(m_db);
         log.install();
         command(log, m_db, QStringLiteral("update motivations set vcMotivationName = 'A' where iMotivationID = 1"));
-        const QStringList before = dump(m_db);
+        const QStringList before = contentDump(m_db);
         const qint64 rows = logRows(m_db);
         QVERIFY_THROWS_EXCEPTION(DatabaseError,
                                  command(log, m_db, DeleteMotivation.arg(2) + QStringLiteral("; insert into nosuchtable values (1)")));
-        QCOMPARE(dump(m_db), before);
+        QCOMPARE(contentDump(m_db), before);
         QCOMPARE(logRows(m_db), rows);
         QVERIFY(log.canUndo());
         QVERIFY(!log.canRedo());
@@ -284,14 +284,14 @@ private slots:
                  QStringLiteral("Мотив 1"));
 
         // Without a transaction of its own, what a failed command did before it failed is one step.
-        const QStringList beforeLoose = dump(m_db);
+        const QStringList beforeLoose = contentDump(m_db);
         log.beginStep();
         Sql::run(m_db, QStringLiteral("delete from answers where iQuestionID = 1"));
         QVERIFY(!Sql::tryRun(m_db, QStringLiteral("insert into nosuchtable values (1)")));
         log.endStep();
         QVERIFY(log.canUndo());
         log.undo();
-        QCOMPARE(dump(m_db), beforeLoose);
+        QCOMPARE(contentDump(m_db), beforeLoose);
     }
 
     void changesOutsideAnyStepAreAStepOfTheirOwn()
@@ -302,22 +302,25 @@ private slots:
         log.setOnChange([&] { ++notices; });
         command(log, m_db, QStringLiteral("update motivations set vcMotivationName = 'A' where iMotivationID = 1"));
         QCOMPARE(notices, 1);
-        const QStringList afterA = dump(m_db);
+        const QStringList afterA = contentDump(m_db);
         Sql::run(m_db, QStringLiteral("update motivations set vcMotivationName = 'loose' where iMotivationID = 1"));
         Sql::run(m_db, QStringLiteral("delete from answers where iQuestionID = 2"));
-        const QStringList afterLoose = dump(m_db);
+        const QStringList afterLoose = contentDump(m_db);
         command(log, m_db, QStringLiteral("update targets set vcTargetName = 'C' where iTargetID = 1"));
         // The loose changes became a step before the command's began.
         QCOMPARE(notices, 3);
         log.undo();
-        QCOMPARE(dump(m_db), afterLoose);
+        QCOMPARE(contentDump(m_db), afterLoose);
         log.undo();
-        QCOMPARE(dump(m_db), afterA);
+        QCOMPARE(contentDump(m_db), afterA);
 
         // Loose changes right before an undo are what it takes back, not the step under them.
+        QVERIFY(log.canRedo());
         Sql::run(m_db, QStringLiteral("update targets set vcTargetName = 'D' where iTargetID = 2"));
+        // What could be redone is gone once changes were made outside any step.
+        QVERIFY(!log.canRedo());
         log.undo();
-        QCOMPARE(dump(m_db), afterA);
+        QCOMPARE(contentDump(m_db), afterA);
         // The loose step dropped the redo branch: only it can be made again.
         log.redo();
         QVERIFY(!log.canRedo());
@@ -327,6 +330,17 @@ private slots:
         log.undo();
         QCOMPARE(Sql::scalar(m_db, QStringLiteral("select vcMotivationName from motivations where iMotivationID = 1")).toString(),
                  QStringLiteral("Мотив 1"));
+
+        // With no step left to undo, loose changes alone can be undone before any step took them.
+        QVERIFY(!log.canUndo());
+        const QStringList beforeE = contentDump(m_db);
+        Sql::run(m_db, QStringLiteral("update scales set vcScaleName = 'E' where iScaleID = 1"));
+        QVERIFY(log.canUndo());
+        QVERIFY(!log.canRedo());
+        log.undo();
+        QCOMPARE(contentDump(m_db), beforeE);
+        QVERIFY(!log.canUndo());
+        QVERIFY(log.canRedo());
     }
 
     void undoAndRedoGiveTheStepsContext()
@@ -351,12 +365,12 @@ private slots:
         UndoLog log(m_db);
         log.install();
         command(log, m_db, DeleteMotivation.arg(1));
-        const QStringList after = dump(m_db);
+        const QStringList after = contentDump(m_db);
         const qint64 rows = logRows(m_db);
         // A target that cannot come back stops the undo part-way.
         Sql::run(m_db, QStringLiteral("create trigger refuse before insert on targets begin select raise(abort, 'refused'); end"));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, log.undo());
-        QCOMPARE(dump(m_db), after);
+        QCOMPARE(contentDump(m_db), after);
         QCOMPARE(logRows(m_db), rows);
         QVERIFY(log.canUndo());
         QVERIFY(!log.canRedo());
@@ -397,10 +411,10 @@ private slots:
         QVERIFY(!log.canUndo());
         QVERIFY(!log.canRedo());
         QCOMPARE(logRows(m_db), qint64(0));
-        const QStringList before = dump(m_db);
+        const QStringList before = contentDump(m_db);
         command(log, m_db, QStringLiteral("update scales set vcScaleName = 'U'"));
         log.undo();
-        QCOMPARE(dump(m_db), before);
+        QCOMPARE(contentDump(m_db), before);
     }
 
     // Not asserted by time: the figures are printed for the record.
@@ -413,20 +427,20 @@ private slots:
         fill(25, 100, 10, 5); // per motivation 2,500 groups, 25,000 questions, 125,000 answers
         UndoLog log(m_db);
         log.install();
-        const QStringList before = dump(m_db);
+        const QStringList before = contentDump(m_db);
         QElapsedTimer timer;
         timer.start();
         command(log, m_db, DeleteMotivation.arg(1));
         const qint64 deleted = timer.restart();
-        const QStringList after = dump(m_db);
+        const QStringList after = contentDump(m_db);
         timer.restart();
         log.undo();
         const qint64 undone = timer.restart();
-        QCOMPARE(dump(m_db), before);
+        QCOMPARE(contentDump(m_db), before);
         timer.restart();
         log.redo();
         const qint64 redone = timer.elapsed();
-        QCOMPARE(dump(m_db), after);
+        QCOMPARE(contentDump(m_db), after);
         qInfo("cascade of %lld rows: delete %lld ms, undo %lld ms, redo %lld ms",
               static_cast<long long>(logRows(m_db)), static_cast<long long>(deleted), static_cast<long long>(undone),
               static_cast<long long>(redone));

@@ -129,6 +129,9 @@ bool TestXmlImporter::Run()
             try {
                 m_context = QStringLiteral("пересоздание таблиц");
                 rebuildTables();
+                // Every row of the old test is gone: the views read the new one at the end, even
+                // when the document brings nothing they show.
+                m_controller.notifier().announceReset();
                 importContent();
                 importGroupOne();
                 ImportGroups();

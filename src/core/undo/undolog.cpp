@@ -226,7 +226,10 @@ void UndoLog::logSequenceChanges()
         "SELECT 'DELETE FROM main.sqlite_sequence WHERE name='||quote(c.name), 1 FROM main.sqlite_sequence c "
         "WHERE c.name NOT IN (SELECT name FROM temp.undosequence) "
         "UNION ALL "
-        "SELECT 'INSERT INTO main.sqlite_sequence (name, seq) VALUES('||quote(s.name)||','||quote(s.seq)||')', 1 "
+        // By the time this entry runs, the rows put back before it may have made the table's
+        // sequence row again: it takes that one away, or the table would have two.
+        "SELECT 'DELETE FROM main.sqlite_sequence WHERE name='||quote(s.name)||';"
+        "INSERT INTO main.sqlite_sequence (name, seq) VALUES('||quote(s.name)||','||quote(s.seq)||')', 1 "
         "FROM temp.undosequence s WHERE s.name NOT IN (SELECT name FROM main.sqlite_sequence)"));
 }
 
@@ -261,6 +264,18 @@ void UndoLog::takeLooseEntries()
     const QVariant here = context();
     pushStep({m_known + 1, now, here, here});
     changed();
+}
+
+bool UndoLog::hasLooseEntries() const
+{
+    if (!m_installed || !m_recording || m_depth > 0)
+        return false;
+    try {
+        return top() > m_known;
+    } catch (const DatabaseError &) {
+        // The log cannot be read: neither can its entries be undone.
+        return false;
+    }
 }
 
 void UndoLog::beginStep()

@@ -54,8 +54,10 @@ public:
     // Told whenever canUndo() or canRedo() may have changed.
     void setOnChange(std::function<void()> changed) { m_changed = std::move(changed); }
 
-    bool canUndo() const { return !m_undo.isEmpty(); }
-    bool canRedo() const { return !m_redo.isEmpty(); }
+    // Changes made outside any step (a window that gives its commands without the history) can
+    // be undone as the step they become, and they leave nothing to redo.
+    bool canUndo() const { return !m_undo.isEmpty() || hasLooseEntries(); }
+    bool canRedo() const { return !m_redo.isEmpty() && !hasLooseEntries(); }
 
     // Run the last step backwards (forwards) in one transaction of their own and give the step's
     // context; nothing happens when there is nothing to do, and nothing is given. On a database error the step stays
@@ -102,6 +104,7 @@ private:
     void changed() const;
     // Entries above the last step that no step took (changes made outside any step).
     void takeLooseEntries();
+    bool hasLooseEntries() const;
     void pushStep(const Range &range);
     void snapshotSequences();
     void logSequenceChanges();

@@ -1,0 +1,781 @@
+#include "contentdump.h"
+#include "controllerfixture.h"
+#include "dialogscript.h"
+#include "schemefixture.h"
+#include "scriptedprompts.h"
+
+#include "core/communities/autocommunities.h"
+#include "core/communities/groupcommunities.h"
+#include "core/interchange/testxmlimport.h"
+#include "core/prompts/commandguard.h"
+#include "core/scheme/tmotivationcontroller.h"
+#include "core/scoring/interpretationdialog.h"
+#include "core/shell/dictionarytable.h"
+#include "core/store/contentdatabase.h"
+#include "core/store/sql.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The scheme fixture plus what the commands below work on: answers with codes and positions, a
+// numbered list (a new member is numbered too), a second interpretation, a condition among the
+// comparisons, two questions without identifier that read alike, and both dictionaries.
+const QString Extra = QStringLiteral(
+    ";update answers set vcID = 'c' || iAnswerID, iOrder = 1, iScaleID = 1;"
+    "insert into answers (iAnswerID, iQuestionID, iOrder, vcID, vcMale, vcGoto) values (7, 1000, 2, 'c7', 'second', '2001');"
+    "update questions set iOrder = 1 where iQuestionID = 1003;"
+    "insert into questions (iQuestionID, iGroupID, iQListID, bList, iOrder, vcQuestionMale) values (1010, -1, 1002, 1, 2, 'Member two');"
+    "insert into questions (iQuestionID, iGroupID, iOrder, vcQuestionMale) values (2001, 200, 2, 'Q110');"
+    "insert into answers (iAnswerID, iQuestionID, iOrder, vcID, vcMale) values (8, 2001, 1, 'c8', ' C ');"
+    "update groups set iCommunity = 3 where iGroupID = 110;"
+    "insert into interpretations (iInterpretationID, iTargetID, vcType, vcName, vcText) values (2, 10, 'text', 'J', 'Текст');"
+    "insert into comparsions (iComparsionID, iTargetID, iNodeType, vcEvaluate, vcYes, vcNo) values (2, 10, 9, 'e', 'y', 'n');"
+    "insert into functions (vcFunctionName, vcFunctionCaption) values ('sum', 'Сумма');"
+    "insert into functions (vcFunctionName, vcFunctionCaption) values ('avg', 'Среднее');"
+    "insert into questiontypes (vcDescr, vcType) values ('Один', 'single')");
+
+// A dialog a command must open exactly once: asked for with no answer left, or never asked for,
+// it fails the test.
+class Dialog : public DialogScript<bool>
+{
+public:
+    explicit Dialog(const QString &name) : DialogScript(name) { enqueue(true); }
+    bool open() { return next().value_or(false); }
+};
+
+// What the views show, one line per row: the scheme tree ("kind:key:caption:order", indented),
+// the chart, the scales and interpretations grids, the comparison tree and the question tree.
+QStringList schemeLines(const SchemeTreeModel &model, const QModelIndex &parent = {}, int depth = 0)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        const QModelIndex i = model.index(r, 0, parent);
+        const SchemeNodeData d = model.nodeData(i);
+        out << QString(depth * 2, QLatin1Char(' '))
+                   + QStringLiteral("%1:%2:%3:%4").arg(d.Kind).arg(d.ID).arg(d.Caption).arg(d.Order);
+        out << schemeLines(model, i, depth + 1);
+    }
+    return out;
+}
+
+QStringList chartLines(const ChartModel &model, const QModelIndex &parent = {})
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        const QModelIndex i = model.index(r, 0, parent);
+        out << QStringLiteral("chart ") + i.data(ChartModel::IdentityRole).toString();
+        out << chartLines(model, i);
+    }
+    return out;
+}
+
+QStringList gridLines(const QString &name, const QSqlQueryModel &model)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QSqlRecord record = model.record(r);
+        QStringList values;
+        for (int c = 0; c < record.count(); ++c)
+            values << record.value(c).toString();
+        out << name + QLatin1Char(' ') + values.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QStringList comparisonLines(const ComparisonTreeModel &model, const QModelIndex &parent = {})
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        const QModelIndex i = model.index(r, 0, parent);
+        const RInterpretationData item = model.item(i);
+        out << QStringLiteral("comparison %1:%2:%3").arg(item.NodeType).arg(item.ComparsionID).arg(i.data().toString());
+        out << comparisonLines(model, i);
+    }
+    return out;
+}
+
+QStringList questionLines(const QuestionTreeModel &model, const QModelIndex &parent = {}, int depth = 0)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        const QModelIndex i = model.index(r, 0, parent);
+        const RQuestionTreeRow row = model.row(i);
+        // A member's position is numbered in the tree only; the rest is what the group holds.
+        const int order = row.RowKind == RQuestionTreeRow::Answer ? row.AnswerOrder : depth == 0 ? row.QuestionOrder : 0;
+        out << QStringLiteral("question ") + QString(depth * 2, QLatin1Char(' '))
+                   + QStringList{QString::number(row.RowKind), QString::number(row.RowID), QString::number(order),
+                                 row.QuestionMale, row.QuestionFemale, row.QuestionType, row.AnswerCode,
+                                 row.AnswerMale, row.AnswerFemale, row.AnswerGoto, row.AnswerCalc,
+                                 QString::number(row.ScaleID)}
+                         .join(QLatin1Char('|'));
+        out << questionLines(model, i, depth + 1);
+    }
+    return out;
+}
+
+// The tables (and sequences) whose lines differ between two dumps.
+QStringList changedTables(const QStringList &before, const QStringList &after)
+{
+    QStringList tables;
+    const auto note = [&](const QStringList &lines, const QStringList &other) {
+        for (const QString &line : lines) {
+            const QString table = line.section(QLatin1Char(' '), 0, 0);
+            if (!other.contains(line) && !tables.contains(table))
+                tables << table;
+        }
+    };
+    note(before, after);
+    note(after, before);
+    tables.sort();
+    return tables;
+}
+
+// A test's database and the editor over it, as the main window holds them: the history
+// installed, the views loaded, the scales read; every model of the controller under the tester.
+class Editor
+{
+public:
+    explicit Editor(const QString &script = QString::fromUtf8(SchemeFixture::Script) + Extra)
+        : m_fixture(script)
+    {
+        c().undoLog().install();
+        m_questionTester = std::make_unique<QAbstractItemModelTester>(&c().questionTree());
+        m_comparisonTester = std::make_unique<QAbstractItemModelTester>(&c().comparisonTree());
+        m_fixture.loadViews();
+        c().ReloadScales();
+        m_scalesTester = std::make_unique<QAbstractItemModelTester>(&c().scales());
+        m_interpretationsTester = std::make_unique<QAbstractItemModelTester>(&c().interpretations());
+    }
+
+    TMotivationController &c() { return m_fixture.controller(); }
+    ScriptedPrompts &prompts() { return m_fixture.prompts(); }
+    ControllerFixture &fixture() { return m_fixture; }
+    QSqlDatabase db() { return ContentDatabase::connection(); }
+    UndoLog &history() { return c().undoLog(); }
+
+    // A command given in the main window: one step of the history, errors shown.
+    template <typename Command> bool command(Command &&run)
+    {
+        return runCommand(prompts(), &history(), std::forward<Command>(run));
+    }
+
+    QModelIndex node(int kind, int key) { return c().schemeTree().findFirst(kind, key); }
+    QModelIndex row(int kind, int key) { return c().questionTree().findRow(kind, key); }
+
+    // What clicking a node does: the node focused and its page shown.
+    void show(int kind, int key, TMotivationController::TargetTab tab = TMotivationController::TargetTab::Interpretations)
+    {
+        const QModelIndex at = node(kind, key);
+        QVERIFY2(at.isValid(), qPrintable(QStringLiteral("no node %1:%2").arg(kind).arg(key)));
+        c().focusNode(at);
+        if (kind == SchemeNodeData::Target)
+            c().showTargetPage(at, tab);
+        else if (kind == SchemeNodeData::Group)
+            m_groupPage = c().showGroupPage(at);
+        else if (kind == SchemeNodeData::Question)
+            c().showQuestionPage(at);
+    }
+    // A row of the question tree clicked: a question or list of the group takes the scheme tree along.
+    void focusRow(int kind, int key)
+    {
+        const QModelIndex at = row(kind, key);
+        QVERIFY2(at.isValid(), qPrintable(QStringLiteral("no row %1:%2").arg(kind).arg(key)));
+        c().questionSelection().setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+        const QModelIndex schemeNode = c().schemeNodeOfRow(at);
+        if (schemeNode.isValid())
+            c().focusNode(schemeNode);
+    }
+    const GroupPageState &groupPage() const { return m_groupPage; }
+
+    QStringList content() { return contentDump(db()); }
+    // The scheme tree and the chart, which are always filled.
+    QStringList schemeViews() { return schemeLines(c().schemeTree()) + chartLines(c().chart()); }
+    // Every view that shows rows whatever page is up.
+    QStringList views()
+    {
+        QStringList out = schemeViews();
+        out << gridLines(QStringLiteral("scale"), c().scales());
+        out << gridLines(QStringLiteral("interpretation"), c().interpretations());
+        out << comparisonLines(c().comparisonTree());
+        return out;
+    }
+    // The question tree belongs to the page of the focused group: undo and redo show it for the
+    // focus the step began (ended) with.
+    QStringList groupPageView()
+    {
+        return QStringList{QStringLiteral("question tree of %1").arg(c().LoadedGroupID())}
+               + questionLines(c().questionTree());
+    }
+
+private:
+    ControllerFixture m_fixture;
+    GroupPageState m_groupPage;
+    std::unique_ptr<QAbstractItemModelTester> m_questionTester;
+    std::unique_ptr<QAbstractItemModelTester> m_comparisonTester;
+    std::unique_ptr<QAbstractItemModelTester> m_scalesTester;
+    std::unique_ptr<QAbstractItemModelTester> m_interpretationsTester;
+};
+
+// One command of each kind, given the way the main window gives it, after the clicks that lead
+// there. Each verifies its own dialogs.
+struct CommandCase
+{
+    std::function<void(Editor &)> prepare;
+    std::function<void(Editor &)> run;
+};
+
+QuestionDialogs answerDialog(Dialog &dialog)
+{
+    QuestionDialogs dialogs;
+    dialogs.answer = [&dialog](QString &code, QString &male, QString &female, int &scaleKey, QString &calculation,
+                               QString &gotoCode) {
+        if (!dialog.open())
+            return false;
+        code = QStringLiteral("new-") + code;
+        male = QStringLiteral("Ответ «изменён»");
+        female = QStringLiteral("Ж");
+        scaleKey = -1;
+        calculation = QStringLiteral("x = 'y'");
+        gotoCode = QString();
+        return true;
+    };
+    return dialogs;
+}
+
+// A chooser that links to the group of that key.
+CommunityTreeChooser linkTo(Dialog &dialog, int groupKey)
+{
+    return [&dialog, groupKey](CommunityTreeState &state) {
+        if (!dialog.open())
+            return false;
+        QAbstractItemModel &model = state.filter();
+        for (int top = 0; top < model.rowCount(); ++top) {
+            const QModelIndex identifier = model.index(top, 0);
+            for (int r = 0; r < model.rowCount(identifier); ++r) {
+                const QModelIndex item = model.index(r, 0, identifier);
+                if (item.data(CommunityTreeModel::IsItemRole).toBool()
+                    && item.data(CommunityTreeModel::KeyRole).toInt() == groupKey) {
+                    state.selection().setCurrentIndex(item, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                    return true;
+                }
+            }
+        }
+        QTest::qFail("the group to link to is not offered", __FILE__, __LINE__);
+        return false;
+    };
+}
+
+const QHash<QString, CommandCase> &commandCases()
+{
+    using Tab = TMotivationController::TargetTab;
+    static const QHash<QString, CommandCase> cases = {
+        {QStringLiteral("add group"),
+         {[](Editor &e) { e.show(SchemeNodeData::Target, 10); },
+          [](Editor &e) {
+              e.prompts().inputs.enqueue(QStringLiteral("Новая группа"));
+              QVERIFY(e.command([&] { e.c().AddSchemeNode(true); }));
+              QVERIFY(e.prompts().inputs.isEmpty());
+              QCOMPARE(e.c().focusedData().Caption, QStringLiteral("Новая группа"));
+          }}},
+        {QStringLiteral("rename group"),
+         {[](Editor &e) {
+              e.show(SchemeNodeData::Group, 100);
+              e.focusRow(RQuestionTreeRow::Answer, 1);
+          },
+          [](Editor &e) {
+              e.prompts().inputs.enqueue(QStringLiteral("Переименована"));
+              QVERIFY(e.command([&] { e.c().RenameGroupNode(); }));
+              QVERIFY(e.prompts().inputs.isEmpty());
+          }}},
+        {QStringLiteral("motivation properties"),
+         {[](Editor &e) { e.show(SchemeNodeData::Motivation, 1); },
+          [](Editor &e) {
+              Dialog dialog(QStringLiteral("the properties dialog"));
+              QVERIFY(e.command([&] {
+                  e.c().EditMotivationProperties(1, [&](MotivationProperties &values) {
+                      values.caption = QStringLiteral("Мотив «один»");
+                      values.name = QStringLiteral("m-1'");
+                      return dialog.open();
+                  });
+              }));
+              QVERIFY(dialog.verifyAllUsed());
+          }}},
+        {QStringLiteral("delete motivation with everything under it"),
+         {[](Editor &e) { e.show(SchemeNodeData::Motivation, 1); },
+          [](Editor &e) {
+              e.prompts().confirmations.enqueue(true);
+              QVERIFY(e.command([&] { e.c().DeleteSchemeNode(); }));
+              QVERIFY(e.prompts().confirmations.isEmpty());
+              QVERIFY(!e.node(SchemeNodeData::Motivation, 1).isValid());
+          }}},
+        {QStringLiteral("move question"),
+         {[](Editor &e) {
+              e.show(SchemeNodeData::Group, 100);
+              e.focusRow(RQuestionTreeRow::Question, 1000);
+          },
+          [](Editor &e) { QVERIFY(e.command([&] { e.c().MoveQuestionItem(true); })); }}},
+        {QStringLiteral("answer edited in its dialog"),
+         {[](Editor &e) {
+              e.show(SchemeNodeData::Group, 100);
+              e.focusRow(RQuestionTreeRow::Answer, 7);
+          },
+          [](Editor &e) {
+              Dialog dialog(QStringLiteral("the answer dialog"));
+              QVERIFY(e.command([&] { e.c().EditQuestionItemCommand(answerDialog(dialog)); }));
+              QVERIFY(dialog.verifyAllUsed());
+          }}},
+        {QStringLiteral("question edited in its dialog, with a community"),
+         {[](Editor &e) {
+              e.show(SchemeNodeData::Group, 100);
+              e.focusRow(RQuestionTreeRow::Question, 1001);
+          },
+          [](Editor &e) {
+              Dialog dialog(QStringLiteral("the question dialog"));
+              QuestionDialogs dialogs;
+              dialogs.question = [&](int, QString &male, QString &female, int &community, QString &type) {
+                  male = QStringLiteral("Вопрос");
+                  female = QString();
+                  community = 7;
+                  type = QStringLiteral("multiple");
+                  return dialog.open();
+              };
+              QVERIFY(e.command([&] { e.c().EditQuestionItemCommand(dialogs); }));
+              QVERIFY(dialog.verifyAllUsed());
+          }}},
+        {QStringLiteral("group linked to a group without identifier"),
+         {[](Editor &e) {
+              e.show(SchemeNodeData::Group, 100);
+              e.focusRow(RQuestionTreeRow::Answer, 1);
+          },
+          [](Editor &e) {
+              Dialog dialog(QStringLiteral("the community tree"));
+              CommunityComboState combo{e.groupPage().communities, e.groupPage().communityIndex};
+              QVERIFY(e.command([&] {
+                  QVERIFY(GroupCommunities(e.db()).BitBtn1Click(e.prompts(), e.c().CurrentGroupID(), combo,
+                                                                linkTo(dialog, 101)));
+              }));
+              QVERIFY(dialog.verifyAllUsed());
+              QCOMPARE(combo.items.at(combo.index), QStringLiteral("4"));
+          }}},
+        {QStringLiteral("automatic linking in the communities window"),
+         {[](Editor &) {},
+          [](Editor &e) {
+              // The window runs its commands at an edge of its own, outside any step.
+              AutoCommunities communities(e.db(), e.prompts());
+              QAbstractItemModelTester tester(&communities.model());
+              QVERIFY(runCommand(e.prompts(), [&] { communities.fill(); }));
+              QVERIFY(runCommand(e.prompts(), [&] { QVERIFY(communities.linkCommonQuestions()); }));
+          }}},
+        {QStringLiteral("dictionary row edited in its grid"),
+         {[](Editor &) {},
+          [](Editor &e) {
+              DictionaryTable table(QStringLiteral("functions"), e.db(), e.prompts(), &e.history());
+              QVERIFY(table.select());
+              QAbstractItemModelTester tester(&table);
+              QVERIFY(table.setData(table.index(1, table.fieldIndex(QStringLiteral("vcFunctionCaption"))),
+                                    QStringLiteral("Среднее «арифметическое»")));
+              QVERIFY(table.post());
+          }}},
+        {QStringLiteral("dictionary row added in its grid"),
+         {[](Editor &) {},
+          [](Editor &e) {
+              DictionaryTable table(QStringLiteral("questiontypes"), e.db(), e.prompts(), &e.history());
+              QVERIFY(table.select());
+              QAbstractItemModelTester tester(&table);
+              const int added = table.addRow(1);
+              QCOMPARE(added, 1);
+              QVERIFY(table.setData(table.index(added, table.fieldIndex(QStringLiteral("vcType"))), QStringLiteral("value")));
+              QVERIFY(table.post());
+          }}},
+        {QStringLiteral("scale edited in its dialog"),
+         {[](Editor &) {},
+          [](Editor &e) {
+              Dialog dialog(QStringLiteral("the scale dialog"));
+              QVERIFY(e.command([&] {
+                  e.c().EditScaleCommand(0, [&](RScaleData &scale) {
+                      scale.Caption = QStringLiteral("Шкала 'один'");
+                      scale.ValuesList = QStringLiteral("да\r\nнет\r\n");
+                      return dialog.open();
+                  });
+              }));
+              QVERIFY(dialog.verifyAllUsed());
+          }}},
+        {QStringLiteral("interpretation edited in its dialog"),
+         {[](Editor &e) { e.show(SchemeNodeData::Target, 10, Tab::Interpretations); },
+          [](Editor &e) {
+              Dialog dialog(QStringLiteral("the interpretation dialog"));
+              QVERIFY(e.command([&] {
+                  QCOMPARE(e.c().EditInterpretationCommand(1, [&](InterpretationDialog &edited) {
+                      edited.SetName(QStringLiteral("Новое имя"));
+                      edited.SetText(QStringLiteral("Другой текст"));
+                      return dialog.open();
+                  }),
+                           1);
+              }));
+              QVERIFY(dialog.verifyAllUsed());
+          }}},
+        {QStringLiteral("comparison condition edited in its dialog"),
+         {[](Editor &e) {
+              e.show(SchemeNodeData::Target, 10, Tab::Comparisons);
+              ComparisonTreeModel &tree = e.c().comparisonTree();
+              for (int r = 0; r < tree.rowCount(); ++r) {
+                  if (tree.item(tree.index(r, 0)).ComparsionID == 2)
+                      e.c().comparisonSelection().setCurrentIndex(tree.index(r, 0), QItemSelectionModel::ClearAndSelect);
+              }
+              QCOMPARE(tree.item(e.c().comparisonSelection().currentIndex()).ComparsionID, 2);
+          },
+          [](Editor &e) {
+              Dialog dialog(QStringLiteral("the condition dialog"));
+              ComparisonDialogs dialogs;
+              dialogs.condition = [&](QString &evaluate, QString &yes, QString &no) {
+                  evaluate = QStringLiteral("a > 'b'");
+                  yes = QStringLiteral("да");
+                  no = QString();
+                  return dialog.open();
+              };
+              QVERIFY(e.command([&] { e.c().EditComparisonCommand(dialogs); }));
+              QVERIFY(dialog.verifyAllUsed());
+          }}},
+    };
+    return cases;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+}
+
+class TestUndoCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void undoAndRedoGiveBackContentAndViews_data();
+    void undoAndRedoGiveBackContentAndViews();
+    void severalStepsBackAndForth();
+    void failedCommandLeavesNoStep();
+    void failedCommandWithoutTransactionIsOneStep();
+    void undoPutsTheFocusBack();
+    void importForgetsTheHistoryAndRecordingGoesOn();
+};
+
+void TestUndoCommands::undoAndRedoGiveBackContentAndViews_data()
+{
+    QTest::addColumn<QStringList>("changed");
+
+    // The tables (and sequences) the command changes, separated by blanks.
+    const auto row = [](const char *name, const char *changed) {
+        QTest::newRow(name) << QString::fromLatin1(changed).split(QLatin1Char(' '));
+    };
+    row("add group", "groups sqlite_sequence");
+    row("rename group", "groups");
+    row("motivation properties", "motivations");
+    row("delete motivation with everything under it", "answers groups motivations questions targets");
+    row("move question", "questions");
+    row("answer edited in its dialog", "answers");
+    row("question edited in its dialog, with a community", "questions");
+    row("group linked to a group without identifier", "groups");
+    row("automatic linking in the communities window", "questions");
+    row("dictionary row edited in its grid", "functions");
+    row("dictionary row added in its grid", "questiontypes sqlite_sequence");
+    row("scale edited in its dialog", "scales");
+    row("interpretation edited in its dialog", "interpretations");
+    row("comparison condition edited in its dialog", "comparsions");
+}
+
+void TestUndoCommands::undoAndRedoGiveBackContentAndViews()
+{
+    QFETCH(QStringList, changed);
+    const CommandCase &command = commandCases().value(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(command.run);
+
+    Editor e;
+    command.prepare(e);
+    const QStringList contentBefore = e.content();
+    const QStringList viewsBefore = e.views();
+    const QStringList pageBefore = e.groupPageView();
+
+    command.run(e);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(e.prompts().ofKind(QStringLiteral("error")), QStringList());
+    const QStringList contentAfter = e.content();
+    const QStringList viewsAfter = e.views();
+    const QStringList pageAfter = e.groupPageView();
+    // The command did what it is there for, and only that.
+    QCOMPARE(changedTables(contentBefore, contentAfter), changed);
+    QVERIFY(e.history().canUndo());
+    QVERIFY(!e.history().canRedo());
+
+    e.c().Undo();
+    QCOMPARE(e.content(), contentBefore);
+    QCOMPARE(e.views(), viewsBefore);
+    QCOMPARE(e.groupPageView(), pageBefore);
+    QVERIFY(!e.history().canUndo());
+    QVERIFY(e.history().canRedo());
+
+    e.c().Redo();
+    QCOMPARE(e.content(), contentAfter);
+    QCOMPARE(e.views(), viewsAfter);
+    QCOMPARE(e.groupPageView(), pageAfter);
+    QVERIFY(e.history().canUndo());
+    QVERIFY(!e.history().canRedo());
+
+    // And once more, from the state redo left.
+    e.c().Undo();
+    QCOMPARE(e.content(), contentBefore);
+    QCOMPARE(e.views(), viewsBefore);
+    e.c().Redo();
+    QCOMPARE(e.content(), contentAfter);
+    QCOMPARE(e.views(), viewsAfter);
+    QCOMPARE(e.prompts().ofKind(QStringLiteral("error")), QStringList());
+}
+
+void TestUndoCommands::severalStepsBackAndForth()
+{
+    Editor e;
+    const QStringList names = {QStringLiteral("answer edited in its dialog"), QStringLiteral("add group"),
+                               QStringLiteral("scale edited in its dialog"), QStringLiteral("rename group"),
+                               QStringLiteral("delete motivation with everything under it")};
+    QList<QStringList> contents{e.content()};
+    // The grids keep whatever target was shown last, so the scheme views are compared here.
+    QList<QStringList> views{e.schemeViews()};
+    for (const QString &name : names) {
+        const CommandCase &command = commandCases().value(name);
+        command.prepare(e);
+        // The clicks that lead to a command read and change nothing.
+        QCOMPARE(e.content(), contents.last());
+        command.run(e);
+        if (QTest::currentTestFailed())
+            return;
+        contents << e.content();
+        views << e.schemeViews();
+        QVERIFY(contents.last() != contents.at(contents.size() - 2));
+    }
+
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        e.c().Undo();
+        QCOMPARE(e.content(), contents.at(i));
+        QCOMPARE(e.schemeViews(), views.at(i));
+    }
+    QVERIFY(!e.history().canUndo());
+    e.c().Undo(); // nothing to do is no error
+    QCOMPARE(e.content(), contents.first());
+
+    e.c().Redo();
+    e.c().Redo();
+    e.c().Redo();
+    QCOMPARE(e.content(), contents.at(3));
+    e.c().Undo();
+    QCOMPARE(e.content(), contents.at(2));
+    QVERIFY(e.history().canRedo());
+
+    // A new edit drops what could be redone.
+    e.show(SchemeNodeData::Motivation, 2);
+    Dialog dialog(QStringLiteral("the properties dialog"));
+    QVERIFY(e.command([&] {
+        e.c().EditMotivationProperties(2, [&](MotivationProperties &values) {
+            values.caption = QStringLiteral("Другая ветка");
+            return dialog.open();
+        });
+    }));
+    QVERIFY(dialog.verifyAllUsed());
+    QVERIFY(!e.history().canRedo());
+    const QStringList branch = e.content();
+    e.c().Redo(); // nothing to redo
+    QCOMPARE(e.content(), branch);
+
+    e.c().Undo();
+    QCOMPARE(e.content(), contents.at(2));
+    e.c().Undo();
+    e.c().Undo();
+    QCOMPARE(e.content(), contents.first());
+    QCOMPARE(e.schemeViews(), views.first());
+    QVERIFY(!e.history().canUndo());
+    e.c().Redo();
+    e.c().Redo();
+    e.c().Redo();
+    QCOMPARE(e.content(), branch);
+    QVERIFY(!e.history().canRedo());
+    QCOMPARE(e.prompts().ofKind(QStringLiteral("error")), QStringList());
+}
+
+void TestUndoCommands::failedCommandLeavesNoStep()
+{
+    Editor e;
+    const QStringList start = e.content();
+    const QStringList startViews = e.views();
+    const CommandCase &rename = commandCases().value(QStringLiteral("rename group"));
+    rename.prepare(e);
+    rename.run(e);
+    const QStringList renamed = e.content();
+    const QStringList renamedViews = e.views();
+
+    // The cascade stops at the targets, after the answers, questions and groups went.
+    Sql::run(e.db(), QStringLiteral("create temp trigger refuse before delete on main.targets "
+                                    "begin select raise(abort, 'цели заперты'); end"));
+    e.show(SchemeNodeData::Motivation, 1);
+    const QStringList shown = e.views();
+    e.prompts().confirmations.enqueue(true);
+    QVERIFY(!e.command([&] { e.c().DeleteSchemeNode(); }));
+    QCOMPARE(e.prompts().ofKind(QStringLiteral("error")), QStringList{QStringLiteral("error|Ошибка|цели заперты")});
+    Sql::run(e.db(), QStringLiteral("drop trigger temp.refuse"));
+    QCOMPARE(e.content(), renamed);
+    QCOMPARE(e.views(), shown);
+    QCOMPARE(e.c().focusedData().ID, 1);
+
+    // Undo takes back the rename, not the failed deletion.
+    QVERIFY(!e.history().canRedo());
+    e.c().Undo();
+    QCOMPARE(e.content(), start);
+    QCOMPARE(e.views(), startViews);
+    QVERIFY(!e.history().canUndo());
+    e.c().Redo();
+    QCOMPARE(e.content(), renamed);
+    QCOMPARE(e.views(), renamedViews);
+}
+
+void TestUndoCommands::failedCommandWithoutTransactionIsOneStep()
+{
+    Editor e;
+    e.show(SchemeNodeData::Group, 100);
+    e.focusRow(RQuestionTreeRow::List, 1002);
+    const QStringList before = e.content();
+    const QStringList viewsBefore = e.views();
+    const QStringList pageBefore = e.groupPageView();
+
+    // A member added to a numbered list is stored, and then numbering it fails.
+    Sql::run(e.db(), QStringLiteral("create temp trigger refuse before update of iOrder on main.questions "
+                                    "begin select raise(abort, 'порядок заперт'); end"));
+    Dialog dialog(QStringLiteral("the question dialog"));
+    QuestionDialogs dialogs;
+    dialogs.question = [&](int, QString &male, QString &, int &, QString &) {
+        male = QStringLiteral("Третий");
+        return dialog.open();
+    };
+    QVERIFY(!e.command([&] { e.c().AddQuestionCommand(dialogs); }));
+    QVERIFY(dialog.verifyAllUsed());
+    Sql::run(e.db(), QStringLiteral("drop trigger temp.refuse"));
+    QCOMPARE(e.prompts().ofKind(QStringLiteral("error")), QStringList{QStringLiteral("error|Ошибка|порядок заперт")});
+    QCOMPARE(changedTables(before, e.content()), (QStringList{QStringLiteral("questions"), QStringLiteral("sqlite_sequence")}));
+    // The scheme tree shows no members: it is as it was.
+    QCOMPARE(e.views(), viewsBefore);
+
+    // What got stored is one step, and undo takes all of it back.
+    QVERIFY(e.history().canUndo());
+    e.c().Undo();
+    QCOMPARE(e.content(), before);
+    QCOMPARE(e.views(), viewsBefore);
+    QCOMPARE(e.groupPageView(), pageBefore);
+    QVERIFY(!e.history().canUndo());
+    QCOMPARE(e.c().focusedRow(), e.row(RQuestionTreeRow::List, 1002));
+}
+
+void TestUndoCommands::undoPutsTheFocusBack()
+{
+    Editor e;
+    // A deleted group comes back focused.
+    e.show(SchemeNodeData::Group, 101);
+    e.prompts().confirmations.enqueue(true);
+    QVERIFY(e.command([&] { e.c().DeleteSchemeNode(); }));
+    QVERIFY(!e.node(SchemeNodeData::Group, 101).isValid());
+    e.show(SchemeNodeData::Motivation, 2);
+    e.c().Undo();
+    QCOMPARE(e.c().focusedData().Kind, int(SchemeNodeData::Group));
+    QCOMPARE(e.c().focusedData().ID, 101);
+    QCOMPARE(e.c().focusedNode(), e.node(SchemeNodeData::Group, 101));
+    // Redo deletes it again; the focus cannot go back to it and the tree stays usable.
+    e.c().Redo();
+    QVERIFY(!e.node(SchemeNodeData::Group, 101).isValid());
+    QVERIFY(e.c().focusedData().ID != 101 || e.c().focusedData().Kind != SchemeNodeData::Group);
+
+    // An edited answer: its group and its row, although the author has moved on to another group.
+    e.show(SchemeNodeData::Group, 100);
+    e.focusRow(RQuestionTreeRow::Answer, 2);
+    Dialog dialog(QStringLiteral("the answer dialog"));
+    QVERIFY(e.command([&] { e.c().EditQuestionItemCommand(answerDialog(dialog)); }));
+    QVERIFY(dialog.verifyAllUsed());
+    e.show(SchemeNodeData::Group, 200);
+    e.focusRow(RQuestionTreeRow::Question, 2000);
+    e.c().Undo();
+    QCOMPARE(e.c().focusedNode(), e.node(SchemeNodeData::Group, 100));
+    QCOMPARE(e.c().LoadedGroupID(), 100);
+    QCOMPARE(e.c().focusedRow(), e.row(RQuestionTreeRow::Answer, 2));
+    QCOMPARE(e.c().questionTree().row(e.c().focusedRow()).AnswerMale, QStringLiteral("b"));
+    e.show(SchemeNodeData::Motivation, 2);
+    e.c().Redo();
+    QCOMPARE(e.c().focusedNode(), e.node(SchemeNodeData::Group, 100));
+    QCOMPARE(e.c().focusedRow(), e.row(RQuestionTreeRow::Answer, 2));
+    QCOMPARE(e.c().questionTree().row(e.c().focusedRow()).AnswerMale, QStringLiteral("Ответ «изменён»"));
+
+    // An added group: undo goes back to the target it was added under, redo to the new group.
+    e.show(SchemeNodeData::Target, 11);
+    e.prompts().inputs.enqueue(QStringLiteral("Ещё группа"));
+    QVERIFY(e.command([&] { e.c().AddSchemeNode(true); }));
+    const int added = e.c().focusedData().ID;
+    QCOMPARE(e.c().focusedData().Kind, int(SchemeNodeData::Group));
+    e.c().Undo();
+    QCOMPARE(e.c().focusedNode(), e.node(SchemeNodeData::Target, 11));
+    e.c().Redo();
+    QCOMPARE(e.c().focusedNode(), e.node(SchemeNodeData::Group, added));
+    QCOMPARE(e.prompts().ofKind(QStringLiteral("error")), QStringList());
+}
+
+void TestUndoCommands::importForgetsTheHistoryAndRecordingGoesOn()
+{
+    Editor e;
+    const CommandCase &rename = commandCases().value(QStringLiteral("rename group"));
+    rename.prepare(e);
+    rename.run(e);
+    const CommandCase &scale = commandCases().value(QStringLiteral("scale edited in its dialog"));
+    scale.run(e);
+    e.c().Undo();
+    QVERIFY(e.history().canUndo());
+    QVERIFY(e.history().canRedo());
+
+    const QString path = e.fixture().folder().file(QStringLiteral("test.xml"));
+    writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<test>"
+                    "<scale name='s' caption='Шкала' type='enum'><value>Да</value></scale>"
+                    "<group id='1'><question male='Выберите' type='single'/></group>"
+                    "<group id='2000'><question male='Вопрос' type='single'/></group></test>");
+    QVERIFY(TestXmlImport::ImportTestXml(e.c(), e.prompts(), path));
+    QCOMPARE(e.prompts().ofKind(QStringLiteral("error")), QStringList());
+    QVERIFY(!e.history().canUndo());
+    QVERIFY(!e.history().canRedo());
+    const QStringList imported = e.content();
+    const QStringList importedViews = e.views();
+    // The document holds no goal: nothing of the old scheme may still be shown.
+    QCOMPARE(e.c().schemeTree().rowCount(), 0);
+    QCOMPARE(e.c().chart().rowCount(), 0);
+    QCOMPARE(e.groupPageView(), QStringList{QStringLiteral("question tree of -1")});
+    e.c().Undo(); // nothing to take back
+    QCOMPARE(e.content(), imported);
+
+    // Recording goes on: an edit after the import is taken back to the imported test exactly.
+    e.c().focusNode(QModelIndex());
+    e.prompts().inputs.enqueue(QStringLiteral("После импорта"));
+    QVERIFY(e.command([&] { e.c().AddSchemeNode(false); }));
+    const QStringList edited = e.content();
+    QCOMPARE(changedTables(imported, edited), (QStringList{QStringLiteral("motivations"), QStringLiteral("sqlite_sequence")}));
+    QVERIFY(e.history().canUndo());
+    e.c().Undo();
+    QCOMPARE(e.content(), imported);
+    QCOMPARE(e.views(), importedViews);
+    QVERIFY(!e.history().canUndo());
+    e.c().Redo();
+    QCOMPARE(e.content(), edited);
+}
+
+QTEST_GUILESS_MAIN(TestUndoCommands)
+#include "tst_undocommands.moc"

@@ -1,0 +1,26 @@
+#include "contentdump.h"
+
+#include "core/store/schema.h"
+#include "core/store/sql.h"
+
+#include <QSqlQuery>
+
+QStringList contentDump(const QSqlDatabase &db)
+{
+    QStringList lines;
+    for (const QString &table : Schema::contentTableNames()) {
+        QStringList columns;
+        QSqlQuery info = Sql::run(db, QStringLiteral("SELECT name FROM pragma_table_info(:1, 'main')"), Sql::args(table));
+        while (info.next())
+            columns << QStringLiteral("quote(\"%1\")").arg(info.value(0).toString());
+        QSqlQuery rows = Sql::run(db, QStringLiteral("SELECT rowid, %1 FROM main.\"%2\" ORDER BY rowid")
+                                          .arg(columns.join(QLatin1String("||'|'||")), table));
+        while (rows.next())
+            lines << table + QLatin1Char(' ') + rows.value(0).toString() + QLatin1Char(' ') + rows.value(1).toString();
+    }
+    // Where a table's sequence row stands in sqlite_sequence means nothing; its value does.
+    QSqlQuery sequences = Sql::run(db, QStringLiteral("SELECT name||'='||seq FROM main.sqlite_sequence ORDER BY name"));
+    while (sequences.next())
+        lines << QStringLiteral("sqlite_sequence ") + sequences.value(0).toString();
+    return lines;
+}
