@@ -60,9 +60,9 @@ public:
     bool canRedo() const { return !m_redo.isEmpty() && !hasLooseEntries(); }
 
     // Run the last step backwards (forwards) in one transaction of their own and give the step's
-    // context; nothing happens when there is nothing to do, and nothing is given. On a database error the step stays
-    // where it was and the error is thrown (DatabaseError). Not to be called inside a step or a
-    // transaction.
+    // context; nothing happens when there is nothing to do, and nothing is given. On a database
+    // error the step stays where it was and the error is thrown (DatabaseError). Not to be
+    // called inside a step or a transaction.
     std::optional<QVariant> undo();
     std::optional<QVariant> redo();
 
