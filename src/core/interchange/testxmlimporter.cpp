@@ -232,6 +232,7 @@ void TestXmlImporter::ImportScale(xmlNodePtr node)
         }
     }
     m_controller.AddScale(scale, -1);
+    m_scaleKeys.clear();
     m_prompts.ProgressStep();
 }
 
@@ -597,6 +598,14 @@ void TestXmlImporter::importList(xmlNodePtr list, int groupKey)
     }
 }
 
+int TestXmlImporter::scaleKeyByName(const QString &name)
+{
+    auto known = m_scaleKeys.constFind(name);
+    if (known == m_scaleKeys.cend())
+        known = m_scaleKeys.insert(name, ScaleLookup::ScaleKeyByName(m_db, name));
+    return *known;
+}
+
 void TestXmlImporter::importOptions(xmlNodePtr question, int questionKey)
 {
     int number = 1;
@@ -606,7 +615,7 @@ void TestXmlImporter::importOptions(xmlNodePtr question, int questionKey)
         const QString scale = XmlDocument::attribute(option, "scale");
         int scaleKey = -1;
         if (!trimmed(scale).isEmpty()) {
-            scaleKey = ScaleLookup::ScaleKeyByName(m_db, trimmed(scale));
+            scaleKey = scaleKeyByName(trimmed(scale));
             // The answer keeps the failed key (0, no scale) and the import goes on.
             if (scaleKey < 1)
                 addError(QStringLiteral("Ошибка: шкала \"") + scale + QStringLiteral("\" не найдена!"));

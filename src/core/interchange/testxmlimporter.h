@@ -65,6 +65,7 @@ private:
     void importQuestion(xmlNodePtr question, int groupKey, int &lastPosition);
     void importList(xmlNodePtr list, int groupKey);
     void importOptions(xmlNodePtr question, int questionKey);
+    int scaleKeyByName(const QString &name);
     int FindMotivationByName(const QString &name);
     // The first motivation whose column equals the value without regard to case; -1 for none.
     int motivationWhere(const char *column, const QString &value);
@@ -97,6 +98,10 @@ private:
     // the key that compares them without regard to case).
     QSet<int> m_usedGoalGroupEntries;
     QSet<QString> m_contentIds;
+    // The key each scale name met in an option found, 0 for none; what the scales table gives
+    // until a scale is added, which forgets it. A test names a handful of scales in many
+    // thousand options.
+    QHash<QString, int> m_scaleKeys;
     bool m_groupOneSeen = false;
 
     int m_motivationKey = -1;
