@@ -34,6 +34,7 @@ private slots:
     void untouchedNewRowIsDiscarded();
     void typedNewRowIsStoredWhenTheCursorLeaves();
     void deleteButtonStillDeletesAtOnce();
+    void undoAndRedoKeysInTheGridTakeBackARow();
 
 private:
     enum Page { Functions, QuestionTypes };
@@ -148,6 +149,22 @@ void TestDictionaries::deletingKeyDeletesTheRowAfterAsking()
     QCOMPARE(table(p)->rowCount(), 1);
     QCOMPARE(QApplication::focusWidget(), view);  // no cell editor was opened
     QCOMPARE(storedAfterClosing(p), left);
+}
+
+void TestDictionaries::undoAndRedoKeysInTheGridTakeBackARow()
+{
+    QTableView *view = focusRow(Functions, "sum");
+    QVERIFY(view);
+    m_prompts->confirmations << true;
+    QTest::sendKeyEvent(QTest::Click, view, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    QCOMPARE(stored(Functions), QStringList{"avg|Среднее"});
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(stored(Functions), (QStringList{"avg|Среднее", "sum|Сумма"}));
+    QCOMPARE(table(Functions)->rowCount(), 2);  // the grid shows the row again
+    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(stored(Functions), QStringList{"avg|Среднее"});
+    QCOMPARE(table(Functions)->rowCount(), 1);
+    QVERIFY(m_prompts->ofKind("commandError").isEmpty());
 }
 
 void TestDictionaries::noKeyBlanksAStoredField_data()
