@@ -222,6 +222,11 @@ void TestSafetyNet::doubleClickOnAProblemFocusesItsItem()
     QCOMPARE(named<QToolBox>("AdvNavBar1")->currentIndex(), int(TfrmMain::PanelContent));
     QCOMPARE(c().focusedData().ID, nodeKey);
     QVERIFY(m_prompts->asked.isEmpty());
+
+    // Escape closes the panel from its list.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Escape);
+    QVERIFY(!panel->isVisible());
 }
 
 KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestSafetyNet)

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QShortcut>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -24,6 +25,9 @@ CheckPanel::CheckPanel(QWidget *parent)
     close->setText(QStringLiteral("Закрыть"));
     close->setFocusPolicy(Qt::TabFocus);
     connect(close, &QToolButton::clicked, this, &QWidget::hide);
+    // Escape closes the panel from the keyboard, as "Закрыть" does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::hide);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
 
     m_list->setObjectName(QStringLiteral("lvCheck"));
     m_list->setAccessibleName(QStringLiteral("Проблемы теста"));

@@ -8,7 +8,8 @@ class QLabel;
 class QTreeView;
 
 // The panel under the page that lists the problems the check found, one line each with its
-// level and its message. A double click (or Enter) on a line asks to be taken to its item.
+// level and its message. A double click (or Enter) on a line asks to be taken to its item;
+// "Закрыть" or Escape hides the panel.
 class CheckPanel : public QWidget
 {
     Q_OBJECT
