@@ -1,6 +1,7 @@
 #include "scratchhome.h"
 #include "ui/app/frmmain.h"
 #include "ui/check/checkpanel.h"
+#include "ui/questions/questioneditorpane.h"
 #include "ui/scoring/scalespage.h"
 #include "ui/scoring/targetpage.h"
 
@@ -32,6 +33,7 @@ private slots:
 
     void undoAndRedoKeysReachTheCommands();
     void undoPutsBackAGroupPageEdit();
+    void undoBringsADeletedQuestionBackOnItsGroupPage();
     void doubleClickOnAProblemFocusesItsItem_data();
     void doubleClickOnAProblemFocusesItsItem();
 
@@ -138,6 +140,29 @@ void TestSafetyNet::undoPutsBackAGroupPageEdit()
     QCOMPARE(c().focusedNode(), node(3, 100));
     press(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(named<QLineEdit>("edtGroupCaption")->text(), QStringLiteral("Новое название"));
+}
+
+void TestSafetyNet::undoBringsADeletedQuestionBackOnItsGroupPage()
+{
+    named<QToolBox>("AdvNavBar1")->setCurrentIndex(TfrmMain::PanelContent);
+    c().focusNode(node(3, 100));
+    c().questionSelection().setCurrentIndex(c().questionTree().findRow(RQuestionTreeRow::Question, 1000),
+                                            QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(c().focusedData().Kind, 4); // the row takes the scheme tree along; the page stays
+    m_prompts->confirmations << true;
+    auto *pane = m_w->findChild<QuestionEditorPane *>();
+    QVERIFY(pane);
+    emit pane->deleteRequested();
+    QVERIFY(!c().questionTree().findRow(RQuestionTreeRow::Question, 1000).isValid());
+
+    press(Qt::Key_Z, Qt::ControlModifier);
+    // Back as the author left it: the group's page with its fields, the question's row focused.
+    QVERIFY(named("edtGroupCaption")->isVisible());
+    const RQuestionTreeRow row = c().questionTree().row(c().focusedRow());
+    QCOMPARE(row.RowKind, int(RQuestionTreeRow::Question));
+    QCOMPARE(row.RowID, 1000);
+    QCOMPARE(c().focusedData().Kind, 4);
+    QCOMPARE(c().focusedData().ID, 1000);
 }
 
 void TestSafetyNet::doubleClickOnAProblemFocusesItsItem_data()

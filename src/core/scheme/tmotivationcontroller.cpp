@@ -539,6 +539,12 @@ EditFocus TMotivationController::editFocus() const
         const RQuestionTreeRow data = m_questionEditor.tree().row(row);
         focus.rowKind = data.RowKind;
         focus.rowKey = data.RowID;
+        // A focused row takes the scheme tree along to its question's node while the group's
+        // page stays; the group is what brings that page back, and the row the node with it.
+        if (node.Kind == SchemeNodeData::Question) {
+            focus.nodeKind = SchemeNodeData::Group;
+            focus.nodeKey = m_schemeTree.nodeData(focusedNode().parent()).ID;
+        }
     }
     return focus;
 }
