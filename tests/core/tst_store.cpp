@@ -169,6 +169,7 @@ private slots:
     void levelsOpenChildrenOfOneParent();
     void transactionKeepsOnlyWhatIsCommitted();
     void argsBindInOrder();
+    void preparedStatementsKeepTheirMeaning();
     void filesThatAreNoTestYet_data();
     void filesThatAreNoTestYet();
 };
@@ -461,6 +462,42 @@ void TestStore::argsBindInOrder()
               Sql::args(QString("t"), QString("n"), 5, 1));
     QCOMPARE(TestFolder::rows(folder.databasePath(), "select iGroupID, vcGroupText, vcGroupName, iCanExitFlag from groups"),
              QStringList{"5|t|n|1"});
+    ContentDatabase::close();
+}
+
+// The statements kept prepared on the connection bind and read values as a fresh query does:
+// null values of any type are NULL, a NULL read is a value (a row was there), text stays text,
+// and a second statement in one text is refused rather than left unrun.
+void TestStore::preparedStatementsKeepTheirMeaning()
+{
+    TestFolder folder;
+    ContentDatabase::openOrCreate(folder.databasePath());
+    {
+        const QSqlDatabase db = ContentDatabase::connection();
+        Sql::exec(db, "insert into questions (iQuestionID, iCommunity, vcQuestionMale, vcQuestionFemale, vcQuestionType) "
+                      "values (:1, :2, :3, :4, :5)",
+                  Sql::args(1, QVariant(QMetaType::fromType<int>()), QString(), QString(""), QStringLiteral("0012")));
+        QCOMPARE(TestFolder::rows(folder.databasePath(), "select quote(iCommunity), quote(vcQuestionMale), "
+                                                         "quote(vcQuestionFemale), quote(vcQuestionType) from questions"),
+                 QStringList{"NULL|NULL|''|'0012'"});
+        const QVariant null = Sql::scalar(db, "select iCommunity from questions where iQuestionID = :1", Sql::args(1));
+        QVERIFY(null.isValid());
+        QVERIFY(null.isNull());
+        QVERIFY(!Sql::scalar(db, "select iCommunity from questions where iQuestionID = :1", Sql::args(2)).isValid());
+        QCOMPARE(Sql::scalar(db, "select vcQuestionType from questions").toString(), QStringLiteral("0012"));
+        QCOMPARE(Sql::scalar(db, "select iQuestionID * 2.5 from questions").toDouble(), 2.5);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, Sql::exec(db, "delete from questions; delete from answers"));
+        QCOMPARE(TestFolder::rows(folder.databasePath(), "select count(*) from questions"), QStringList{"1"});
+    }
+    // The statements go with the connection; the same texts run on the next one.
+    ContentDatabase::close();
+    ContentDatabase::openOrCreate(folder.databasePath());
+    {
+        const QSqlDatabase db = ContentDatabase::connection();
+        QVERIFY(Sql::scalar(db, "select iCommunity from questions where iQuestionID = :1", Sql::args(1)).isNull());
+        Sql::exec(db, "delete from questions where iQuestionID = :1", Sql::args(1));
+        QCOMPARE(TestFolder::rows(folder.databasePath(), "select count(*) from questions"), QStringList{"0"});
+    }
     ContentDatabase::close();
 }
 

@@ -1,11 +1,11 @@
 #include "core/store/databasebackup.h"
 
 #include "core/store/databaseerror.h"
+#include "core/store/sql.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
@@ -18,13 +18,6 @@ const QString Prefix = QStringLiteral("database-");
 const QString Suffix = QStringLiteral(".abs");
 const QString StampFormat = QStringLiteral("ddMMyyyy_HHmmss");
 
-sqlite3 *handleOf(const QSqlDatabase &database)
-{
-    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
 
 struct CloseDatabase
 {
@@ -55,7 +48,7 @@ QDateTime DatabaseBackup::stampOf(const QString &fileName)
 
 QString DatabaseBackup::make()
 {
-    sqlite3 *source = handleOf(m_database);
+    sqlite3 *source = Sql::sqliteHandle(m_database);
     if (!source)
         throw OperationError(QStringLiteral("Резервная копия базы данных не создана: база данных не открыта"));
     const QString copies = folder();

@@ -12,6 +12,7 @@ using SqlParams = QList<QPair<QString, QVariant>>;
 
 class QSqlError;
 class QSqlQueryModel;
+struct sqlite3;
 
 namespace Sql {
 
@@ -50,6 +51,9 @@ void exec(const QSqlDatabase &db, const QString &statement, const SqlParams &par
 
 // Drops the statements kept prepared on a connection; before the connection goes.
 void forgetPrepared(const QString &connectionName);
+
+// The engine's own handle of an SQLite connection; nullptr for any other connection.
+sqlite3 *sqliteHandle(const QSqlDatabase &db);
 
 // Visits every row of a query that stands on its first row (or on none), the way the level
 // queries are left after they are opened.

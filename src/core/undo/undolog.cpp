@@ -4,7 +4,6 @@
 #include "core/store/schema.h"
 #include "core/store/sql.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -19,10 +18,10 @@ constexpr qint64 ReplayBatch = 1000;
 
 sqlite3 *handleOf(const QSqlDatabase &db)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    sqlite3 *handle = Sql::sqliteHandle(db);
+    if (!handle)
         throw DatabaseError(QStringLiteral("Соединение не является базой SQLite"));
-    return *static_cast<sqlite3 *const *>(handle.constData());
+    return handle;
 }
 
 QString identifier(const QString &name)
