@@ -643,13 +643,3 @@ bool TMotivationController::focusProblem(const CheckItem &problem)
     default: return true;
     }
 }
-
-int TMotivationController::interpretationRowOf(int key) const
-{
-    const int rows = m_interpretations.interpretations().rowCount();
-    for (int row = 0; row < rows; ++row) {
-        if (m_interpretations.interpretationAt(row).InterpretationID == key)
-            return row;
-    }
-    return -1;
-}

@@ -210,7 +210,7 @@ public:
     bool focusProblem(const CheckItem &problem);
     // The rows of the scales and interpretations data sets holding that key; -1 when none.
     int scaleRowOf(int key) { return m_scales.rowOfKey(key); }
-    int interpretationRowOf(int key) const;
+    int interpretationRowOf(int key) const { return m_interpretations.rowOfKey(key); }
 
     // The history of the edits. Recording starts once the owner of the connection installs it
     // (the editor does, a script does not); every edit then made inside one of its steps is

@@ -74,3 +74,13 @@ void InterpretationStore::release()
     m_interpretations.clear();
     m_loadedTarget = -1;
 }
+
+int InterpretationStore::rowOfKey(int key) const
+{
+    const int rows = m_interpretations.rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (interpretationAt(row).InterpretationID == key)
+            return row;
+    }
+    return -1;
+}

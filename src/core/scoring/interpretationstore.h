@@ -49,6 +49,8 @@ public:
     // The loaded interpretation in that row of the data set as a record; a row out of range gives
     // a record with InterpretationID -1.
     RInterpretationData interpretationAt(int row) const;
+    // The row of the loaded interpretation with that key; -1 when none has it.
+    int rowOfKey(int key) const;
     // The target whose interpretations are loaded; -1 when none are.
     int loadedTarget() const { return m_loadedTarget; }
 

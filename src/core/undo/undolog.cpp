@@ -356,30 +356,29 @@ UndoLog::Range UndoLog::replay(const Range &range)
     return inverse;
 }
 
-std::optional<QVariant> UndoLog::undo()
+std::optional<UndoLog::Range> UndoLog::move(QList<Range> &from, QList<Range> &to)
 {
     takeLooseEntries();
-    if (m_undo.isEmpty())
+    if (from.isEmpty())
         return std::nullopt;
-    const Range inverse = replay(m_undo.last());
-    m_undo.removeLast();
+    const Range inverse = replay(from.last());
+    from.removeLast();
     if (inverse.last >= inverse.first)
-        m_redo.append(inverse);
+        to.append(inverse);
     changed();
-    return inverse.before;
+    return inverse;
+}
+
+std::optional<QVariant> UndoLog::undo()
+{
+    const std::optional<Range> undone = move(m_undo, m_redo);
+    return undone ? std::optional<QVariant>(undone->before) : std::nullopt;
 }
 
 std::optional<QVariant> UndoLog::redo()
 {
-    takeLooseEntries();
-    if (m_redo.isEmpty())
-        return std::nullopt;
-    const Range inverse = replay(m_redo.last());
-    m_redo.removeLast();
-    if (inverse.last >= inverse.first)
-        m_undo.append(inverse);
-    changed();
-    return inverse.after;
+    const std::optional<Range> redone = move(m_redo, m_undo);
+    return redone ? std::optional<QVariant>(redone->after) : std::nullopt;
 }
 
 void UndoLog::clear()

@@ -113,6 +113,8 @@ private:
     void createTriggers();
     // Runs one range backwards and gives the range its own inverses took.
     Range replay(const Range &range);
+    // Replays the last step of `from` and keeps its inverse on `to`; nothing with nothing to do.
+    std::optional<Range> move(QList<Range> &from, QList<Range> &to);
 
     QSqlDatabase m_db;
     QList<Range> m_undo;
