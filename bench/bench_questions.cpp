@@ -8,7 +8,7 @@
 
 #include "core/prompts/consoleprompts.h"
 #include "core/scheme/schemenodedata.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
 
 #include <QCoreApplication>

@@ -6,11 +6,11 @@
 // groups under it, run as the editor runs them, and the whole check over fixture "L".
 #include "fixturegenerator.h"
 
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
 
 #include "core/check/testcheck.h"
-#include "core/prompts/commandguard.h"
+#include "core/undo/undoablecommand.h"
 #include "core/prompts/consoleprompts.h"
 #include "core/undo/undolog.h"
 

@@ -3,7 +3,7 @@
 // and their conditions. Both loads read the target once and should grow in step with it: the
 // printed ratios time(2n)/time(n) stay near 2.
 #include "core/prompts/consoleprompts.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/sql.h"
 

@@ -1,5 +1,5 @@
 #include "ui/app/startup.h"
-#include "ui/app/uiprompts.h"
+#include "ui/common/uiprompts.h"
 
 #include "core/platform/qttranslations.h"
 

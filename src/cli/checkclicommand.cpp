@@ -1,7 +1,7 @@
 #include "cli/checkclicommand.h"
 
 #include "core/check/testcheck.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #include "core/platform/apppaths.h"
 #include "core/platform/qttranslations.h"
 #include "core/prompts/consoleprompts.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/databaseerror.h"
 

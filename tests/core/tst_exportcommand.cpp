@@ -4,7 +4,7 @@
 
 #include "controllerfixture.h"
 #include "schemefixture.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "scripteddialogs.h"
 #include "scriptedprompts.h"
 #include "core/store/contentdatabase.h"

@@ -1,5 +1,5 @@
 #include "core/interchange/testxmlwriter.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "controllerfixture.h"
 #include "scriptedprompts.h"
 #include "core/store/contentdatabase.h"
@@ -252,7 +252,7 @@ private:
     }
     Element exportDocument()
     {
-        TestXmlWriter::WriteTestXml(*m_c, *m_prompts, out());
+        TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, out());
         return readDocument(out());
     }
     QStringList folderEntries() const { return QDir(m_folder->path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
@@ -285,7 +285,7 @@ void TestExportXml::cleanup()
 void TestExportXml::matchesHandWrittenFile()
 {
     load(SmallTest);
-    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, out());
+    TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, out());
 
     QFile expectedFile(QStringLiteral(KV_TEST_DATA "/export/expected_small.xml"));
     QVERIFY(expectedFile.open(QIODevice::ReadOnly));
@@ -443,7 +443,7 @@ void TestExportXml::valueLines()
     QFETCH(QString, list);
     QFETCH(QStringList, values);
     load(QStringLiteral("insert into scales (vcScaleName, vcScaleValuesList) values ('s', %1)").arg(list));
-    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, out());
+    TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, out());
     QCOMPARE(xpathString(out(), "count(/test/scale/value)").toInt(), values.size());
     for (qsizetype i = 0; i < values.size(); ++i)
         QCOMPARE(xpathString(out(), QStringLiteral("/test/scale/value[%1]").arg(i + 1)), values.at(i));
@@ -665,7 +665,7 @@ void TestExportXml::unusableInterpretationTypeFailsAndWritesNothing()
                           "insert into interpretations (iTargetID, vcType) values (11, %1)")
                .arg(type));
     try {
-        TestXmlWriter::WriteTestXml(*m_c, *m_prompts, out());
+        TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, out());
         QFAIL("the export went through");
     } catch (const OperationError &e) {
         QVERIFY2(e.text().contains(QStringLiteral("\"%1\"").arg(named)), qPrintable(e.text()));
@@ -739,7 +739,7 @@ void TestExportXml::valuesSurviveEscapingLineBreaksAndCodePage()
     QVERIFY(q.prepare(QStringLiteral("update interpretations set vcText = :1, vcVisible = :1")));
     q.bindValue(QStringLiteral(":1"), tricky);
     QVERIFY(q.exec());
-    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, out());
+    TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, out());
 
     QCOMPARE(xpathString(out(), "//interpretation/text"), tricky);
     QCOMPARE(xpathString(out(), "//interpretation/text/@visible"), tricky);
@@ -773,8 +773,8 @@ void TestExportXml::progressStepsAndEstimate()
 {
     load(SmallTest);
     // M = 2, T = 3, G = 2: 2 + 2·2 + 2·2·3 + 2·2·3·2.
-    QCOMPARE(TestXmlWriter::estimateWork(*m_c), 42);
-    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, out());
+    QCOMPARE(TestXmlWriter::estimateWork(m_c->database()), 42);
+    TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, out());
     // One goal group (the other motivation is a lone goal), the goal-group choice, two content
     // groups, three targets, two motivations.
     QCOMPARE(m_prompts->progressSteps, 1 + 1 + 2 + 3 + 2);
@@ -784,7 +784,7 @@ void TestExportXml::missingFolderFailsAndLeavesNoFile()
 {
     load(SmallTest);
     const QString path = m_folder->file(QStringLiteral("missing/export.xml"));
-    QVERIFY_THROWS_EXCEPTION(OperationError, TestXmlWriter::WriteTestXml(*m_c, *m_prompts, path));
+    QVERIFY_THROWS_EXCEPTION(OperationError, TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, path));
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(!QFileInfo::exists(m_folder->file(QStringLiteral("missing"))));
     QCOMPARE(folderEntries(), QStringList{"database.abs"});
@@ -793,10 +793,10 @@ void TestExportXml::missingFolderFailsAndLeavesNoFile()
 void TestExportXml::exportsLeaveNoLibxmlMemoryBehind()
 {
     // The first export may set up what libxml2 keeps for the whole run; the next ones add nothing.
-    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, out());
+    TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, out());
     const long before = LiveXmlMemory::blocks;
     for (int i = 0; i < 5; ++i)
-        TestXmlWriter::WriteTestXml(*m_c, *m_prompts, out());
+        TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, out());
     QCOMPARE(LiveXmlMemory::blocks - before, 0L);
 }
 
@@ -817,7 +817,7 @@ void TestExportXml::fullDiskFailsAndLeavesNoFile()
     const QString path = disk + QStringLiteral("/export.xml");
     QString failure;
     try {
-        TestXmlWriter::WriteTestXml(*m_c, *m_prompts, path);
+        TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, path);
     } catch (const OperationError &error) {
         failure = error.text();
     }

@@ -8,7 +8,7 @@
 #include "core/scoring/interpretationdialog.h"
 #include "core/scoring/scoringdialogs.h"
 #include "scripteddialogs.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "randomtestdocument.h"
 #include "core/store/databasebackup.h"
 #include "schemefixture.h"
@@ -606,13 +606,13 @@ void TestImportXml::roundTripKeepsTheDocument()
 
     const QString first = m_folder->file("first.xml"), second = m_folder->file("second.xml");
     try {
-        TestXmlWriter::WriteTestXml(*m_c, *m_prompts, first);
+        TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, first);
     } catch (const OperationError &error) {
         QSKIP(qPrintable("the writer is not available: " + error.text()));
     }
     QVERIFY(TestXmlImport::ImportTestXml(*m_c, *m_prompts, first));
     QCOMPARE(m_prompts->errorLog, QStringList());
-    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, second);
+    TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, second);
     QFile a(first), b(second);
     QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     const QByteArray exported = a.readAll();
@@ -634,7 +634,7 @@ void TestImportXml::testBuiltInTheEditorSurvivesTheRoundTrip()
     QCOMPARE(rows("select vcIfChecked from motivations"), QStringList{"NULL"});
 
     const QString exported = m_folder->file("built.xml");
-    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, exported);
+    TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, exported);
     QFile built(exported);
     QVERIFY(built.open(QIODevice::ReadOnly));
     const QByteArray document = built.readAll();
@@ -647,7 +647,7 @@ void TestImportXml::testBuiltInTheEditorSurvivesTheRoundTrip()
     QCOMPARE(m_prompts->errorLog, QStringList());
     QCOMPARE(groupsByTarget(), (QStringList{"2000>goal", "2001>goal"}));
     const QString again = m_folder->file("again.xml");
-    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, again);
+    TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, again);
     QFile reread(again);
     QVERIFY(reread.open(QIODevice::ReadOnly));
     QCOMPARE(reread.readAll(), document);
@@ -666,7 +666,7 @@ void TestImportXml::itemsTheExportCannotWriteAreLeftOut()
              QStringList{"Ошибка: элемент \"名前\" интерпретации цели \"a\" не импортирован: его имя нельзя "
                          "записать в кодировке windows-1251"});
     QCOMPARE(rows("select vcType from interpretations"), QStringList{"script"});
-    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, m_folder->file("after.xml"));
+    TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, m_folder->file("after.xml"));
 }
 
 void TestImportXml::whatTheImportAcceptsTheExportWritesBack()
@@ -675,7 +675,7 @@ void TestImportXml::whatTheImportAcceptsTheExportWritesBack()
     // into the same test: its second export equals the first byte for byte.
     const QString first = m_folder->file("first.xml"), second = m_folder->file("second.xml");
     const auto exportTo = [this](const QString &path) {
-        TestXmlWriter::WriteTestXml(*m_c, *m_prompts, path);
+        TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, path);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             qFatal("cannot read %s", qPrintable(path));
@@ -767,7 +767,7 @@ void TestImportXml::testAuthoredThroughTheQuestionCommandsSurvivesTheRoundTrip()
     QCOMPARE(m_prompts->ofKind("error"), QStringList());
 
     const QString exported = m_folder->file("authored.xml");
-    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, exported);
+    TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, exported);
     QFile authored(exported);
     QVERIFY(authored.open(QIODevice::ReadOnly));
     const QByteArray document = authored.readAll();
@@ -783,7 +783,7 @@ void TestImportXml::testAuthoredThroughTheQuestionCommandsSurvivesTheRoundTrip()
                   "ifnull(vcIfChecked, '') || '|' || iScaleID || '|' || iOrder from answers order by iAnswerID"),
              (QStringList{"Да|||calc()|-1|1", "Хорошо||2001|anx:+1|1|1", "Плохо \"совсем\"|Плохо (ж)|||-1|2"}));
     const QString again = m_folder->file("again.xml");
-    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, again);
+    TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, again);
     QFile reread(again);
     QVERIFY(reread.open(QIODevice::ReadOnly));
     // The dialog stores "нет" as identifier 0, which travels as uid 0; the import reads no uid.
@@ -870,7 +870,7 @@ void TestImportXml::scoringAuthoredThroughThePagesSurvivesTheRoundTrip()
     QCOMPARE(m_prompts->ofKind("error"), QStringList());
 
     const QString exported = m_folder->file("scoring.xml");
-    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, exported);
+    TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, exported);
     QFile first(exported);
     QVERIFY(first.open(QIODevice::ReadOnly));
     const QByteArray document = first.readAll();
@@ -885,7 +885,7 @@ void TestImportXml::scoringAuthoredThroughThePagesSurvivesTheRoundTrip()
     QCOMPARE(rows("select iNodeType || ':' || ifnull(vcEvaluate, '') from comparsions order by iComparsionID"),
              (QStringList{"5:", "9:anx > 3", "7:", "8:yn == 'да'"}));
     const QString again = m_folder->file("again.xml");
-    TestXmlWriter::WriteTestXml(*m_c, *m_prompts, again);
+    TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, again);
     QFile second(again);
     QVERIFY(second.open(QIODevice::ReadOnly));
     QCOMPARE(second.readAll(), document);

@@ -3,11 +3,11 @@
 #include "scriptedprompts.h"
 #include "testfolder.h"
 
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/scoring/interpretationcommands.h"
 #include "core/scoring/interpretationdialog.h"
 #include "core/scoring/scalelookup.h"
-#include "core/shell/groupedrowsmodel.h"
+#include "core/scoring/groupedrowsmodel.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/sql.h"
 

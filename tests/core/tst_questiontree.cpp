@@ -6,7 +6,7 @@
 #include "core/prompts/commandguard.h"
 #include "core/questions/questiontreeloader.h"
 #include "core/questions/questiontreemodel.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/databaseerror.h"
 #include "core/store/sql.h"

@@ -875,7 +875,7 @@ void TestReport::realExportRenders()
         " values (2001, -1, 2000, 1, 'Пункт', 'enum');"
         "insert into answers (iQuestionID, iOrder, vcMale) values (2001, 1, 'Вариант')"));
     const QString path = fixture.folder().file(QStringLiteral("export.xml"));
-    TestXmlWriter::WriteTestXml(fixture.controller(), fixture.prompts(), path);
+    TestXmlWriter::WriteTestXml(fixture.controller().database(), fixture.prompts(), path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = render(Windows1251::decode(file.readAll()));

@@ -3,7 +3,7 @@
 #include "scripteddialogs.h"
 
 #include "core/scheme/schemenodedata.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/scoring/scaledialog.h"
 #include "core/scoring/scaleusage.h"
 #include "core/store/contentdatabase.h"

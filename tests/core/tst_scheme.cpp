@@ -2,7 +2,7 @@
 #include "core/scheme/nodeidentity.h"
 #include "core/scheme/schemenotifier.h"
 #include "core/scheme/schemestore.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "schemefixture.h"
 #include "controllerfixture.h"
 #include "scriptedprompts.h"

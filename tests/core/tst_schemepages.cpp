@@ -1,7 +1,7 @@
 #include "schemefixture.h"
 #include "core/scheme/grouppage.h"
 #include "core/scheme/motivationproperties.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "controllerfixture.h"
 #include "scriptedprompts.h"
 #include "core/store/contentdatabase.h"

@@ -1,6 +1,6 @@
 #include "core/questions/questiontypes.h"
-#include "core/shell/columnfitting.h"
-#include "core/shell/dictionarytable.h"
+#include "core/workspace/columnfitting.h"
+#include "core/editor/dictionarytable.h"
 #include "core/store/contentdatabase.h"
 #include "scriptedprompts.h"
 #include "testfolder.h"

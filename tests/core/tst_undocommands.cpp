@@ -7,10 +7,10 @@
 #include "core/communities/autocommunities.h"
 #include "core/communities/groupcommunities.h"
 #include "core/interchange/testxmlimport.h"
-#include "core/prompts/commandguard.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/undo/undoablecommand.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/scoring/interpretationdialog.h"
-#include "core/shell/dictionarytable.h"
+#include "core/editor/dictionarytable.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/sql.h"
 

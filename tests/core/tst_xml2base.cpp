@@ -254,7 +254,7 @@ void TestXml2Base::exportsOfGeneratedTestsAreValid()
             continue;
         const QString path = m_work->filePath(QStringLiteral("экспорт %1.xml").arg(seed));
         try {
-            TestXmlWriter::WriteTestXml(fixture.controller(), fixture.prompts(), path);
+            TestXmlWriter::WriteTestXml(fixture.controller().database(), fixture.prompts(), path);
         } catch (const OperationError &error) {
             QFAIL(qPrintable(QStringLiteral("seed %1: export failed: %2").arg(seed).arg(error.text())));
         }

@@ -3,7 +3,7 @@
 #include "scriptedprompts.h"
 #include "testfolder.h"
 
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 
 #include <QAbstractItemModelTester>
 #include <memory>

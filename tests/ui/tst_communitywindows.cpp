@@ -5,7 +5,7 @@
 
 #include "core/communities/communitytreeselection.h"
 #include "core/communities/communitytreestate.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/sql.h"
 #include "modaldialogscript.h"

@@ -10,7 +10,7 @@
 
 #include "schemefixture.h"
 #include "core/questions/questiontreemodel.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "scriptedprompts.h"
 #include "core/store/contentdatabase.h"
 #include "modaldialogscript.h"

@@ -1,6 +1,6 @@
-#include "ui/app/frmerrorlog.h"
-#include "ui/app/frmwaitwind.h"
-#include "ui/app/progressform.h"
+#include "ui/common/frmerrorlog.h"
+#include "ui/common/frmwaitwind.h"
+#include "ui/common/progressform.h"
 
 #include "modaldialogscript.h"
 

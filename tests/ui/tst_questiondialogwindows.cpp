@@ -1,4 +1,4 @@
-#include "ui/app/imagelists.h"
+#include "ui/common/imagelists.h"
 #include "ui/questions/frmeditanswer.h"
 #include "ui/questions/frmquestioneditor.h"
 #include "ui/questions/listtitledialog.h"

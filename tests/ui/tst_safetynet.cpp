@@ -7,7 +7,7 @@
 
 #include "core/check/checkitem.h"
 #include "core/questions/questiontreemodel.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "schemefixture.h"
 #include "scriptedprompts.h"
 #include "testfolder.h"

@@ -4,7 +4,7 @@
 #include "ui/scoring/frmeditscale.h"
 #include "ui/search/fmsearch.h"
 
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
 #include "modaldialogscript.h"
 #include "schemefixture.h"

@@ -1,6 +1,6 @@
 #include "ui/app/frmmain.h"
 
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
 #include "schemefixture.h"
 #include "scriptedprompts.h"

@@ -1,7 +1,7 @@
 #include "core/interchange/testxmlimport.h"
 
 #include "core/prompts/prompts.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/store/databasebackup.h"
 #include "core/store/databaseerror.h"
 #include "core/interchange/testxmlimporter.h"

@@ -4,7 +4,7 @@
 
 #include "core/platform/textrules.h"
 #include "core/prompts/prompts.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/scoring/scalelookup.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/databaseerror.h"

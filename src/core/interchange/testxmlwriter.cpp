@@ -5,7 +5,6 @@
 #include "core/platform/textrules.h"
 #include "core/prompts/prompts.h"
 #include "core/scheme/schemelevels.h"
-#include "core/scheme/tmotivationcontroller.h"
 #include "core/scoring/scalelookup.h"
 #include "core/store/databaseerror.h"
 #include "core/store/sql.h"
@@ -386,20 +385,20 @@ qint64 rowCount(const QSqlDatabase &db, const QString &statement)
 
 namespace TestXmlWriter {
 
-void WriteTestXml(TMotivationController &controller, Prompts &prompts, const QString &path)
+void WriteTestXml(const QSqlDatabase &db, Prompts &prompts, const QString &path)
 {
     // Written straight to a temporary file beside path; a failure on the way leaves the file at
     // path as it was.
-    Writer writer(controller.database(), prompts, path);
+    Writer writer(db, prompts, path);
     writer.build();
     writer.save();
 }
 
-int estimateWork(TMotivationController &controller)
+int estimateWork(const QSqlDatabase &db)
 {
-    const qint64 m = rowCount(controller.database(), QStringLiteral("select count(*) from motivations"));
-    const qint64 t = rowCount(controller.database(), QStringLiteral("select count(*) from targets"));
-    const qint64 g = rowCount(controller.database(), QStringLiteral("select count(*) from groups"));
+    const qint64 m = rowCount(db, QStringLiteral("select count(*) from motivations"));
+    const qint64 t = rowCount(db, QStringLiteral("select count(*) from targets"));
+    const qint64 g = rowCount(db, QStringLiteral("select count(*) from groups"));
     // The product outgrows an int on large tests long before the export itself would; the bar
     // only needs a maximum at least as large as the steps taken.
     const double work = 2.0 + 2.0 * m + 2.0 * m * t + 2.0 * double(m) * t * g;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 
 class Prompts;
-class TMotivationController;
 
 namespace TestXmlWriter {
 
@@ -13,10 +13,10 @@ namespace TestXmlWriter {
 // complete, so a failure leaves no file at path (and an older file there stays as it was).
 // Takes one progress step per unit of work; the caller has started the progress window.
 // Throws OperationError (DatabaseError for the database) with the failure's own text.
-void WriteTestXml(TMotivationController &controller, Prompts &prompts, const QString &path);
+void WriteTestXml(const QSqlDatabase &db, Prompts &prompts, const QString &path);
 
 // The amount of work the export of this database takes, for the progress window:
 // 2 + 2·M + 2·M·T + 2·M·T·G with M, T, G the row counts of motivations, targets and groups.
-int estimateWork(TMotivationController &controller);
+int estimateWork(const QSqlDatabase &db);
 
 }

@@ -2,7 +2,6 @@
 
 #include "core/prompts/prompts.h"
 #include "core/store/databaseerror.h"
-#include "core/undo/undolog.h"
 
 // Runs one command at its edge: a failed operation stops it and is shown in the standard error box
 // with the engine's own text, and never travels further (least of all into the event loop).
@@ -22,17 +21,4 @@ bool runCommand(Prompts &prompts, Command &&command)
         prompts.commandError(QString::fromLocal8Bit(error.what()));
         return false;
     }
-}
-
-// The same edge for a command that may change the content: whatever it changed is one step of
-// the history, however it ends. Without a history (nullptr) it is the plain edge above.
-template <typename Command>
-bool runCommand(Prompts &prompts, UndoLog *history, Command &&command)
-{
-    if (!history)
-        return runCommand(prompts, std::forward<Command>(command));
-    return runCommand(prompts, [&] {
-        UndoLog::Step step(*history);
-        command();
-    });
 }

@@ -5,7 +5,7 @@
 
 #include "core/interchange/testxmlwriter.h"
 #include "core/prompts/prompts.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/store/databaseerror.h"
 
 #include <QDir>
@@ -75,11 +75,11 @@ bool ExportCommand::write(const QString &path, bool publish)
         m_prompts.information(QStringLiteral("Квизмара"), QStringLiteral("Нет данных для экспорта!"));
         return false;
     }
-    const int work = TestXmlWriter::estimateWork(m_controller);
+    const int work = TestXmlWriter::estimateWork(m_controller.database());
 
     WindowGuard guard(m_prompts);
     m_prompts.ProgressStart(QStringLiteral("Экспорт данных"), work);
-    TestXmlWriter::WriteTestXml(m_controller, m_prompts, path);
+    TestXmlWriter::WriteTestXml(m_controller.database(), m_prompts, path);
     if (publish)
         m_published = m_publisher(path);
     return true;

@@ -1,6 +1,6 @@
 #include "core/scoring/scalestore.h"
 
-#include "core/shell/fetchall.h"
+#include "core/store/fetchall.h"
 
 #include "core/store/sql.h"
 

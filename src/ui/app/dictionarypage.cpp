@@ -1,6 +1,6 @@
 #include "ui/app/dictionarypage.h"
 
-#include "core/shell/dictionarytable.h"
+#include "core/editor/dictionarytable.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>

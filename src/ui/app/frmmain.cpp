@@ -1,7 +1,7 @@
 #include "ui/app/frmmain.h"
 #include "ui_frmmain.h"
 
-#include "ui/app/dialogstyle.h"
+#include "ui/common/dialogstyle.h"
 #include "ui/app/dictionarypage.h"
 #include "ui/app/frmsettings.h"
 #include "ui/app/questiontypedelegate.h"
@@ -13,7 +13,7 @@
 #include "core/interchange/testxmlimport.h"
 #include "core/prompts/prompts.h"
 #include "core/publish/exportcommand.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 
 #include <QCoreApplication>
 #include <QMenu>

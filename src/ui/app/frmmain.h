@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/publish/exportsettingsstore.h"
-#include "core/shell/workspace.h"
+#include "core/workspace/workspace.h"
 
 #include <QMainWindow>
 #include <QModelIndex>
@@ -143,7 +143,7 @@ private:
     std::function<void(const QString &)> m_openReport;
 };
 
-#include "core/prompts/commandguard.h"
+#include "core/undo/undoablecommand.h"
 
 // A command's edge: a database error is shown with its own text and goes no further, and what
 // the command changed is one step of the edit history.

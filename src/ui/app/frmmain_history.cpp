@@ -8,7 +8,7 @@
 #include "ui/scoring/targetpage.h"
 
 #include "core/check/testcheck.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/undo/undolog.h"
 
 #include <QToolButton>

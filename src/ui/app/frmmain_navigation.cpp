@@ -10,10 +10,10 @@
 
 #include "core/communities/groupcommunities.h"
 #include "core/scheme/grouppage.h"
-#include "core/scheme/schemesync.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/schemesync.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/search/groupquestionsearch.h"
-#include "core/shell/columnfitting.h"
+#include "core/workspace/columnfitting.h"
 
 #include <QMenu>
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "ui/questions/questiontreeview.h"
 
 #include "core/questions/questiondialogs.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 
 void TfrmMain::bindQuestionEditor()
 {

@@ -7,7 +7,7 @@
 #include "ui/scoring/scalespage.h"
 #include "ui/search/fmsearch.h"
 
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 
 void TfrmMain::bindScalesPage()
 {

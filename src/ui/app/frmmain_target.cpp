@@ -6,7 +6,7 @@
 #include "ui/scoring/frmeditcompareelement.h"
 #include "ui/scoring/frminterpretation.h"
 
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/scoring/conditiondialog.h"
 #include "core/scoring/interpretationdialog.h"
 #include "core/scoring/scoringdialogs.h"

@@ -1,7 +1,7 @@
 #include "ui/app/frmsettings.h"
 #include "ui_frmsettings.h"
 
-#include "ui/app/dialogstyle.h"
+#include "ui/common/dialogstyle.h"
 #include "ui/app/passwordmaskstyle.h"
 
 TfrmSettings::TfrmSettings(QWidget *parent)

@@ -1,6 +1,6 @@
 #include "ui/app/questiontypedelegate.h"
 
-#include "ui/app/imagelists.h"
+#include "ui/common/imagelists.h"
 
 #include "core/questions/questiontypes.h"
 

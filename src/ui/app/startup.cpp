@@ -2,9 +2,9 @@
 
 #include "ui/app/frmmain.h"
 #include "ui/app/frmsplash.h"
-#include "ui/app/frmwaitwind.h"
-#include "ui/app/imagelists.h"
-#include "ui/app/uiprompts.h"
+#include "ui/common/frmwaitwind.h"
+#include "ui/common/imagelists.h"
+#include "ui/common/uiprompts.h"
 
 #include "core/platform/apppaths.h"
 #include "core/platform/singleinstance.h"

@@ -1,7 +1,7 @@
 #include "ui/communities/frmautocommunitytree.h"
 #include "ui_frmautocommunitytree.h"
 
-#include "ui/app/dialogstyle.h"
+#include "ui/common/dialogstyle.h"
 
 #include "core/prompts/commandguard.h"
 

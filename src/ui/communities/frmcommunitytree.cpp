@@ -1,7 +1,7 @@
 #include "ui/communities/frmcommunitytree.h"
 #include "ui_frmcommunitytree.h"
 
-#include "ui/app/dialogstyle.h"
+#include "ui/common/dialogstyle.h"
 #include "ui/communities/communityrowdelegate.h"
 
 #include "core/platform/textrules.h"

@@ -1,7 +1,7 @@
 #include "ui/publish/frmdoexport.h"
 #include "ui_frmdoexport.h"
 
-#include "ui/app/dialogstyle.h"
+#include "ui/common/dialogstyle.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "ui/questions/frmeditanswer.h"
 #include "ui_frmeditanswer.h"
 
-#include "ui/app/dialogstyle.h"
-#include "ui/app/uiprompts.h"
+#include "ui/common/dialogstyle.h"
+#include "ui/common/uiprompts.h"
 #include "ui/questions/genderswitch.h"
 #include "ui/search/fmsearch.h"
 

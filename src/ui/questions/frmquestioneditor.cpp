@@ -1,9 +1,9 @@
 #include "ui/questions/frmquestioneditor.h"
 #include "ui_frmquestioneditor.h"
 
-#include "ui/app/dialogstyle.h"
-#include "ui/app/imagelists.h"
-#include "ui/app/uiprompts.h"
+#include "ui/common/dialogstyle.h"
+#include "ui/common/imagelists.h"
+#include "ui/common/uiprompts.h"
 #include "ui/questions/genderswitch.h"
 #include "ui/search/fmcommsearch.h"
 

@@ -1,6 +1,6 @@
 #include "ui/questions/listtitledialog.h"
 
-#include "ui/app/dialogstyle.h"
+#include "ui/common/dialogstyle.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "ui/questions/questiontreedelegate.h"
 
-#include "ui/app/imagelists.h"
-#include "ui/app/ownerdrawnrows.h"
+#include "ui/common/imagelists.h"
+#include "ui/common/ownerdrawnrows.h"
 
 #include "core/questions/questiontreemodel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/app/ownerdrawntreeview.h"
+#include "ui/common/ownerdrawntreeview.h"
 
 // The tree of a group's questions, lists and answers (vdtQEditor). Rows are painted by
 // QuestionTreeDelegate; the view shows no selection colour, no header and no tree lines, only

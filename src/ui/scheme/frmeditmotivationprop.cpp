@@ -1,9 +1,9 @@
 #include "ui/scheme/frmeditmotivationprop.h"
 #include "ui_frmeditmotivationprop.h"
 
-#include "ui/app/dialogstyle.h"
+#include "ui/common/dialogstyle.h"
 
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 
 TfrmEditMotivationProp::TfrmEditMotivationProp(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmEditMotivationProp>())

@@ -1,6 +1,6 @@
 #include "ui/scheme/schemetreedelegate.h"
 
-#include "ui/app/imagelists.h"
+#include "ui/common/imagelists.h"
 
 #include "core/scheme/schemetreemodel.h"
 

@@ -1,6 +1,6 @@
 #include "ui/scoring/comparisontreedelegate.h"
 
-#include "ui/app/ownerdrawnrows.h"
+#include "ui/common/ownerdrawnrows.h"
 
 #include "core/scoring/comparisontreemodel.h"
 

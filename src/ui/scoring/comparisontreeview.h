@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/app/ownerdrawntreeview.h"
+#include "ui/common/ownerdrawntreeview.h"
 
 // The comparison tree of a target (vstComp). Nodes are painted by ComparisonTreeDelegate; the
 // view is an OwnerDrawnTreeView (expand buttons also on top-level nodes). A node's height

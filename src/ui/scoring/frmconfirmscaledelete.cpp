@@ -1,7 +1,7 @@
 #include "ui/scoring/frmconfirmscaledelete.h"
 #include "ui_frmconfirmscaledelete.h"
 
-#include "ui/app/dialogstyle.h"
+#include "ui/common/dialogstyle.h"
 
 TfrmConfirmScaleDelete::TfrmConfirmScaleDelete(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmConfirmScaleDelete>())

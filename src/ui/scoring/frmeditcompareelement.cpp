@@ -1,7 +1,7 @@
 #include "ui/scoring/frmeditcompareelement.h"
 #include "ui_frmeditcompareelement.h"
 
-#include "ui/app/dialogstyle.h"
+#include "ui/common/dialogstyle.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "ui/scoring/frmeditscale.h"
 #include "ui_frmeditscale.h"
 
-#include "ui/app/dialogstyle.h"
+#include "ui/common/dialogstyle.h"
 
 TfrmEditScale::TfrmEditScale(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmEditScale>())

@@ -1,8 +1,8 @@
 #include "ui/scoring/frminterpretation.h"
 #include "ui_frminterpretation.h"
 
-#include "ui/app/dialogstyle.h"
-#include "ui/app/uiprompts.h"
+#include "ui/common/dialogstyle.h"
+#include "ui/common/uiprompts.h"
 #include "ui/search/fmsearch.h"
 
 #include "core/prompts/commandguard.h"

@@ -1,7 +1,7 @@
 #include "ui/scoring/scalespage.h"
 #include "ui_scalespage.h"
 
-#include "core/shell/columnfitting.h"
+#include "core/workspace/columnfitting.h"
 
 #include <QHeaderView>
 #include <QSqlQueryModel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell/groupedrowsmodel.h"
+#include "core/scoring/groupedrowsmodel.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "ui/search/searchwindow.h"
 
-#include "ui/app/dialogstyle.h"
+#include "ui/common/dialogstyle.h"
 #include "core/search/searchitemmodel.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "core/publish/exportsettings.h"
 #include "core/publish/exportsettingsstore.h"
-#include "core/shell/dictionarytable.h"
+#include "core/editor/dictionarytable.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "ui/app/frmwaitwind.h"
+#include "ui/common/frmwaitwind.h"
 
-#include "ui/app/dialogstyle.h"
+#include "ui/common/dialogstyle.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "ui/app/frmerrorlog.h"
+#include "ui/common/frmerrorlog.h"
 
-#include "ui/app/dialogstyle.h"
+#include "ui/common/dialogstyle.h"
 #include "core/platform/windows1251.h"
 
 #include <QFileDialog>

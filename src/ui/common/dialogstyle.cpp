@@ -1,4 +1,4 @@
-#include "ui/app/dialogstyle.h"
+#include "ui/common/dialogstyle.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
-#include "core/shell/groupedrowsmodel.h"
+#include "core/scoring/groupedrowsmodel.h"
 
-#include "core/shell/fetchall.h"
+#include "core/store/fetchall.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
-#include "core/scheme/schemesync.h"
+#include "core/editor/schemesync.h"
 
 #include "core/scheme/nodeidentity.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 
 namespace SchemeSync {
 

@@ -1,7 +1,7 @@
-#include "core/shell/workspace.h"
+#include "core/workspace/workspace.h"
 
 #include "core/prompts/prompts.h"
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/databaseerror.h"
 

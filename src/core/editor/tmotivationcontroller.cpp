@@ -1,4 +1,4 @@
-#include "core/scheme/tmotivationcontroller.h"
+#include "core/editor/tmotivationcontroller.h"
 
 #include "core/prompts/commandguard.h"
 #include "core/prompts/prompts.h"

@@ -1,4 +1,4 @@
-#include "ui/app/ownerdrawnrows.h"
+#include "ui/common/ownerdrawnrows.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

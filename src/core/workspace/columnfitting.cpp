@@ -1,4 +1,4 @@
-#include "core/shell/columnfitting.h"
+#include "core/workspace/columnfitting.h"
 
 namespace ColumnFitting {
 

@@ -1,8 +1,8 @@
-#include "ui/app/uiprompts.h"
+#include "ui/common/uiprompts.h"
 
-#include "ui/app/frmerrorlog.h"
-#include "ui/app/frmwaitwind.h"
-#include "ui/app/progressform.h"
+#include "ui/common/frmerrorlog.h"
+#include "ui/common/frmwaitwind.h"
+#include "ui/common/progressform.h"
 
 #include <QApplication>
 #include <QFileDialog>

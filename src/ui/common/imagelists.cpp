@@ -1,4 +1,4 @@
-#include "ui/app/imagelists.h"
+#include "ui/common/imagelists.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "ui/app/progressform.h"
+#include "ui/common/progressform.h"
 
-#include "ui/app/dialogstyle.h"
+#include "ui/common/dialogstyle.h"
 
 #include <QAction>
 #include <QApplication>

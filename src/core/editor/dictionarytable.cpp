@@ -1,4 +1,4 @@
-#include "core/shell/dictionarytable.h"
+#include "core/editor/dictionarytable.h"
 
 #include "core/prompts/prompts.h"
 #include "core/store/databaseerror.h"

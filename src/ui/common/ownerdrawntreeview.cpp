@@ -1,4 +1,4 @@
-#include "ui/app/ownerdrawntreeview.h"
+#include "ui/common/ownerdrawntreeview.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
