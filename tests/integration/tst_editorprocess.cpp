@@ -69,6 +69,15 @@ bool waitFor(const std::function<bool()> &condition, int ms)
     }
     return condition();
 }
+
+// True while the process waits in its event loop for the person (the kernel has it in poll): an
+// editor whose window is up, or a refused copy once it shows its message. A copy that was let
+// through gets there only after it has made its database.
+bool waitsInEventLoop(const QProcess &process)
+{
+    QFile wchan(QStringLiteral("/proc/%1/wchan").arg(process.processId()));
+    return wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("poll");
+}
 }
 
 void TestEditorProcess::startsCreatesDatabaseAndRefusesSecondCopy()
@@ -87,7 +96,7 @@ void TestEditorProcess::startsCreatesDatabaseAndRefusesSecondCopy()
     // The database is made while the main window is created, behind the splash.
     QVERIFY(waitFor([&] { return QFile::exists(first.databasePath()); }, 30000));
     QVERIFY(waitFor([&] { return QDir(first.file(QStringLiteral("export"))).exists(); }, 10000));
-    QTest::qWait(500);
+    QVERIFY(waitFor([&] { return waitsInEventLoop(editor); }, 30000));
     QCOMPARE(editor.state(), QProcess::Running);
     QCOMPARE(TestFolder::rows(first.databasePath(), "select count(*) from sqlite_master where type='table' and name <> 'sqlite_sequence'"),
              QStringList{"10"});
@@ -96,7 +105,8 @@ void TestEditorProcess::startsCreatesDatabaseAndRefusesSecondCopy()
     copy.setProcessEnvironment(environment());
     copy.start(exe2, {});
     QVERIFY(copy.waitForStarted(10000));
-    QTest::qWait(2500);
+    QVERIFY(waitFor([&] { return waitsInEventLoop(copy); }, 30000));
+    QCOMPARE(copy.state(), QProcess::Running);
     QVERIFY(!QFile::exists(second.databasePath()));
     QVERIFY(!QDir(second.file(QStringLiteral("export"))).exists());
     copy.kill();
