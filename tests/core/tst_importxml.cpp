@@ -463,6 +463,22 @@ void TestImportXml::badDocumentsLeaveTheDatabaseAsItWas_data()
     QTest::newRow("cut before the end of the test") << "cut.xml" << true << cutShort << start + "</question></group>";
     QTest::newRow("only a declaration") << "cut.xml" << true << "пуст: в нём нет ни одного элемента" << QByteArray(Declaration);
     QTest::newRow("only blanks") << "cut.xml" << true << "пуст: в нём нет ни одного элемента" << QByteArray("  \r\n\t ");
+    // Whatever is no XML at all is called that, not a document cut short.
+    const QString notXml = QStringLiteral("не является документом XML теста");
+    QTest::newRow("random bytes") << "random.xml" << true << notXml
+                                  << QByteArray::fromHex("7a3c9e01ff3c2f74653e5b00c3a83c");
+    QTest::newRow("a gzip file") << "test.xml.gz" << true << notXml
+                                 << QByteArray::fromHex("1f8b0808a4c1626500037465737400cb48cdc9c95700a2443c");
+    QTest::newRow("NUL bytes") << "zeros.xml" << true << notXml << QByteArray(64, '\0');
+    QTest::newRow("a NUL inside markup") << "nul.xml" << true << notXml << start + QByteArray(1, '\0') + "</question>";
+    QTest::newRow("text before the markup") << "text.xml" << true << notXml << "Стиль общения\r\n" + start;
+    // A whole document with more after it.
+    const QByteArray whole = start + "</question></group></test>";
+    const QString trailing = QStringLiteral("после конца документа XML следует ещё содержимое");
+    QTest::newRow("bytes after the end") << "trailing.xml" << true << trailing << whole + "\r\n</test>junk";
+    QTest::newRow("a second document") << "twice.xml" << true << trailing << whole + "\r\n<test/>";
+    QTest::newRow("an empty root and more") << "emptyroot.xml" << true << trailing
+                                            << QByteArray(Declaration) + "<test/>\r\n<group id='1'/>";
 }
 
 void TestImportXml::badDocumentsLeaveTheDatabaseAsItWas()

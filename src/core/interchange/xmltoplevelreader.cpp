@@ -88,13 +88,50 @@ QString attribute(xmlTextReaderPtr reader, const char *name)
     return text;
 }
 
-// libxml2 reports a document that stops early, or holds no element at all, as something else
-// ("Extra content at the end of the document"). The bytes tell: no element at all, or a root
-// element whose end tag is not what the document ends with.
-enum class Shape { Whole, Empty, CutShort };
+// libxml2 reports a document that stops early, one with something after its end, a file that
+// holds no element at all and one that is no XML in the first place alike ("Extra content at the
+// end of the document", "Document is empty", "Start tag expected"). The bytes tell them apart.
+enum class Shape { Whole, NotXml, Empty, TrailingContent, CutShort };
+
+// Markup starts with '<' after blanks (and a UTF-8 byte order mark); a text of XML holds no NUL
+// byte. UTF-16 is left to the parser, which reads it.
+bool looksLikeXml(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    if (bytes.contains('\0'))
+        return false;
+    QByteArrayView text(bytes);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    const QByteArrayView blanks(" \t\r\n");
+    qsizetype at = 0;
+    while (at < text.size() && blanks.contains(text.at(at)))
+        ++at;
+    return at == text.size() || text.at(at) == '<';
+}
+
+// Where the root element ends ("</root>" or "<root/>"), just past its '>'; -1 when it never does.
+qsizetype endOfRoot(const QByteArray &bytes, qsizetype rootStart, const QByteArray &root)
+{
+    const qsizetype tagEnd = bytes.indexOf('>', rootStart);
+    if (tagEnd > 0 && bytes.at(tagEnd - 1) == '/')
+        return tagEnd + 1;
+    const QByteArray closing = "</" + root;
+    for (qsizetype at = bytes.indexOf(closing, rootStart); at >= 0; at = bytes.indexOf(closing, at + 1)) {
+        qsizetype end = at + closing.size();
+        while (end < bytes.size() && QByteArrayView(" \t\r\n").contains(bytes.at(end)))
+            ++end;
+        if (end < bytes.size() && bytes.at(end) == '>')
+            return end + 1;
+    }
+    return -1;
+}
 
 Shape shapeOf(const QByteArray &bytes)
 {
+    if (!looksLikeXml(bytes))
+        return Shape::NotXml;
     const qsizetype size = bytes.size();
     qsizetype at = 0;
     QByteArray root;
@@ -124,13 +161,10 @@ Shape shapeOf(const QByteArray &bytes)
     }
     if (root.isEmpty())
         return Shape::Empty;
-    if (bytes.trimmed().endsWith("</" + root + ">"))
-        return Shape::Whole;
-    // A root without content, "<test/>", is the whole document too.
-    const qsizetype rootEnd = bytes.indexOf('>', at);
-    if (rootEnd > 0 && bytes.at(rootEnd - 1) == '/' && bytes.mid(rootEnd + 1).trimmed().isEmpty())
-        return Shape::Whole;
-    return Shape::CutShort;
+    const qsizetype end = endOfRoot(bytes, at, root);
+    if (end < 0)
+        return Shape::CutShort;
+    return bytes.mid(end).trimmed().isEmpty() ? Shape::Whole : Shape::TrailingContent;
 }
 
 // One reading of the bytes, with the handlers in place for all of it.
@@ -166,11 +200,17 @@ public:
     [[noreturn]] void fail() const
     {
         switch (shapeOf(m_bytes)) {
+        case Shape::NotXml:
+            throw OperationError(QStringLiteral("Файл %1 не является документом XML теста").arg(m_path));
         case Shape::Empty:
             throw OperationError(QStringLiteral("Документ XML %1 пуст: в нём нет ни одного элемента").arg(m_path));
         case Shape::CutShort:
             throw OperationError(QStringLiteral("Документ XML %1 обрывается раньше конца (строка %2): файл, похоже, "
                                                 "записан не полностью")
+                                     .arg(m_path)
+                                     .arg(m_errors.line));
+        case Shape::TrailingContent:
+            throw OperationError(QStringLiteral("В файле %1 после конца документа XML следует ещё содержимое (строка %2)")
                                      .arg(m_path)
                                      .arg(m_errors.line));
         case Shape::Whole:
