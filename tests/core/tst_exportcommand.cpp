@@ -38,6 +38,8 @@ private slots:
     void editsAPageHoldsAreStoredBeforeWriting();
     void publishingFollowsTheCheckBox_data();
     void publishingFollowsTheCheckBox();
+    void withoutServerNothingPublishes();
+    void publicationSpeaksAfterTheExportWindowIsGone();
 
 private:
     std::unique_ptr<ControllerFixture> m_fixture;
@@ -64,6 +66,7 @@ void TestExportCommand::init()
     m_c = &m_fixture->controller();
     m_dialog = std::make_unique<ExportDialogScript>();
     m_settings = ExportSettings();
+    m_settings.FTPServer = QStringLiteral("127.0.0.1:2121");
 }
 
 void TestExportCommand::cleanup()
@@ -242,6 +245,40 @@ void TestExportCommand::publishingFollowsTheCheckBox()
     QCOMPARE(published, publishes ? QStringList{path} : QStringList{});
     QCOMPARE(exporter.published(), publishes);
     QVERIFY(m_prompts->mainWindowEnabled);
+}
+
+void TestExportCommand::withoutServerNothingPublishes()
+{
+    // A first run: publishing is on by default, but no server has been set.
+    m_settings.FTPServer = QStringLiteral("  ");
+    m_settings.PutToFTP = true;
+    m_dialog->answer(true, true);
+    ExportCommand exporter = command();
+    bool publisherCalled = false;
+    exporter.setPublisher([&](const QString &) { return publisherCalled = true; });
+    const QString path = exporter.run(ExportCommand::Mode::Export, m_dialog->editor());
+    QVERIFY(QFile::exists(path));
+    // The box is shown cleared and marked unavailable; the stored choice waits for a server.
+    QCOMPARE(m_dialog->asked, QStringList{"exportdialog|0|нет сервера"});
+    QVERIFY(!publisherCalled);
+    QVERIFY(!exporter.published());
+    QVERIFY(m_settings.PutToFTP);
+}
+
+void TestExportCommand::publicationSpeaksAfterTheExportWindowIsGone()
+{
+    m_settings.PutToFTP = true;
+    m_dialog->answer(true, true);
+    ExportCommand exporter = command();
+    QStringList progressWhenPublishing;
+    exporter.setPublisher([&](const QString &) {
+        progressWhenPublishing = m_prompts->progress;
+        m_prompts->error(QStringLiteral("Квизмара"), QStringLiteral("Подключение к фтп серверу невозможно."));
+        return false;
+    });
+    exporter.run(ExportCommand::Mode::Export, m_dialog->editor());
+    QVERIFY(!progressWhenPublishing.isEmpty());
+    QCOMPARE(progressWhenPublishing.last(), QString("done"));
 }
 
 QTEST_GUILESS_MAIN(TestExportCommand)

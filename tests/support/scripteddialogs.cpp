@@ -1,9 +1,9 @@
 #include "scripteddialogs.h"
 
 namespace {
-QString line(const char *kind, const QString &caption)
+QString line(const char *kind, const QString &caption, const QString &text = QString())
 {
-    return QLatin1String(kind) + QLatin1Char('|') + caption + QLatin1Char('|');
+    return QLatin1String(kind) + QLatin1Char('|') + caption + QLatin1Char('|') + text;
 }
 }
 
@@ -50,7 +50,8 @@ CommSearchPicker PickerScript::commSearchPicker()
 ExportDialogEditor ExportDialogScript::editor()
 {
     return [this](ExportDialogState &state) {
-        asked << line("exportdialog", state.putToFtp ? QStringLiteral("1") : QStringLiteral("0"));
+        asked << line("exportdialog", state.putToFtp ? QStringLiteral("1") : QStringLiteral("0"),
+                      state.serverConfigured ? QString() : QStringLiteral("нет сервера"));
         const std::optional<QPair<bool, bool>> answer = next();
         if (!answer)
             return false;

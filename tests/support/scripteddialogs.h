@@ -29,7 +29,7 @@ private:
 };
 
 // The export dialog as a script: each time it is asked for it records
-// "exportdialog|<check box at opening, 0 or 1>|", leaves the queued check box state in the state
+// "exportdialog|<check box at opening, 0 or 1>|<\"нет сервера\" when none is set>", leaves the queued check box state in the state
 // and gives the queued answer ("Экспорт" or not).
 class ExportDialogScript : public DialogScript<QPair<bool, bool>>
 {

@@ -623,6 +623,7 @@ void TestNavigation::exportThenImportFromTheWindow()
                                                "insert into functions (vcFunctionName) values ('kept')");
     // "Экспорт" with the box cleared: a stamp-named document, publishing switched off.
     m_w->workspace().settings().PutToFTP = true;
+    m_w->workspace().settings().FTPServer = QStringLiteral("127.0.0.1:2121");
     bool boxAtOpening = false;
     const auto dialog = ModalDialogScript::expect<TfrmDoExport>(QStringLiteral("frmDoExport"),
                                                                 [&boxAtOpening](TfrmDoExport *shown) {

@@ -49,17 +49,25 @@ QString ExportCommand::run(Mode mode, const ExportDialogEditor &dialog)
         if (!dialog)
             return QString();
         ExportDialogState state;
-        state.putToFtp = m_settings.PutToFTP;
+        state.serverConfigured = serverConfigured();
+        state.putToFtp = m_settings.PutToFTP && state.serverConfigured;
         const bool confirmed = dialog(state);
-        // The check box is the person's word on publishing whichever button closed the dialog.
-        m_settings.PutToFTP = state.putToFtp;
+        // The check box is the person's word on publishing whichever button closed the dialog;
+        // a box that could not be set says nothing, and the choice comes back with a server.
+        if (state.serverConfigured)
+            m_settings.PutToFTP = state.putToFtp;
         if (!confirmed)
             return QString();
     }
 
     const QString path = QDir(m_exportFolder).filePath(ExportStamp::fileName(m_clock()));
-    const bool publish = mode == Mode::Export && m_settings.PutToFTP && m_publisher;
+    const bool publish = mode == Mode::Export && m_settings.PutToFTP && serverConfigured() && m_publisher;
     return write(path, publish) ? path : QString();
+}
+
+bool ExportCommand::serverConfigured() const
+{
+    return !m_settings.FTPServer.trimmed().isEmpty();
 }
 
 bool ExportCommand::writeTo(const QString &path)
@@ -80,7 +88,11 @@ bool ExportCommand::write(const QString &path, bool publish)
     WindowGuard guard(m_prompts);
     m_prompts.ProgressStart(QStringLiteral("Экспорт данных"), work);
     TestXmlWriter::WriteTestXml(m_controller.database(), m_prompts, path);
-    if (publish)
+    if (publish) {
+        // The export's window is finished: it must not stand behind whatever the publication
+        // shows, an error box least of all.
+        m_prompts.ProgressDone();
         m_published = m_publisher(path);
+    }
     return true;
 }

@@ -27,6 +27,7 @@ public:
     // The path of the document written; empty when the person cancelled or there was nothing to
     // export (they have been told). In export mode the person is asked through dialog first; its
     // check box starts from the settings' PutToFTP and goes back there however the dialog closes.
+    // Without a server in the settings the box is cleared and unavailable, and nothing publishes.
     // Throws OperationError when the export failed; the main window is enabled and the progress
     // window closed again in every case.
     QString run(Mode mode, const ExportDialogEditor &dialog);
@@ -43,6 +44,7 @@ public:
 
 private:
     bool write(const QString &path, bool publish);
+    bool serverConfigured() const;
 
     TMotivationController &m_controller;
     Prompts &m_prompts;

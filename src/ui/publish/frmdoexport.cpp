@@ -21,7 +21,11 @@ TfrmDoExport::~TfrmDoExport() = default;
 
 bool TfrmDoExport::edit(ExportDialogState &state)
 {
-    ui->CheckBox1->setChecked(state.putToFtp);
+    ui->CheckBox1->setChecked(state.putToFtp && state.serverConfigured);
+    ui->CheckBox1->setEnabled(state.serverConfigured);
+    ui->CheckBox1->setToolTip(state.serverConfigured
+                                  ? QString()
+                                  : QStringLiteral("Сервер FTP не задан: укажите его в окне «Настройки»"));
     const bool confirmed = exec() == QDialog::Accepted;
     state.putToFtp = ui->CheckBox1->isChecked();
     return confirmed;
