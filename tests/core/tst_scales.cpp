@@ -417,6 +417,27 @@ void TestScales::usageLists_data()
         << 2 << "Anx" << QStringList();
     QTest::newRow("unused") << "insert into answers (iAnswerID, iQuestionID, iScaleID, vcIfChecked) values (1, 1000, 1, 'x')"
                             << 3 << "unused" << QStringList();
+    // Interpretations and comparisons find their scale by name: deleting it leaves them pointing
+    // at nothing, so the author sees them too, after the answers.
+    QTest::newRow("an interpretation marks it")
+        << "insert into interpretations (iInterpretationID, iTargetID, vcType, vcName, vcMarkScale) "
+           "values (1, 10, 'scale', 'Итог', 'Anx')"
+        << 2 << "Anx" << numbered({QStringLiteral("Мотивация Цель интерпретация «Итог»")});
+    QTest::newRow("a text shown by a condition on it")
+        << "insert into interpretations (iInterpretationID, iTargetID, vcType, vcText, vcVisible) "
+           "values (1, 10, 'text', ' Вы тревожны', 'anx[3..5]')"
+        << 2 << "Anx" << numbered({QStringLiteral("Мотивация Цель интерпретация «Вы тревожны»")});
+    QTest::newRow("a comparison item evaluates it")
+        << "insert into comparsions (iComparsionID, iTargetID, iNodeType, vcName, vcEvaluate) "
+           "values (1, 10, 2, 'Сравнить', 'Anx > x')"
+        << 2 << "Anx" << numbered({QStringLiteral("Мотивация Цель сравнение «Сравнить»")});
+    QTest::newRow("answers first, each item once")
+        << "insert into comparsions (iComparsionID, iTargetID, iNodeType, vcName, vcMarkScale, vcVisible) "
+           "values (1, 10, 1, 'Обе', 'Anx', 'Anx[1..2]');"
+           "insert into interpretations (iInterpretationID, iTargetID, vcType, vcName, vcMarkScale) "
+           "values (1, 10, 'scale', 'Другая', 'x');"
+           "insert into answers (iAnswerID, iQuestionID, iScaleID, vcIfChecked) values (1, 1000, 2, '')"
+        << 2 << "Anx" << numbered({QuestionLine, QStringLiteral("Мотивация Цель сравнение «Обе»")});
 }
 
 void TestScales::usageLists()

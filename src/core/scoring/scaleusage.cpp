@@ -4,6 +4,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 // Only Latin letters change case here: a condition is an expression over scale names, and the
@@ -70,5 +72,38 @@ QStringList ScaleUsage::lines(int scaleKey, const QString &scaleName) const
         if (Sql::integer(query, "iScaleID") == scaleKey)
             add();
     }
+    addScoringItems(result, number, QStringLiteral("interpretations"), QStringLiteral("iInterpretationID"),
+                    {QStringLiteral("vcMarkScale"), QStringLiteral("vcVisible")}, QStringLiteral("интерпретация"),
+                    scaleName);
+    addScoringItems(result, number, QStringLiteral("comparsions"), QStringLiteral("iComparsionID"),
+                    {QStringLiteral("vcMarkScale"), QStringLiteral("vcVisible"), QStringLiteral("vcEvaluate")},
+                    QStringLiteral("сравнение"), scaleName);
     return result;
+}
+
+void ScaleUsage::addScoringItems(QStringList &result, int &number, const QString &table, const QString &key,
+                                 const QStringList &columns, const QString &what, const QString &scaleName) const
+{
+    // The table and column names are this program's own, never the person's text.
+    QSqlQuery query = Sql::run(
+        m_db, QStringLiteral("select x.vcName, x.vcText, x.%1, targets.vcTargetText, motivations.vcMotivationText "
+                             "from %2 x inner join targets on targets.iTargetID = x.iTargetID "
+                             "inner join motivations on motivations.iMotivationID = targets.iMotivationID "
+                             "order by x.%3")
+                  .arg(columns.join(QStringLiteral(", x.")), table, key));
+    while (query.next()) {
+        const bool names = std::any_of(columns.begin(), columns.end(), [&](const QString &column) {
+            return conditionNames(Sql::text(query, column.toLatin1().constData()), scaleName);
+        });
+        if (!names)
+            continue;
+        QString item = trimmedText(Sql::text(query, "vcName"));
+        if (item.isEmpty())
+            item = trimmedText(Sql::text(query, "vcText")).left(40);
+        result << QString::number(number) + QStringLiteral(". ") + Sql::text(query, "vcMotivationText") + QLatin1Char(' ')
+                      + Sql::text(query, "vcTargetText") + QLatin1Char(' ') + what + QStringLiteral(" «") + item
+                      + QStringLiteral("»")
+               << QString();
+        ++number;
+    }
 }
