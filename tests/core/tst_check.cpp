@@ -123,6 +123,17 @@ void TestCheckRules::rules_data()
         << "update interpretations set vcVisible = 'Y[1..2]' where iInterpretationID = 1;"
            "update comparsions set vcVisible = 'Z' where iComparsionID = 1"
         << QStringList{"W Interpretation 1 10 0", "W Comparison 1 10 0"} << QString();
+    QTest::newRow("visible condition not in a form the runner reads")
+        << "update interpretations set vcVisible = 'S[1..3' where iInterpretationID = 1;"
+           "update comparsions set vcVisible = '$x[a]' where iComparsionID = 1"
+        << QStringList{"W Interpretation 1 10 0", "W Comparison 1 10 0"}
+        << QString::fromUtf8("ожидается шкала[мин..макс], шкала[..макс] или $выражение=значение");
+    QTest::newRow("visible conditions in every form the runner reads")
+        << "update interpretations set vcVisible = 'S[..3] ' where iInterpretationID = 1;"
+           "update comparsions set vcVisible = '$x[2] = 1' where iComparsionID = 1;"
+           "insert into interpretations (iInterpretationID, iTargetID, vcType, vcName, vcVisible) "
+           "values (3, 10, 'text', 'a', 'S[ -1.5 .. ]'), (4, 10, 'text', 'b', 'S[2]'), (5, 10, 'text', 'c', '$y[1..2]')"
+        << QStringList() << QString();
     QTest::newRow("calculation calls no function")
         << "update comparsions set vcFunc = 'avg' where iComparsionID = 2;"
            "update interpretations set vcFunc = 'sum2' where iInterpretationID = 2"

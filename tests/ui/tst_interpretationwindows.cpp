@@ -221,8 +221,13 @@ void TestInterpretationWindows::roundTripPerKind()
             if (name->isVisible())
                 retype(name, QStringLiteral("Имя"));
             auto *visible = child<QLineEdit>(dialog, QStringLiteral("edtVisible"));
-            if (visible->isVisible())
+            if (visible->isVisible()) {
+                // An empty condition shows the forms the runner reads; hovering tells what each means.
+                visible->clear();
+                QVERIFY(visible->placeholderText().contains(QStringLiteral("шкала[мин..макс]")));
+                QVERIFY(visible->toolTip().contains(QStringLiteral("$выражение=значение")));
                 retype(visible, QStringLiteral("Условие"));
+            }
             auto *args = child<QLineEdit>(dialog, QStringLiteral("edtArgs"));
             if (args->isVisible())
                 retype(args, QStringLiteral("Аргументы"));

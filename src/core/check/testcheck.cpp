@@ -1,10 +1,12 @@
 #include "core/check/testcheck.h"
 
+#include "core/platform/conditionforms.h"
 #include "core/platform/windows1251.h"
 #include "core/store/databaseerror.h"
 #include "core/store/sql.h"
 
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -248,6 +250,7 @@ QList<CheckItem> TestCheck::run() const
     answerScaleMissing(items);
     textScaleMissing(items);
     visibleScaleMissing(items);
+    visibleMalformed(items);
     unknownFunction(items);
     unknownQuestionType(items);
     choiceWithoutAnswers(items);
@@ -326,6 +329,30 @@ void TestCheck::textScaleMissing(QList<CheckItem> &items) const
         items << textItem(Level::Warning, q,
                           capitalized(textItemName(q, QStringLiteral("текст")))
                               + QStringLiteral(": шкалы %1 нет").arg(quoted(column(q, 4))));
+}
+
+// A condition with brackets is read by the runner as a range over what stands before them,
+// "name[low..high]" with either bound left out or "name[n]", unless it is an equality of an
+// expression ("$x=1"). Anything else becomes broken code or a range that never holds.
+void TestCheck::visibleMalformed(QList<CheckItem> &items) const
+{
+    static const QRegularExpression range(QStringLiteral(
+        "^[^\\[\\]]+\\[\\s*(-?\\d+(\\.\\d+)?)?\\s*(\\.\\.\\s*(-?\\d+(\\.\\d+)?)?\\s*)?\\]$"));
+    static const QRegularExpression equality(QStringLiteral("(^|[^=!<>])=($|[^=])"));
+    QSqlQuery q = select(m_database,
+                         textItemRows(QStringLiteral("$.vcVisible"),
+                                      QStringLiteral("instr($.vcVisible, '[') > 0 or instr($.vcVisible, ']') > 0")),
+                         {{QStringLiteral(":itemType"), QStringLiteral("text")}, {QStringLiteral(":nodeType"), 6}});
+    while (q.next()) {
+        const QString condition = column(q, 4).trimmed();
+        if (range.match(condition).hasMatch()
+            || (condition.contains(QLatin1Char('$')) && equality.match(condition).hasMatch()))
+            continue;
+        items << textItem(Level::Warning, q,
+                          capitalized(textItemName(q, QStringLiteral("текст")))
+                              + QStringLiteral(": условие отображения %1 записано не по форме; ожидается %2")
+                                    .arg(quoted(condition), ConditionForms::visible()));
+    }
 }
 
 // A condition without "$" names a scale (before an optional range "[low..high]"); an unknown

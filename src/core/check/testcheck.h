@@ -24,6 +24,7 @@ private:
     void answerScaleMissing(QList<CheckItem> &items) const;
     void textScaleMissing(QList<CheckItem> &items) const;
     void visibleScaleMissing(QList<CheckItem> &items) const;
+    void visibleMalformed(QList<CheckItem> &items) const;
     void unknownFunction(QList<CheckItem> &items) const;
     void unknownQuestionType(QList<CheckItem> &items) const;
     void choiceWithoutAnswers(QList<CheckItem> &items) const;

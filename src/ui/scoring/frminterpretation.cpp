@@ -5,6 +5,7 @@
 #include "ui/common/uiprompts.h"
 #include "ui/search/fmsearch.h"
 
+#include "core/platform/conditionforms.h"
 #include "core/prompts/commandguard.h"
 
 #include <QKeyEvent>
@@ -18,6 +19,9 @@ TfrmInterpretation::TfrmInterpretation(QWidget *parent)
     DialogStyle::applyFixedDialog(this, QSize(530, 288));
     ui->edtScale->installEventFilter(this);
     ui->edtFunc->installEventFilter(this);
+    ui->edtVisible->setPlaceholderText(ConditionForms::visible());
+    ui->edtVisible->setToolTip(ConditionForms::visibleHelp());
+    ui->edtVisible->setAccessibleDescription(ConditionForms::visibleHelp());
     connect(ui->cbType, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_dialog)
             m_dialog->SetKindIndex(index);
