@@ -135,7 +135,8 @@ void TestSearchWindows::opensOnEveryItemWithOkDisabled()
     QCOMPARE(window.focusWidget(), child<QLineEdit>(&window, "edSearch"));
     QCOMPARE(shownRows(window), (QStringList{"Тревожность", "Лидерство", "Воля"}));
     QCOMPARE(child<QLabel>(&window, "Label2")->text(), QStringLiteral("Найдено элементов: 3"));
-    QVERIFY(!child<QPushButton>(&window, "btnOk")->isEnabled());
+    // Something is there to take: OK takes the first item until another is focused.
+    QVERIFY(child<QPushButton>(&window, "btnOk")->isEnabled());
     QCOMPARE(child<QPushButton>(&window, "btnCancel")->text(), QStringLiteral("Отмена"));
 }
 
@@ -161,7 +162,7 @@ void TestSearchWindows::editFiltersListAndCount()
     QCOMPARE(edit->text(), typed);
     QCOMPARE(shownRows(window), rows);
     QCOMPARE(child<QLabel>(&window, "Label2")->text(), QStringLiteral("Найдено элементов: ") + QString::number(rows.size()));
-    QVERIFY(!child<QPushButton>(&window, "btnOk")->isEnabled());
+    QCOMPARE(child<QPushButton>(&window, "btnOk")->isEnabled(), !rows.isEmpty());
 }
 
 void TestSearchWindows::arrowKeysMoveBetweenEditAndList()
@@ -206,8 +207,10 @@ void TestSearchWindows::closing_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("cancellations");
 
-    QTest::newRow("Enter with no item focused does nothing") << "enter" << true << 0 << 0 << 0;
-    QTest::newRow("OK click with no item focused does nothing") << "ok" << true << 0 << 0 << 0;
+    QTest::newRow("Enter in the edit takes the first item") << "enter" << false << int(QDialog::Accepted) << 10 << 0;
+    QTest::newRow("OK with no item focused takes the first") << "ok" << false << int(QDialog::Accepted) << 10 << 0;
+    QTest::newRow("Enter with nothing listed does nothing") << "nothing enter" << true << 0 << 0 << 0;
+    QTest::newRow("typed down to one match, Enter takes it") << "typeволя enter" << false << int(QDialog::Accepted) << 40 << 0;
     QTest::newRow("Enter on the focused item") << "down enter" << false << int(QDialog::Accepted) << 10 << 0;
     QTest::newRow("OK on the focused item") << "down down ok" << false << int(QDialog::Accepted) << 20 << 0;
     QTest::newRow("double click on an item") << "doubleclick" << false << int(QDialog::Accepted) << 40 << 0;
@@ -239,6 +242,10 @@ void TestSearchWindows::closing()
             child<QPushButton>(&window, "btnOk")->click();
         else if (step == QLatin1String("cancel"))
             child<QPushButton>(&window, "btnCancel")->click();
+        else if (step == QLatin1String("nothing"))
+            type(child<QLineEdit>(&window, "edSearch"), QStringLiteral("Дельта"));
+        else if (step.startsWith(QLatin1String("type")))
+            type(child<QLineEdit>(&window, "edSearch"), step.mid(4));
         else if (step == QLatin1String("doubleclick")) {
             const QRect rect = list->visualRect(list->model()->index(2, 0));
             // A real double click: the first click, then the second press with its double-click event.

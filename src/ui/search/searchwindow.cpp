@@ -111,12 +111,20 @@ void SearchWindow::refilter()
 
 void SearchWindow::updateOk()
 {
-    m_ok->setEnabled(m_list->currentIndex().isValid());
+    m_ok->setEnabled(m_model->rowCount() > 0);
+}
+
+// The focused item, or the first one listed when none is: typing until one match is left and
+// pressing Enter takes that match.
+QModelIndex SearchWindow::chosenIndex() const
+{
+    const QModelIndex current = m_list->currentIndex();
+    return current.isValid() ? current : m_model->index(0, 0);
 }
 
 void SearchWindow::confirm()
 {
-    const QModelIndex current = m_list->currentIndex();
+    const QModelIndex current = chosenIndex();
     if (!current.isValid())
         return;
     const QString message = checkResult();

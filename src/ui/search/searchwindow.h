@@ -40,6 +40,7 @@ protected:
 private:
     void refilter();
     void updateOk();
+    QModelIndex chosenIndex() const;
     void confirm();
 
     QLineEdit *m_edit;
