@@ -207,9 +207,12 @@ void TestInterpretations::openingAndResults_data()
     QTest::newRow("existing text keeps the hidden calc fields")
         << 1 << "text" << "Тревожность" << "Текст" << -1 << 0 << "Ш1" << 10 << "Текст" << "text" << "Тревожность"
         << "Текст";
-    QTest::newRow("CR LF opens without line feeds, tabs and backspaces")
-        << 1 << "text" << "Тревожность" << "a\r\nb\tc\bd\n" << -1 << 0 << "Ш1" << 10 << "a\rbcd" << "text"
-        << "Тревожность" << "a\rbcd";
+    QTest::newRow("line breaks kept, tabs and backspaces dropped")
+        << 1 << "text" << "Тревожность" << "a\r\nb\tc\bd\n" << -1 << 0 << "Ш1" << 10 << "a\r\nbcd\n" << "text"
+        << "Тревожность" << "a\r\nbcd\n";
+    QTest::newRow("two lines typed in the memo come back as two lines")
+        << 1 << "text" << "Тревожность" << "Вас всё устраивает.\nКоллеги ценят вас." << -1 << 0 << "Ш1" << 10
+        << "Вас всё устраивает.\nКоллеги ценят вас." << "text" << "Тревожность" << "Вас всё устраивает.\nКоллеги ценят вас.";
     QTest::newRow("kind without regard to case") << 2 << "CALC" << "" << "" << -1 << 1 << "" << 0 << "" << "calc"
                                                  << "" << "";
     QTest::newRow("unknown kind falls back to text") << 2 << "graph" << "" << "t" << -1 << 0 << "" << 0 << "t"
@@ -310,7 +313,7 @@ void TestInterpretations::lookupsAndStripping()
     // The name is compared as stored, case included.
     QCOMPARE(ScaleLookup::ScaleCaptionByName(db, QStringLiteral("тревожность")), QString());
 
-    QCOMPARE(StripControlChars(QStringLiteral("\ba\tb\nc\r\n\x0b\x0c d")), QStringLiteral("abc\r\x0b\x0c d"));
+    QCOMPARE(StripControlChars(QStringLiteral("\ba\tb\nc\r\n\x0b\x0c d")), QStringLiteral("ab\nc\r\n\x0b\x0c d"));
     QCOMPARE(StripControlChars(QString()), QString());
 }
 

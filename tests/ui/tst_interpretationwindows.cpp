@@ -164,7 +164,7 @@ void TestInterpretationWindows::roundTripPerKind_data()
 
     // Only the shown edits are typed into; the hidden ones keep what the item held.
     QTest::newRow("text") << 0 << "text" << "Имя" << "Условие" << "старые аргументы" << "Новый текст";
-    QTest::newRow("calc") << 1 << "calc" << "Имя" << "старое условие" << "Аргументы" << "старый\rтекст";
+    QTest::newRow("calc") << 1 << "calc" << "Имя" << "старое условие" << "Аргументы" << "старый\r\nтекст";
     QTest::newRow("script") << 2 << "script" << "старое имя" << "старое условие" << "старые аргументы"
                             << "Новый текст";
 }

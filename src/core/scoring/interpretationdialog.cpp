@@ -160,7 +160,7 @@ QString StripControlChars(const QString &text)
     QString stripped;
     stripped.reserve(text.size());
     for (const QChar c : text) {
-        if (c != u'\b' && c != u'\t' && c != u'\n')
+        if (c != u'\b' && c != u'\t')
             stripped.append(c);
     }
     return stripped;

@@ -78,7 +78,8 @@ private:
     QString m_text;
 };
 
-// The text without any backspace, tab or line-feed character.
+// The text without any backspace or tab character. Line breaks are the author's and stay: a text
+// opened without them would be stored without them when only another field was changed.
 QString StripControlChars(const QString &text);
 
 // Shows an open interpretation dialog for editing; true when the person confirmed.
