@@ -212,7 +212,7 @@ private slots:
         const auto window = ModalDialogScript::expect<TfrmEditCompareElement>(
             QStringLiteral("frmEditCompareElement"), [](TfrmEditCompareElement *shown) {
                 QCOMPARE(shown->windowTitle(), QStringLiteral("Создание/редактирование элемента сравнения"));
-                QCOMPARE(shown->size(), QSize(506, 142));
+                QCOMPARE(shown->size(), QSize(506, 142).expandedTo(shown->minimumSizeHint()));
                 QCOMPARE(child<QLabel>(shown, "Label1")->text(), QStringLiteral("Выражение"));
                 QCOMPARE(child<QLabel>(shown, "Label2")->text(), QStringLiteral("Условие выполнения"));
                 QCOMPARE(child<QLabel>(shown, "Label3")->text(), QStringLiteral("Условие невыполнения"));

@@ -193,7 +193,7 @@ void TestInterpretationWindows::roundTripPerKind()
     const auto window = ModalDialogScript::expect<TfrmInterpretation>(
         QStringLiteral("frmInterpretation"), [&](TfrmInterpretation *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Редактирование интерпретации"));
-            QCOMPARE(dialog->size(), QSize(530, 288));
+            QCOMPARE(dialog->size(), QSize(530, 288).expandedTo(dialog->minimumSizeHint()));
             auto *kinds = child<QComboBox>(dialog, QStringLiteral("cbType"));
             QCOMPARE(kinds->count(), 3);
             QCOMPARE(kinds->currentText(), QStringLiteral("text"));

@@ -136,7 +136,7 @@ void TestScaleWindows::editDialogRoundTrip()
 
     auto script = ModalDialogScript::expect<TfrmEditScale>(QStringLiteral("frmEditScale"), [](TfrmEditScale *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Добавление/редактирование шкалы"));
-        QCOMPARE(d->size(), QSize(395, 285));
+        QCOMPARE(d->size(), QSize(395, 285).expandedTo(d->minimumSizeHint()));
         for (const auto &[editor, label] : Labelled) {
             QLabel *found = nullptr;
             for (QLabel *l : d->findChildren<QLabel *>()) {
@@ -237,7 +237,7 @@ void TestScaleWindows::deleteDialogRoundTrip()
     auto script = ModalDialogScript::expect<TfrmConfirmScaleDelete>(
         QStringLiteral("frmConfirmScaleDelete"), [button](TfrmConfirmScaleDelete *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Удаление шкалы \"Anx\""));
-            QCOMPARE(d->size(), QSize(505, 414));
+            QCOMPARE(d->size(), QSize(505, 414).expandedTo(d->minimumSizeHint()));
             auto *label = child<QLabel>(d, QStringLiteral("Label1"));
             QCOMPARE(label->text(), QStringLiteral("Внимание! Вы собираетесь удалить шкалу \"Anx\", которая "
                                                    "используется в следующих вопросах:"));

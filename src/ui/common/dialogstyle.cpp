@@ -1,8 +1,41 @@
 #include "ui/common/dialogstyle.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+namespace {
+
+// Holds a dialog at a fixed size that is never below its layout's least size.
+class FixedSizeKeeper : public QObject
+{
+public:
+    FixedSizeKeeper(QWidget *dialog, const QSize &size) : QObject(dialog), m_size(size)
+    {
+        apply(dialog);
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            apply(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    void apply(QWidget *dialog) const
+    {
+        const QSize size = m_size.expandedTo(dialog->minimumSizeHint());
+        if (dialog->minimumSize() != size || dialog->maximumSize() != size)
+            dialog->setFixedSize(size);
+    }
+
+    QSize m_size;
+};
+
+}
 
 namespace DialogStyle {
 
@@ -17,7 +50,7 @@ void applyFixedDialog(QWidget *dialog, const QSize &clientSize)
 {
     applyFont(dialog);
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialog->setFixedSize(clientSize);
+    new FixedSizeKeeper(dialog, clientSize);
     centreOnScreen(dialog);
 }
 

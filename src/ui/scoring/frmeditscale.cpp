@@ -10,6 +10,8 @@ TfrmEditScale::TfrmEditScale(QWidget *parent)
     setObjectName(QStringLiteral("frmEditScale"));
     DialogStyle::applyFixedDialog(this, QSize(395, 285));
     connect(ui->cbType, &QComboBox::currentIndexChanged, this, [this] { cbTypeChange(); });
+    // One panel from the start, as for the type shown.
+    cbTypeChange();
 }
 
 TfrmEditScale::~TfrmEditScale() = default;
