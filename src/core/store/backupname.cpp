@@ -11,7 +11,9 @@ const QString StampFormat = QStringLiteral("ddMMyyyy_HHmmss");
 }
 
 BackupName::BackupName(const QDateTime &stamp, int number)
-    : m_stamp(stamp), m_number(number)
+    // A name keeps whole seconds only.
+    : m_stamp(stamp.date(), QTime(stamp.time().hour(), stamp.time().minute(), stamp.time().second()))
+    , m_number(number)
 {
 }
 
@@ -39,6 +41,11 @@ QString BackupName::fileName() const
     if (m_number > 1)
         name += QLatin1Char('-') + QString::number(m_number);
     return name + QStringLiteral(".abs");
+}
+
+bool BackupName::sameSecond(const BackupName &other) const
+{
+    return m_stamp.date() == other.m_stamp.date() && m_stamp.time() == other.m_stamp.time();
 }
 
 bool BackupName::operator<(const BackupName &other) const

@@ -21,6 +21,7 @@ public:
     int number() const { return m_number; }
     // The next name within the same second.
     BackupName next() const { return BackupName(m_stamp, m_number + 1); }
+    bool sameSecond(const BackupName &other) const;
 
     // Older first.
     bool operator<(const BackupName &other) const;

@@ -33,12 +33,19 @@ OperationError notMade(const QString &why)
     return OperationError(QStringLiteral("Резервная копия базы данных не создана: %1").arg(why));
 }
 
-// The first name of the second that neither a copy nor a copy being written has.
-BackupName freeName(const QDir &copies, BackupName name)
+// A name after every copy of the same second, finished or being written, so that the new copy
+// sorts as the newest of its second even when older numbers were pruned meanwhile.
+BackupName nameAfterCopiesOf(const QDir &copies, const BackupName &wanted)
 {
-    while (copies.exists(name.fileName()) || copies.exists(name.fileName() + Partial))
-        name = name.next();
-    return name;
+    int last = 0;
+    for (QString fileName : copies.entryList({QStringLiteral("database-*.abs"), QStringLiteral("database-*.abs") + Partial},
+                                             QDir::Files)) {
+        if (fileName.endsWith(Partial))
+            fileName.chop(Partial.size());
+        if (const std::optional<BackupName> name = BackupName::parse(fileName); name && name->sameSecond(wanted))
+            last = std::max(last, name->number());
+    }
+    return BackupName(wanted.stamp(), std::max(last + 1, wanted.number()));
 }
 
 }
@@ -88,7 +95,7 @@ QString DatabaseBackup::copy()
 
     // Written under a temporary name and renamed once complete, so that no half copy ever
     // carries a copy's name.
-    BackupName name = freeName(copies, BackupName(m_clock()));
+    BackupName name = nameAfterCopiesOf(copies, BackupName(m_clock()));
     const QString partial = copies.filePath(name.fileName() + Partial);
     try {
         write(partial);
@@ -99,9 +106,11 @@ QString DatabaseBackup::copy()
     // A rename never replaces an existing file: a copy that took the name meanwhile is stepped past.
     for (int attempt = 0; attempt < RenameAttempts; ++attempt) {
         const QString path = copies.filePath(name.fileName());
-        if (QFile::rename(partial, path))
+        if (QFile::rename(partial, path)) {
+            m_made = path;
             return path;
-        name = freeName(copies, name.next());
+        }
+        name = nameAfterCopiesOf(copies, name.next());
     }
     QFile::remove(partial);
     throw notMade(QStringLiteral("не удалось переименовать \"%1\"").arg(QDir::toNativeSeparators(partial)));
@@ -143,6 +152,11 @@ void DatabaseBackup::prune()
             names.append(*name);
     }
     std::sort(names.begin(), names.end());
+    // The copy just made stays whatever its name says (a clock set back makes it look old): it
+    // holds the content that is about to be replaced.
+    const QString made = QFileInfo(m_made).fileName();
+    if (names.removeIf([&](const BackupName &name) { return name.fileName() == made; }) > 0)
+        names.append(BackupName::parse(made).value());
     for (qsizetype i = 0; i + m_kept < names.size(); ++i)
         QFile::remove(copies.filePath(names.at(i).fileName()));
 }

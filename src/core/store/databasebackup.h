@@ -36,7 +36,7 @@ public:
     QString copy();
 
     // Removes the oldest copies beyond the number kept (by stamp, then by number); files that
-    // are no copy of ours stay.
+    // are no copy of ours stay, and so does the copy this object made last.
     void prune();
 
     // The folder of the copies.
@@ -52,4 +52,5 @@ private:
     QSqlDatabase m_database;
     Clock m_clock;
     int m_kept;
+    QString m_made;
 };
