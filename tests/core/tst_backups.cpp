@@ -15,9 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <QtTest>
 
 #include <memory>
@@ -36,25 +34,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write the test file");
-}
-
-// The content of a file, through a read-only connection of the test's own.
-QStringList dumpOf(const QString &path)
-{
-    const QString name = QStringLiteral("dump-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QStringList dump;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open())
-            throw std::runtime_error(db.lastError().text().toStdString());
-        dump = contentDump(db);
-        Sql::forgetPrepared(name);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return dump;
 }
 
 // Every file of a folder with its bytes: what must stay as it was.
@@ -146,7 +125,7 @@ void TestBackups::copiesWithinOneSecondKeepEveryState()
     QCOMPARE(names, (QStringList{"database-17122026_101500.abs", "database-17122026_101500-2.abs",
                                  "database-17122026_101500-3.abs"}));
     for (int i = 0; i < names.size(); ++i)
-        QCOMPARE(dumpOf(QDir(folder()).filePath(names.at(i))), states.at(i));
+        QCOMPARE(contentDumpOfFile(QDir(folder()).filePath(names.at(i))), states.at(i));
 }
 
 void TestBackups::pruningKeepsTheNewestByStampThenNumber_data()
@@ -215,7 +194,7 @@ void TestBackups::halfCopiesOfEarlierRunsAreRemoved()
     QCOMPARE(copies.entryList({"*.part"}, QDir::Files, QDir::Name),
              (QStringList{"database-17122026_101500.abs.part", "notes.abs.part"}));
     QCOMPARE(bytesOf(live), QByteArray("half"));
-    QCOMPARE(dumpOf(made), contentDump(db()));
+    QCOMPARE(contentDumpOfFile(made), contentDump(db()));
 }
 
 void TestBackups::listShowsWhatEachCopyHoldsAndLeavesItAsItWas()
@@ -284,7 +263,7 @@ void TestBackups::restoreBringsTheCopyBackIntoTheOpenDatabase()
 
     QCOMPARE(contentDump(db()), copied);
     QCOMPARE(QFileInfo(before).fileName(), QStringLiteral("database-17122026_101501.abs"));
-    QCOMPARE(dumpOf(before), replaced);
+    QCOMPARE(contentDumpOfFile(before), replaced);
     QCOMPARE(bytesOf(copy), copyBytes);
     // The connection goes on as before, and so do the keys.
     Sql::exec(db(), QStringLiteral("insert into motivations (vcMotivationName) values ('next')"));
@@ -306,7 +285,7 @@ void TestBackups::copyOfAnOlderVersionRestores()
 
     DatabaseRestore(db(), [this] { return m_now; }).restore(copy);
 
-    QCOMPARE(contentDump(db()), dumpOf(expected));
+    QCOMPARE(contentDump(db()), contentDumpOfFile(expected));
     QCOMPARE(Sql::scalar(db(), QStringLiteral("select vcValue from sys where vcParam = 'dbver'")).toString(), QStringLiteral("2"));
 }
 
