@@ -46,16 +46,18 @@ void TestBackupCli::init()
     m_folder = std::make_unique<TestFolder>();
     m_folder->makeDatabase(QString::fromUtf8(SchemeFixture::Script));
     ContentDatabase::openOrCreate(m_folder->databasePath());
-    const QSqlDatabase db = ContentDatabase::connection();
-    QDateTime when(QDate(2026, 12, 17), QTime(10, 15, 0));
-    DatabaseBackup copies(db, [&when] { return when; });
-    m_copied = contentDump(db);
-    copies.make();
-    Sql::exec(db, QStringLiteral("delete from answers"));
-    when = when.addSecs(60);
-    copies.make();
-    Sql::exec(db, QStringLiteral("delete from groups where iGroupID = 200"));
-    m_current = contentDump(db);
+    {
+        const QSqlDatabase db = ContentDatabase::connection();
+        QDateTime when(QDate(2026, 12, 17), QTime(10, 15, 0));
+        DatabaseBackup copies(db, [&when] { return when; });
+        m_copied = contentDump(db);
+        copies.make();
+        Sql::exec(db, QStringLiteral("delete from answers"));
+        when = when.addSecs(60);
+        copies.make();
+        Sql::exec(db, QStringLiteral("delete from groups where iGroupID = 200"));
+        m_current = contentDump(db);
+    }
     ContentDatabase::close();
 
     QFile garbage(QDir(backups()).filePath("database-01012026_000000.abs"));
