@@ -1,11 +1,13 @@
 #include "cli/clicommandtable.h"
 
+#include "cli/backupsclicommand.h"
 #include "cli/checkclicommand.h"
 #include "cli/exportclicommand.h"
 #include "cli/generateclicommand.h"
 #include "cli/importclicommand.h"
 #include "cli/publishclicommand.h"
 #include "cli/reportclicommand.h"
+#include "cli/restoreclicommand.h"
 
 #include <algorithm>
 
@@ -25,6 +27,8 @@ constexpr std::unique_ptr<CliCommand> (*Commands[])() = {
     &make<ReportCliCommand>,
     &make<PublishCliCommand>,
     &make<CheckCliCommand>,
+    &make<BackupsCliCommand>,
+    &make<RestoreCliCommand>,
 };
 
 constexpr qsizetype UsageWidth = 90;
@@ -124,6 +128,11 @@ QCommandLineOption CliCommandTable::databaseOption()
     return QCommandLineOption(QStringLiteral("db"),
                               QStringLiteral("the database file; default: database.abs beside the executable."),
                               QStringLiteral("FILE"));
+}
+
+QCommandLineOption CliCommandTable::yesOption()
+{
+    return QCommandLineOption(QStringLiteral("yes"), QStringLiteral("answers the question with yes."));
 }
 
 QCommandLineOption CliCommandTable::helpOption()

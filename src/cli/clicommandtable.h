@@ -18,6 +18,8 @@ public:
 
     // --db FILE, shared by every command.
     static QCommandLineOption databaseOption();
+    // --yes: a command that asks first takes it as the answer.
+    static QCommandLineOption yesOption();
     // -h, --help: the usage on standard output, wherever it stands among the arguments.
     static QCommandLineOption helpOption();
 

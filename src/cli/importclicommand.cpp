@@ -1,14 +1,9 @@
 #include "cli/importclicommand.h"
 
+#include "cli/clicommandtable.h"
 #include "core/interchange/testxmlimport.h"
 
 #include <QCommandLineParser>
-
-namespace {
-
-const QString YesOption = QStringLiteral("yes");
-
-}
 
 QString ImportCliCommand::name() const
 {
@@ -23,7 +18,7 @@ QString ImportCliCommand::summary() const
 
 QList<QCommandLineOption> ImportCliCommand::options() const
 {
-    return {QCommandLineOption(YesOption, QStringLiteral("answers the question with yes."))};
+    return {CliCommandTable::yesOption()};
 }
 
 QList<CliCommand::Argument> ImportCliCommand::arguments() const
@@ -34,7 +29,7 @@ QList<CliCommand::Argument> ImportCliCommand::arguments() const
 QString ImportCliCommand::validate(const QCommandLineParser &parser, const QStringList &arguments)
 {
     m_file = arguments.value(0);
-    m_yes = parser.isSet(YesOption);
+    m_yes = parser.isSet(CliCommandTable::yesOption());
     return QString();
 }
 

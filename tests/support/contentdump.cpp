@@ -3,7 +3,11 @@
 #include "core/store/schema.h"
 #include "core/store/sql.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
+
+#include <stdexcept>
 
 QStringList contentDump(const QSqlDatabase &db)
 {
@@ -23,4 +27,22 @@ QStringList contentDump(const QSqlDatabase &db)
     while (sequences.next())
         lines << QStringLiteral("sqlite_sequence ") + sequences.value(0).toString();
     return lines;
+}
+
+QStringList contentDumpOfFile(const QString &path)
+{
+    const QString name = QStringLiteral("dump-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QStringList dump;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open())
+            throw std::runtime_error(db.lastError().text().toStdString());
+        dump = contentDump(db);
+        Sql::forgetPrepared(name);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return dump;
 }

@@ -56,7 +56,7 @@ bool ImportTestXml(TMotivationController &controller, Prompts &prompts, const QS
 
     // The old test is kept before anything of it is replaced; without a copy nothing is replaced.
     try {
-        DatabaseBackup(controller.database()).make();
+        DatabaseBackup::beforeWholesaleChange(controller.database());
     } catch (const OperationError &error) {
         prompts.error(QStringLiteral("Ошибка"), error.text());
         return false;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/store/backupsettings.h"
+
 #include <QString>
 
-// Where publishing uploads to and whether it does. No built-in server, login or password:
-// every text defaults to empty.
+// Where publishing uploads to and whether it does, and how many copies of the database are kept
+// ("Хранить копий"). No built-in server, login or password: every text defaults to empty.
 struct ExportSettings
 {
     QString FTPServer;
@@ -11,6 +13,7 @@ struct ExportSettings
     QString FTPPassword;
     QString FTPPath;
     bool PutToFTP = true;
+    int KeptCopies = BackupSettings::DefaultKept;
 
     bool operator==(const ExportSettings &) const = default;
 };

@@ -1,18 +1,11 @@
 #include "core/publish/exportsettingsstore.h"
 
-#include <QSettings>
-#include <memory>
+#include "core/store/backupsettings.h"
+#include "core/store/usersettings.h"
 
 namespace {
 
 const QString Group = QStringLiteral("Export");
-
-std::unique_ptr<QSettings> openSettings(const QString &file)
-{
-    if (!file.isEmpty())
-        return std::make_unique<QSettings>(file, QSettings::IniFormat);
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Questara"));
-}
 
 }
 
@@ -30,7 +23,7 @@ bool ExportSettingsStore::parsePutToFTP(const QString &stored)
 
 ExportSettings ExportSettingsStore::load() const
 {
-    auto settings = openSettings(m_settingsFile);
+    auto settings = UserSettings::open(m_settingsFile);
     settings->beginGroup(Group);
     ExportSettings result;
     result.FTPServer = settings->value(QStringLiteral("FTPServer")).toString();
@@ -39,19 +32,21 @@ ExportSettings ExportSettingsStore::load() const
     result.FTPPath = settings->value(QStringLiteral("FTPPath")).toString();
     const QVariant put = settings->value(QStringLiteral("PutToFTP"));
     result.PutToFTP = put.isValid() ? parsePutToFTP(put.toString()) : true;
+    result.KeptCopies = BackupSettings::parseKept(settings->value(BackupSettings::keptKey()));
     settings->endGroup();
     return result;
 }
 
 void ExportSettingsStore::save(const ExportSettings &s) const
 {
-    auto settings = openSettings(m_settingsFile);
+    auto settings = UserSettings::open(m_settingsFile);
     settings->beginGroup(Group);
     settings->setValue(QStringLiteral("FTPServer"), s.FTPServer);
     settings->setValue(QStringLiteral("FTPLogin"), s.FTPLogin);
     settings->setValue(QStringLiteral("FTPPassword"), m_protector.protect(s.FTPPassword));
     settings->setValue(QStringLiteral("FTPPath"), s.FTPPath);
     settings->setValue(QStringLiteral("PutToFTP"), s.PutToFTP ? QStringLiteral("1") : QStringLiteral("0"));
+    settings->setValue(BackupSettings::keptKey(), QString::number(BackupSettings::parseKept(s.KeptCopies)));
     settings->endGroup();
     settings->sync();
 }

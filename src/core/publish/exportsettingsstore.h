@@ -5,7 +5,7 @@
 
 #include <QString>
 
-// The five per-user values under organisation "Questara", group "Export". Reading never fails
+// The per-user values under organisation "Questara", group "Export". Reading never fails
 // loudly: a missing or odd value gives its default.
 class ExportSettingsStore
 {
