@@ -2,6 +2,7 @@
 #include "core/communities/questionlinking.h"
 #include "core/platform/textrules.h"
 #include "core/store/contentdatabase.h"
+#include "core/store/databasebackup.h"
 #include "core/store/databaseerror.h"
 #include "core/store/sql.h"
 #include "scriptedprompts.h"
@@ -609,6 +610,15 @@ void TestAutoCommunities::clearing()
              QStringList{"6"});
     QCOMPARE(m_communities->model().rowCount(), yes ? 1 : 3);
     QCOMPARE(m_prompts->busyTimes, yes ? 2 : 1);
+
+    // Clearing made a copy of the identifiers as they were; declining made none.
+    const QDir copies(DatabaseBackup::folderOf(m_folder->databasePath()));
+    const QStringList made = copies.entryList({QStringLiteral("database-*.abs")}, QDir::Files);
+    QCOMPARE(made.size(), yes ? 1 : 0);
+    if (yes)
+        QCOMPARE(TestFolder::rows(copies.filePath(made.first()),
+                                  QStringLiteral("select ifnull(iCommunity, 'NULL') from questions order by iQuestionID")),
+                 (QStringList{"NULL", "3", "-2"}));
 }
 
 void TestAutoCommunities::failedFillRestoresTheCursor()

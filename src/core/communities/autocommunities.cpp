@@ -2,6 +2,7 @@
 
 #include "core/platform/textrules.h"
 #include "core/prompts/prompts.h"
+#include "core/store/databasebackup.h"
 #include "core/store/sql.h"
 
 #include <QHash>
@@ -112,6 +113,9 @@ bool AutoCommunities::clearCommunities()
     if (!m_prompts.confirm(QStringLiteral("Подтверждение"),
                            QStringLiteral("Вы точно хотите очистить все идентификаторы общности для вопросов?")))
         return false;
+    // Every question's identifier goes at once: a copy first, or a wrong click loses the
+    // author's linking for good. A copy that cannot be made stops the clearing.
+    DatabaseBackup::beforeWholesaleChange(m_db);
     Sql::exec(m_db, QStringLiteral("update questions set iCommunity = 0"));
     fill();
     return true;
