@@ -1,7 +1,11 @@
 #include "cli/importclicommand.h"
 
 #include "cli/clicommandtable.h"
+#include "core/check/testcheck.h"
+#include "core/editor/tmotivationcontroller.h"
 #include "core/interchange/testxmlimport.h"
+
+#include <cstdio>
 
 #include <QCommandLineParser>
 
@@ -45,5 +49,14 @@ bool ImportCliCommand::createsDatabase() const
 
 int ImportCliCommand::run(TMotivationController &controller, Prompts &prompts)
 {
-    return TestXmlImport::ImportTestXml(controller, prompts, m_file) ? Ok : Failed;
+    if (!TestXmlImport::ImportTestXml(controller, prompts, m_file))
+        return Failed;
+    // A document may bring jumps to groups it lacks, or scales no answer can reach: the import
+    // still succeeds, and the script's log says what the test holds.
+    const QList<CheckItem> problems = TestCheck(controller.database()).run();
+    for (const CheckItem &problem : problems)
+        std::fprintf(stderr, "%s\n", problem.line().toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", TestCheck::summary(problems).toLocal8Bit().constData());
+    std::fflush(stderr);
+    return Ok;
 }

@@ -19,6 +19,7 @@ private slots:
     void qtComplaintsAreRussian();
     void exportNeedsAnExistingDatabaseWithContent();
     void exportThenImportRoundTrips();
+    void importTellsWhatTheCheckFinds();
     void importRefusedOrFailedKeepsTheDatabase_data();
     void importRefusedOrFailedKeepsTheDatabase();
 
@@ -164,6 +165,33 @@ void TestCli::exportThenImportRoundTrips()
     const QString third = m_folder->file("third.xml");
     QCOMPARE(cli({"--out", third, "--db", other, "export"}).code, 0);
     QVERIFY(QFile::exists(third));
+}
+
+void TestCli::importTellsWhatTheCheckFinds()
+{
+    // A well-formed test whose one answer jumps to a group the document lacks.
+    const QString doc = m_folder->file("dangling.xml");
+    QFile file(doc);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<test>"
+               "<goalgroup name='m' caption='Сфера'><goal name='g' caption='Цель'/></goalgroup>"
+               "<group id='1'><question male='Выберите' type='single'>"
+               "<option id='q1o1' male='сфера' goto='1101' ifchecked='current_goal:m'/></question></group>"
+               "<group id='1101'><question type='single'>"
+               "<option id='q1o1' male='Цель' ifchecked='current_goal:g' goto='2000'/></question></group>"
+               "<group id='2000' male='Инструкция'><question male='Вопрос' type='single'>"
+               "<option id='q2o1' male='Дальше' goto='9999'/></question></group></test>");
+    file.close();
+
+    const Run imported = cli({"import", "--db", m_folder->databasePath(), "--yes", doc});
+    QVERIFY2(imported.code == 0, qPrintable(imported.err));
+    // After the confirmation the script answered: each problem, then the summary.
+    const QStringList lines = imported.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 3, qPrintable(imported.err));
+    QVERIFY2(lines.at(1).startsWith("Ошибка: ") && lines.at(1).contains("9999"), qPrintable(imported.err));
+    QCOMPARE(lines.at(2), QStringLiteral("Проверка: ошибок 1, предупреждений 0"));
+    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcGoto from answers where vcGoto = '9999'"),
+             QStringList{"9999"});
 }
 
 void TestCli::importRefusedOrFailedKeepsTheDatabase_data()

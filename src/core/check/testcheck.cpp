@@ -242,6 +242,13 @@ bool TestCheck::hasErrors(const QList<CheckItem> &items)
     return std::any_of(items.begin(), items.end(), [](const CheckItem &i) { return i.level == Level::Error; });
 }
 
+QString TestCheck::summary(const QList<CheckItem> &items)
+{
+    const auto errors = std::count_if(items.begin(), items.end(),
+                                      [](const CheckItem &i) { return i.level == Level::Error; });
+    return QStringLiteral("Проверка: ошибок %1, предупреждений %2").arg(errors).arg(items.size() - errors);
+}
+
 QList<CheckItem> TestCheck::run() const
 {
     QList<CheckItem> items;

@@ -17,6 +17,8 @@ public:
     QList<CheckItem> run() const;
 
     static bool hasErrors(const QList<CheckItem> &items);
+    // "Проверка: ошибок N, предупреждений M": what a test just brought in is told it holds.
+    static QString summary(const QList<CheckItem> &items);
 
 private:
     void gotoWithoutGroup(QList<CheckItem> &items) const;
