@@ -1,5 +1,7 @@
 #include "core/questions/questiontypes.h"
 
+#include "core/store/sql.h"
+
 namespace QuestionTypes {
 
 namespace {
@@ -53,6 +55,15 @@ int questionTypeIcon(const QString &code)
 {
     const Known *k = byCode(code);
     return k ? k->icon : -1;
+}
+
+void fillNewDictionary(const QSqlDatabase &db)
+{
+    Sql::Transaction transaction(db);
+    for (const Known &k : Table)
+        Sql::exec(db, QStringLiteral("insert into questiontypes (vcType, vcDescr) values (:1, :2)"),
+                  Sql::args(QString::fromUtf8(k.code), QString::fromUtf8(k.caption)));
+    transaction.commit();
 }
 
 }

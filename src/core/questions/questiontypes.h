@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 
 // The seven known question type codes, their Russian captions and the index of their icon.
@@ -14,5 +15,9 @@ QString QuestionTypeCode(const QString &caption);
 int questionTypeIcon(const QString &code);
 
 constexpr int IconCount = 7;
+
+// Fills the question-types dictionary of a database made just now with the seven known codes and
+// their captions, so the question dialog has types to offer on a first run. Throws DatabaseError.
+void fillNewDictionary(const QSqlDatabase &db);
 
 }
