@@ -190,7 +190,7 @@ void TestMainWindow::garbageDatabaseShowsControllerErrorAndWindowCloses()
     // "Выход" and the scheme mode the window starts in are left.
     for (const char *name : {"btnFind", "AdvToolBarButton3", "AdvToolBarButton2", "AdvToolBarButton1",
                              "AdvToolBarButton9", "AdvToolBarButton4", "btnImport", "btnDocument",
-                             "AdvToolBarButton6", "N21", "N1", "N2", "N3", "N23", "hotKeyFindGroup",
+                             "AdvToolBarButton6", "N21", "N1", "N2", "N3", "findGroupItem", "hotKeyFindGroup",
                              "hotKeyFindScale"}) {
         auto *action = child<QAction>(w.get(), name);
         QVERIFY2(!action->isEnabled(), name);
@@ -208,7 +208,7 @@ void TestMainWindow::garbageDatabaseShowsControllerErrorAndWindowCloses()
     child<QAction>(w.get(), QStringLiteral("btnSetup"))->trigger();
     QVERIFY(dialog->verifyShown());
 
-    w->ImportOnShow = true;  // "/import" has nothing to import into
+    w->setImportOnShow(true);  // "/import" has nothing to import into
     w->show();
     QVERIFY(child<QWidget>(w.get(), QStringLiteral("pnlScheme"))->isVisible());
     QCOMPARE(prompts.asked.size(), 1);
@@ -225,9 +225,9 @@ void TestMainWindow::importFlagIsTakenByTheFirstShow()
     // The window is on screen before the file dialog opens over it.
     bool windowShownFirst = false;
     prompts.onOpenFile = [&] { windowShownFirst = w->windowHandle() && w->windowHandle()->isExposed(); };
-    w->ImportOnShow = true;
+    w->setImportOnShow(true);
     w->show();
-    QVERIFY(!w->ImportOnShow);
+    QVERIFY(!w->ImportOnShow());
     // The import command asked for its file; cancelling it left everything as it was.
     QTRY_COMPARE(prompts.asked, QStringList{"openfile|Файлы XML|*.xml|"});
     QVERIFY(windowShownFirst);
@@ -285,7 +285,7 @@ void TestMainWindow::startupMakesTheWindowAndDropsTheSplash()
     Startup startup(prompts, {"kvizmara", "/import"}, options);
     auto main = startup.prepare();
     QVERIFY(main);
-    QVERIFY(main->ImportOnShow);
+    QVERIFY(main->ImportOnShow());
     QVERIFY(!qApp->findChild<TfrmSplash *>());
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<TfrmSplash *>(w));

@@ -242,7 +242,7 @@ void TestNavigation::contentModeShowsThePageOfTheFocusedNode()
     focus(kind, id);
     QCOMPARE(visiblePages(), QStringList{page});
     QCOMPARE(named("Panel3")->isVisible(), properties);
-    QCOMPARE(named<QLabel>("StatusPanel0")->text(), status);
+    QCOMPARE(named<QLabel>("groupCodePanel")->text(), status);
     QCOMPARE(c().CurrentMotivationID(), motivation == -1 ? before : motivation);
     if (kind == 3) {
         QCOMPARE(named<QLineEdit>("edtGroupCaption")->text(), QString("G110"));
@@ -552,7 +552,7 @@ void TestNavigation::dictionariesShowTheirChoiceOnFirstEntry()
 
 void TestNavigation::statusBarShowsACodeOnlyOnAGroupPage()
 {
-    auto *status = named<QLabel>("StatusPanel0");
+    auto *status = named<QLabel>("groupCodePanel");
     switchTo(TfrmMain::PanelContent);
     focus(3, 110);
     QCOMPARE(status->text(), QString("2002"));
@@ -604,7 +604,7 @@ void TestNavigation::searchJumpsToQuestionOrGroup()
 {
     // A group found stays in scheme mode; a question switches to content mode.
     auto search = whenSearchShowsChoose(QStringLiteral("G110 Инстр (M1, T11)"));
-    named<QAction>("N23")->trigger();
+    named<QAction>("findGroupItem")->trigger();
     QVERIFY(search->verifyShown());
     QCOMPARE(c().focusedNode(), node(3, 110));
     QCOMPARE(named<QToolBox>("AdvNavBar1")->currentIndex(), int(TfrmMain::PanelScheme));
