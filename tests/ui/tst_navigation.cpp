@@ -94,6 +94,8 @@ private slots:
     void publishThenReportFromTheWindow();
     void questionTreeKeysOpenTheirDialogsOverTheWindow();
     void focusedQuestionTakesTheSchemeTreeAlong();
+    void aSelectionMovesEachViewOnce_data();
+    void aSelectionMovesEachViewOnce();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -776,4 +778,53 @@ void TestNavigation::focusedQuestionTakesTheSchemeTreeAlong()
     // And the other way round: a question node shown focuses its row.
     focus(4, 1001);
     QCOMPARE(c().focusedRow(), rows.findRow(RQuestionTreeRow::Question, 1001));
+}
+
+void TestNavigation::aSelectionMovesEachViewOnce_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::newRow("a click in the scheme tree") << "tree";
+    QTest::newRow("a click on the chart") << "chart";
+    QTest::newRow("a click in the question tree") << "questions";
+}
+
+void TestNavigation::aSelectionMovesEachViewOnce()
+{
+    QFETCH(QString, from);
+    if (from == "questions") {
+        switchTo(TfrmMain::PanelContent);
+        focus(3, 100);
+    }
+    auto *tree = named<QTreeView>("vst");
+    auto *chart = named<OrgChartView>("dxChart");
+    auto *questions = named<QTreeView>("vdtQEditor");
+    chart->layoutNow();
+    QSignalSpy treeMoves(&c().schemeSelection(), &QItemSelectionModel::currentChanged);
+    QSignalSpy chartMoves(&c().chartSelection(), &QItemSelectionModel::currentChanged);
+    QSignalSpy rowMoves(&c().questionSelection(), &QItemSelectionModel::currentChanged);
+
+    if (from == "tree") {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node(1, 2)).center());
+        QCOMPARE(c().focusedNode(), node(1, 2));
+        QCOMPARE(c().chartSelection().currentIndex(), chartNode(1, 2));
+        QCOMPARE(treeMoves.count(), 1);
+        QCOMPARE(chartMoves.count(), 1);
+    } else if (from == "chart") {
+        QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, chart->viewPointOf(chartNode(1, 2)));
+        QCOMPARE(c().focusedNode(), node(1, 2));
+        QCOMPARE(chartMoves.count(), 1);
+        QCOMPARE(treeMoves.count(), 1);
+    } else {
+        const QModelIndex row = c().questionTree().findRow(RQuestionTreeRow::Question, 1001);
+        QTest::mouseClick(questions->viewport(), Qt::LeftButton, {}, questions->visualRect(row).center());
+        // The scheme tree stands on the question, shown there, while the group's page and the
+        // row the author clicked stay.
+        QCOMPARE(c().focusedNode(), node(4, 1001));
+        QCOMPARE(tree->currentIndex(), node(4, 1001));
+        QCOMPARE(c().focusedRow(), row);
+        QCOMPARE(rowMoves.count(), 1);
+        QVERIFY(named("Panel3")->isVisible());
+        QCOMPARE(visiblePages(), QStringList{"pnlContent_group"});
+    }
+    QCOMPARE(rowMoves.count(), from == "questions" ? 1 : 0);
 }
