@@ -94,6 +94,7 @@ private slots:
     void publishThenReportFromTheWindow();
     void questionTreeKeysOpenTheirDialogsOverTheWindow();
     void focusedQuestionTakesTheSchemeTreeAlong();
+    void groupPageSaveLeavesThePageAsTyped();
     void aSelectionMovesEachViewOnce_data();
     void aSelectionMovesEachViewOnce();
 
@@ -827,4 +828,26 @@ void TestNavigation::aSelectionMovesEachViewOnce()
         QCOMPARE(visiblePages(), QStringList{"pnlContent_group"});
     }
     QCOMPARE(rowMoves.count(), from == "questions" ? 1 : 0);
+}
+
+void TestNavigation::groupPageSaveLeavesThePageAsTyped()
+{
+    // The page stores what it shows: nothing of it is shown again, so the question tree is not
+    // read again and the field keeps its own typing to take back.
+    switchTo(TfrmMain::PanelContent);
+    focus(3, 100);
+    QSignalSpy reloads(&c().questionTree(), &QAbstractItemModel::modelReset);
+    m_w->activateWindow();
+    auto *instruction = named<QLineEdit>("edtGroupInstruction");
+    instruction->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(instruction));
+    QTest::keyClicks(instruction, "New");
+    named<QTreeView>("vdtQEditor")->setFocus();
+    QVERIFY(TestFolder::rows(m_folder->databasePath(), "select vcGroupName from groups where iGroupID = 100")
+                .value(0)
+                .endsWith("New"));
+    QCOMPARE(reloads.count(), 0);
+    QVERIFY(instruction->isUndoAvailable());
+    QCOMPARE(instruction->text(), TestFolder::rows(m_folder->databasePath(),
+                                                   "select vcGroupName from groups where iGroupID = 100").value(0));
 }

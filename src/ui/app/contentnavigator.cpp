@@ -205,7 +205,8 @@ void ContentNavigator::groupChanged(const SchemeRow &row)
     if (row.kind != SchemeNodeData::Group || shown.Kind != SchemeNodeData::Group || shown.ID != row.key
         || row.key != c.CurrentGroupID() || !ui.pnlContent_group->isVisible())
         return;
-    const GroupPageState stored = WorkspaceOperations::storedGroupPage(m_workspace, row.key, row.parentKey);
+    const int target = c.schemeTree().nodeData(c.focusedNode().parent()).ID;
+    const GroupPageState stored = WorkspaceOperations::storedGroupPage(m_workspace, row.key, target);
     if (!ui.pnlContent_group->shows(stored) || ui.groupCodePanel->text() != stored.code)
         showGroupPage(c.focusedNode());
 }

@@ -32,6 +32,13 @@ SafetyNetBinder::SafetyNetBinder(Ui::TfrmMain &form, Workspace &workspace, const
     ui.btnRedo->setToolTip(QStringLiteral("Повторить (Ctrl+Y, Ctrl+Shift+Z)"));
 }
 
+SafetyNetBinder::~SafetyNetBinder()
+{
+    // The history outlives the actions it was showing on.
+    if (TMotivationController *controller = m_workspace.Controller())
+        controller->undoLog().setOnChange({});
+}
+
 void SafetyNetBinder::bind()
 {
     connect(ui.btnUndo, &QAction::triggered, this, [this] { historyCommand(false); });

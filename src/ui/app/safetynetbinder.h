@@ -17,6 +17,7 @@ class SafetyNetBinder : public QObject
 public:
     SafetyNetBinder(Ui::TfrmMain &ui, Workspace &workspace, const CommandEdge &edge, ContentNavigator &navigator,
                     DictionaryMode &dictionaries, QObject *parent = nullptr);
+    ~SafetyNetBinder() override;
 
     // The two actions follow the history (once there is a controller).
     void bind();
