@@ -190,7 +190,7 @@ void TestMainWindow::garbageDatabaseShowsControllerErrorAndWindowCloses()
     // "Выход" and the scheme mode the window starts in are left.
     for (const char *name : {"btnFind", "AdvToolBarButton3", "AdvToolBarButton2", "AdvToolBarButton1",
                              "AdvToolBarButton9", "AdvToolBarButton4", "btnImport", "btnDocument",
-                             "AdvToolBarButton6", "N21", "N1", "N2", "N3", "findGroupItem", "hotKeyFindGroup",
+                             "AdvToolBarButton6", "N21", "N1", "N2", "N3", "N23", "hotKeyFindGroup",
                              "hotKeyFindScale"}) {
         auto *action = child<QAction>(w.get(), name);
         QVERIFY2(!action->isEnabled(), name);

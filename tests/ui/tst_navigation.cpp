@@ -607,7 +607,7 @@ void TestNavigation::searchJumpsToQuestionOrGroup()
 {
     // A group found stays in scheme mode; a question switches to content mode.
     auto search = whenSearchShowsChoose(QStringLiteral("G110 Инстр (M1, T11)"));
-    named<QAction>("findGroupItem")->trigger();
+    named<QAction>("N23")->trigger();
     QVERIFY(search->verifyShown());
     QCOMPARE(c().focusedNode(), node(3, 110));
     QCOMPARE(named<QToolBox>("AdvNavBar1")->currentIndex(), int(TfrmMain::PanelScheme));

@@ -143,7 +143,7 @@ void TfrmMain::disableContentCommands()
     for (QAction *action : {ui->btnUndo, ui->btnRedo, ui->btnCheck, ui->btnFind, ui->AdvToolBarButton3,
                             ui->AdvToolBarButton2, ui->AdvToolBarButton1, ui->AdvToolBarButton9,
                             ui->AdvToolBarButton4, ui->btnImport, ui->btnDocument, ui->AdvToolBarButton6, ui->N21,
-                            ui->N1, ui->N2, ui->N3, ui->findGroupItem, ui->hotKeyFindGroup, ui->hotKeyFindScale})
+                            ui->N1, ui->N2, ui->N3, ui->N23, ui->hotKeyFindGroup, ui->hotKeyFindScale})
         action->setEnabled(false);
     ui->AdvNavBar1->setItemEnabled(PanelDictionaries, false);
     ui->AdvNavBar1->setItemEnabled(PanelContent, false);

@@ -41,9 +41,9 @@ SchemeActions::SchemeActions(Ui::TfrmMain &form, Workspace &workspace, const Com
 
     m_findMenu = new QMenu(window);
     m_findMenu->setObjectName(QStringLiteral("ppBtnFind"));
-    m_findMenu->addAction(ui.findGroupItem);
+    m_findMenu->addAction(ui.N23);
     m_findMenu->addAction(QStringLiteral("Поиск вопроса"));
-    connect(ui.findGroupItem, &QAction::triggered, this, [this] { N23Click(); });
+    connect(ui.N23, &QAction::triggered, this, [this] { N23Click(); });
     ui.btnFind->setMenu(m_findMenu);
     if (auto *button = qobject_cast<QToolButton *>(ui.AdvMainToolBar->widgetForAction(ui.btnFind)))
         button->setPopupMode(QToolButton::MenuButtonPopup);
