@@ -1,7 +1,9 @@
 #include "scratchhome.h"
 #include "ui/app/frmmain.h"
+#include "ui/publish/frmdoexport.h"
 
 #include "core/store/contentdatabase.h"
+#include "modaldialogscript.h"
 #include "scriptedprompts.h"
 #include "testfolder.h"
 #include "widgetlookup.h"
@@ -33,6 +35,8 @@ private slots:
     void untouchedNewRowIsDiscarded_data();
     void untouchedNewRowIsDiscarded();
     void typedNewRowIsStoredWhenTheCursorLeaves();
+    void typedRowIsStoredBeforeAToolbarCommand_data();
+    void typedRowIsStoredBeforeAToolbarCommand();
     void deleteButtonStillDeletesAtOnce();
     void undoAndRedoKeysInTheGridTakeBackARow();
 
@@ -286,6 +290,34 @@ void TestDictionaries::typedNewRowIsStoredWhenTheCursorLeaves()
     QCOMPARE(table(Functions)->rowCount(), 3);
     QVERIFY(m_prompts->asked.isEmpty());
     QCOMPARE(storedAfterClosing(Functions), (QStringList{"avg|Среднее", "min|NULL", "sum|Сумма"}));
+}
+
+void TestDictionaries::typedRowIsStoredBeforeAToolbarCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("export") << "AdvToolBarButton6";
+    QTest::newRow("check") << "btnCheck";
+}
+
+void TestDictionaries::typedRowIsStoredBeforeAToolbarCommand()
+{
+    // The cell editor is still open when the button is pressed: the command reads the row typed.
+    QFETCH(QString, command);
+    QVERIFY(focusRow(Functions, "avg"));
+    named<QAction>("AdvToolBarButton15")->trigger();
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "min");
+    QCOMPARE(stored(Functions), (QStringList{"avg|Среднее", "sum|Сумма"}));
+    std::unique_ptr<ModalDialogScript> exportDialog;
+    if (command == "AdvToolBarButton6")
+        exportDialog = ModalDialogScript::expect<TfrmDoExport>(QStringLiteral("frmDoExport"),
+                                                               [](TfrmDoExport *shown) { shown->reject(); });
+    named<QAction>(command)->trigger();
+    if (exportDialog)
+        QVERIFY(exportDialog->verifyShown());
+    QCOMPARE(stored(Functions), (QStringList{"avg|Среднее", "min|NULL", "sum|Сумма"}));
+    QVERIFY(m_prompts->ofKind("commandError").isEmpty());
 }
 
 void TestDictionaries::deleteButtonStillDeletesAtOnce()

@@ -208,7 +208,7 @@ void TestMainWindow::garbageDatabaseShowsControllerErrorAndWindowCloses()
     child<QAction>(w.get(), QStringLiteral("btnSetup"))->trigger();
     QVERIFY(dialog->verifyShown());
 
-    w->ImportOnShow = true;  // "/import" has nothing to import into
+    w->setImportOnShow(true);  // "/import" has nothing to import into
     w->show();
     QVERIFY(child<QWidget>(w.get(), QStringLiteral("pnlScheme"))->isVisible());
     QCOMPARE(prompts.asked.size(), 1);
@@ -225,9 +225,9 @@ void TestMainWindow::importFlagIsTakenByTheFirstShow()
     // The window is on screen before the file dialog opens over it.
     bool windowShownFirst = false;
     prompts.onOpenFile = [&] { windowShownFirst = w->windowHandle() && w->windowHandle()->isExposed(); };
-    w->ImportOnShow = true;
+    w->setImportOnShow(true);
     w->show();
-    QVERIFY(!w->ImportOnShow);
+    QVERIFY(!w->ImportOnShow());
     // The import command asked for its file; cancelling it left everything as it was.
     QTRY_COMPARE(prompts.asked, QStringList{"openfile|Файлы XML|*.xml|"});
     QVERIFY(windowShownFirst);
@@ -285,7 +285,7 @@ void TestMainWindow::startupMakesTheWindowAndDropsTheSplash()
     Startup startup(prompts, {"kvizmara", "/import"}, options);
     auto main = startup.prepare();
     QVERIFY(main);
-    QVERIFY(main->ImportOnShow);
+    QVERIFY(main->ImportOnShow());
     QVERIFY(!qApp->findChild<TfrmSplash *>());
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<TfrmSplash *>(w));

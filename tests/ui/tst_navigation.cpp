@@ -94,6 +94,9 @@ private slots:
     void publishThenReportFromTheWindow();
     void questionTreeKeysOpenTheirDialogsOverTheWindow();
     void focusedQuestionTakesTheSchemeTreeAlong();
+    void groupPageSaveLeavesThePageAsTyped();
+    void aSelectionMovesEachViewOnce_data();
+    void aSelectionMovesEachViewOnce();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -242,7 +245,7 @@ void TestNavigation::contentModeShowsThePageOfTheFocusedNode()
     focus(kind, id);
     QCOMPARE(visiblePages(), QStringList{page});
     QCOMPARE(named("Panel3")->isVisible(), properties);
-    QCOMPARE(named<QLabel>("StatusPanel0")->text(), status);
+    QCOMPARE(named<QLabel>("groupCodePanel")->text(), status);
     QCOMPARE(c().CurrentMotivationID(), motivation == -1 ? before : motivation);
     if (kind == 3) {
         QCOMPARE(named<QLineEdit>("edtGroupCaption")->text(), QString("G110"));
@@ -552,7 +555,7 @@ void TestNavigation::dictionariesShowTheirChoiceOnFirstEntry()
 
 void TestNavigation::statusBarShowsACodeOnlyOnAGroupPage()
 {
-    auto *status = named<QLabel>("StatusPanel0");
+    auto *status = named<QLabel>("groupCodePanel");
     switchTo(TfrmMain::PanelContent);
     focus(3, 110);
     QCOMPARE(status->text(), QString("2002"));
@@ -777,4 +780,75 @@ void TestNavigation::focusedQuestionTakesTheSchemeTreeAlong()
     // And the other way round: a question node shown focuses its row.
     focus(4, 1001);
     QCOMPARE(c().focusedRow(), rows.findRow(RQuestionTreeRow::Question, 1001));
+}
+
+void TestNavigation::aSelectionMovesEachViewOnce_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::newRow("a click in the scheme tree") << "tree";
+    QTest::newRow("a click on the chart") << "chart";
+    QTest::newRow("a click in the question tree") << "questions";
+}
+
+void TestNavigation::aSelectionMovesEachViewOnce()
+{
+    QFETCH(QString, from);
+    if (from == "questions") {
+        switchTo(TfrmMain::PanelContent);
+        focus(3, 100);
+    }
+    auto *tree = named<QTreeView>("vst");
+    auto *chart = named<OrgChartView>("dxChart");
+    auto *questions = named<QTreeView>("vdtQEditor");
+    chart->layoutNow();
+    QSignalSpy treeMoves(&c().schemeSelection(), &QItemSelectionModel::currentChanged);
+    QSignalSpy chartMoves(&c().chartSelection(), &QItemSelectionModel::currentChanged);
+    QSignalSpy rowMoves(&c().questionSelection(), &QItemSelectionModel::currentChanged);
+
+    if (from == "tree") {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node(1, 2)).center());
+        QCOMPARE(c().focusedNode(), node(1, 2));
+        QCOMPARE(c().chartSelection().currentIndex(), chartNode(1, 2));
+        QCOMPARE(treeMoves.count(), 1);
+        QCOMPARE(chartMoves.count(), 1);
+    } else if (from == "chart") {
+        QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, chart->viewPointOf(chartNode(1, 2)));
+        QCOMPARE(c().focusedNode(), node(1, 2));
+        QCOMPARE(chartMoves.count(), 1);
+        QCOMPARE(treeMoves.count(), 1);
+    } else {
+        const QModelIndex row = c().questionTree().findRow(RQuestionTreeRow::Question, 1001);
+        QTest::mouseClick(questions->viewport(), Qt::LeftButton, {}, questions->visualRect(row).center());
+        // The scheme tree stands on the question, shown there, while the group's page and the
+        // row the author clicked stay.
+        QCOMPARE(c().focusedNode(), node(4, 1001));
+        QCOMPARE(tree->currentIndex(), node(4, 1001));
+        QCOMPARE(c().focusedRow(), row);
+        QCOMPARE(rowMoves.count(), 1);
+        QVERIFY(named("Panel3")->isVisible());
+        QCOMPARE(visiblePages(), QStringList{"pnlContent_group"});
+    }
+    QCOMPARE(rowMoves.count(), from == "questions" ? 1 : 0);
+}
+
+void TestNavigation::groupPageSaveLeavesThePageAsTyped()
+{
+    // The page stores what it shows: nothing of it is shown again, so the question tree is not
+    // read again and the field keeps its own typing to take back.
+    switchTo(TfrmMain::PanelContent);
+    focus(3, 100);
+    QSignalSpy reloads(&c().questionTree(), &QAbstractItemModel::modelReset);
+    m_w->activateWindow();
+    auto *instruction = named<QLineEdit>("edtGroupInstruction");
+    instruction->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(instruction));
+    QTest::keyClicks(instruction, "New");
+    named<QTreeView>("vdtQEditor")->setFocus();
+    QVERIFY(TestFolder::rows(m_folder->databasePath(), "select vcGroupName from groups where iGroupID = 100")
+                .value(0)
+                .endsWith("New"));
+    QCOMPARE(reloads.count(), 0);
+    QVERIFY(instruction->isUndoAvailable());
+    QCOMPARE(instruction->text(), TestFolder::rows(m_folder->databasePath(),
+                                                   "select vcGroupName from groups where iGroupID = 100").value(0));
 }

@@ -1,5 +1,6 @@
 #include "scratchhome.h"
 #include "ui/app/frmmain.h"
+#include "ui/publish/frmdoexport.h"
 #include "ui/check/checkpanel.h"
 #include "ui/questions/questioneditorpane.h"
 #include "ui/scoring/scalespage.h"
@@ -9,6 +10,7 @@
 #include "core/questions/questiontreemodel.h"
 #include "core/editor/tmotivationcontroller.h"
 #include "schemefixture.h"
+#include "modaldialogscript.h"
 #include "scriptedprompts.h"
 #include "testfolder.h"
 #include "widgetlookup.h"
@@ -20,6 +22,7 @@
 #include <QToolBox>
 #include <QTreeView>
 #include <QtTest>
+#include <algorithm>
 
 // The main window's safety net: "Отменить" and "Повторить" by their keys, and the check's
 // panel taking the author to the item of a problem.
@@ -34,6 +37,8 @@ private slots:
     void undoAndRedoKeysReachTheCommands();
     void undoPutsBackAGroupPageEdit();
     void undoBringsADeletedQuestionBackOnItsGroupPage();
+    void typedGroupTitleIsStoredBeforeAToolbarCommand_data();
+    void typedGroupTitleIsStoredBeforeAToolbarCommand();
     void doubleClickOnAProblemFocusesItsItem_data();
     void doubleClickOnAProblemFocusesItsItem();
 
@@ -46,6 +51,11 @@ private:
     QModelIndex node(int kind, int id) { return c().schemeTree().findFirst(kind, id); }
     template <class T = QWidget>
     T *named(const QString &name) { return child<T>(m_w.get(), name); }
+    QStringList groupRow(int id)
+    {
+        return TestFolder::rows(m_folder->databasePath(),
+                                "select vcGroupText || '|' || vcGroupName from groups where iGroupID = " + QByteArray::number(id));
+    }
     QStringList groups() { return TestFolder::rows(m_folder->databasePath(), "select iGroupID from groups order by iGroupID"); }
     // A key pressed where the author stands: in the scheme tree, not in a text field.
     void press(int key, Qt::KeyboardModifiers modifiers)
@@ -163,6 +173,74 @@ void TestSafetyNet::undoBringsADeletedQuestionBackOnItsGroupPage()
     QCOMPARE(row.RowID, 1000);
     QCOMPARE(c().focusedData().Kind, 4);
     QCOMPARE(c().focusedData().ID, 1000);
+}
+
+void TestSafetyNet::typedGroupTitleIsStoredBeforeAToolbarCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("export") << "AdvToolBarButton6";
+    QTest::newRow("check") << "btnCheck";
+    QTest::newRow("rename") << "AdvToolBarButton9";
+    QTest::newRow("undo") << "btnUndo";
+}
+
+void TestSafetyNet::typedGroupTitleIsStoredBeforeAToolbarCommand()
+{
+    // A toolbar button takes no focus: the title being typed has not been left when the command
+    // runs, and the command still works on what the page shows.
+    QFETCH(QString, command);
+    named<QToolBox>("AdvNavBar1")->setCurrentIndex(TfrmMain::PanelContent);
+    c().focusNode(node(3, 100));
+    // One edit stored the ordinary way first, so that there is something to take back.
+    auto *instruction = named<QLineEdit>("edtGroupInstruction");
+    auto *caption = named<QLineEdit>("edtGroupCaption");
+    instruction->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(instruction));
+    QTest::keyClicks(instruction, QStringLiteral("I"));
+    caption->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(caption));
+    const QStringList instructed = groupRow(100);
+    QCOMPARE(instructed.size(), 1);
+    QVERIFY(instructed.first().startsWith(QStringLiteral("G100|")));
+    caption->selectAll();
+    QTest::keyClicks(caption, QStringLiteral("Typed"));
+    // A sign the export cannot write, which the check reports.
+    const QString sign = QStringLiteral("\u263A");
+    QTest::sendKeyEvent(QTest::Click, caption, Qt::Key_unknown, sign, Qt::NoModifier);
+    QCOMPARE(caption->text(), QStringLiteral("Typed") + sign);
+    QCOMPARE(groupRow(100), instructed); // nothing stored while typing
+
+    std::unique_ptr<ModalDialogScript> exportDialog;
+    if (command == "AdvToolBarButton6")
+        exportDialog = ModalDialogScript::expect<TfrmDoExport>(QStringLiteral("frmDoExport"),
+                                                               [](TfrmDoExport *shown) { shown->reject(); });
+    m_prompts->asked.clear();
+    named<QAction>(command)->trigger();
+    if (exportDialog)
+        QVERIFY(exportDialog->verifyShown());
+
+    const QString typed = QStringLiteral("Typed") + sign;
+    const QString stored = typed + QLatin1Char('|') + instructed.first().section(QLatin1Char('|'), 1);
+    if (command == "btnUndo") {
+        // The title was stored as the last edit, so it is the one taken back; the instruction
+        // stored before it stays.
+        QCOMPARE(groupRow(100), instructed);
+        QTRY_COMPARE(named<QLineEdit>("edtGroupCaption")->text(), QStringLiteral("G100"));
+        QVERIFY(named<QAction>("btnRedo")->isEnabled());
+        QVERIFY(named<QAction>("btnUndo")->isEnabled());
+    } else {
+        QCOMPARE(groupRow(100), QStringList{stored});
+        QCOMPARE(c().schemeTree().nodeData(node(3, 100)).Caption, typed);
+    }
+    if (command == "AdvToolBarButton9") // the rename offers the title the page showed
+        QCOMPARE(m_prompts->ofKind("input").value(0).section(QLatin1Char('|'), -1), typed);
+    if (command == "btnCheck") { // the check read the title as typed
+        const QList<CheckItem> &problems = named<CheckPanel>("pnlCheck")->problems().items();
+        QVERIFY(std::any_of(problems.cbegin(), problems.cend(), [](const CheckItem &problem) {
+            return problem.kind == CheckItem::Kind::Group && problem.key == 100;
+        }));
+    }
+    QVERIFY(m_prompts->ofKind("commandError").isEmpty());
 }
 
 void TestSafetyNet::doubleClickOnAProblemFocusesItsItem_data()

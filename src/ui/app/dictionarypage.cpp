@@ -23,9 +23,9 @@ DictionaryPage::DictionaryPage(QWidget *page, const Names &names, const QList<Co
     }
     m_toolbar = new QToolBar(page);
     m_toolbar->setObjectName(names.toolbar);
-    QAction *add = m_toolbar->addAction(QStringLiteral("Добавить"), this, &DictionaryPage::Add);
+    QAction *add = m_toolbar->addAction(QStringLiteral("Добавить"), this, &DictionaryPage::addRow);
     add->setObjectName(names.addButton);
-    QAction *remove = m_toolbar->addAction(QStringLiteral("Удалить"), this, &DictionaryPage::Delete);
+    QAction *remove = m_toolbar->addAction(QStringLiteral("Удалить"), this, &DictionaryPage::deleteRow);
     remove->setObjectName(names.deleteButton);
     layout->addWidget(m_toolbar);
 
@@ -103,7 +103,7 @@ void DictionaryPage::setColumnWidths(const QList<int> &widths)
         m_grid->setColumnWidth(m_table->fieldIndex(m_columns[i].field), widths[i]);
 }
 
-void DictionaryPage::Add()
+void DictionaryPage::addRow()
 {
     if (!m_table)
         return;
@@ -116,7 +116,7 @@ void DictionaryPage::Add()
     m_grid->edit(first);
 }
 
-void DictionaryPage::Delete()
+void DictionaryPage::deleteRow()
 {
     if (!m_table || m_table->rowCount() == 0)
         return;

@@ -39,9 +39,9 @@ public:
     void setCodeDelegate(QStyledItemDelegate *delegate, const QString &field);
 
     // A new empty row at the current position, ready for typing.
-    void Add();
+    void addRow();
     // Deletes the current row at once; nothing on an empty table.
-    void Delete();
+    void deleteRow();
     // The grid's own deletion: the current row, once the author has said yes.
     void deleteAsked();
     // Hands what is typed in an open cell editor to the table, so a pending edit can be posted.

@@ -1,42 +1,44 @@
 #include "ui/app/frmmain.h"
 #include "ui_frmmain.h"
 
-#include "ui/common/dialogstyle.h"
-#include "ui/app/dictionarypage.h"
+#include "ui/app/commandedge.h"
+#include "ui/app/contentnavigator.h"
+#include "ui/app/dictionarymode.h"
 #include "ui/app/frmsettings.h"
-#include "ui/app/questiontypedelegate.h"
+#include "ui/app/pagecommands.h"
+#include "ui/app/safetynetbinder.h"
+#include "ui/app/schemeactions.h"
+#include "ui/common/dialogstyle.h"
 #include "ui/communities/frmautocommunitytree.h"
-#include "ui/publish/frmdoexport.h"
-
 #include "ui/scheme/schemetreedelegate.h"
 
+#include "core/editor/tmotivationcontroller.h"
 #include "core/interchange/testxmlimport.h"
 #include "core/prompts/prompts.h"
-#include "core/publish/exportcommand.h"
-#include "core/editor/tmotivationcontroller.h"
 
 #include <QCoreApplication>
-#include <QMenu>
 #include <QScrollArea>
-#include <QSqlTableModel>
 #include <QStyle>
-#include <QTableView>
 #include <QTimer>
-#include <QToolButton>
 #include <QWindow>
 
 #include <utility>
 
 TfrmMain::TfrmMain(Prompts &prompts, const QString &folder, const ExportSettingsStore &settingsStore, QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>()), m_workspace(prompts, folder, settingsStore)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>()), m_workspace(prompts, folder, settingsStore),
+      m_edge(std::make_unique<CommandEdge>(m_workspace))
 {
     // The font first: the controls made by setupUi take it from the window as they are made.
     DialogStyle::applyFont(this);
     ui->setupUi(this);
     buildToolbar();
     buildNavigationBar();
-    buildPages();
-    buildMenus();
+    m_dictionaries = std::make_unique<DictionaryMode>(*ui, m_workspace);
+    m_navigator = std::make_unique<ContentNavigator>(*ui, m_workspace, *m_edge, *m_dictionaries);
+    m_schemeActions = std::make_unique<SchemeActions>(*ui, m_workspace, *m_edge, *m_navigator, this);
+    m_pageCommands = std::make_unique<PageCommands>(*ui, m_workspace, *m_edge, this);
+    m_safetyNet = std::make_unique<SafetyNetBinder>(*ui, m_workspace, *m_edge, *m_navigator, *m_dictionaries);
+    connect(m_pageCommands.get(), &PageCommands::scalesSearchRequested, this, &TfrmMain::scalesSearchRequested);
     FormCreate();
     DialogStyle::centreOnScreen(this);
 }
@@ -76,17 +78,11 @@ void TfrmMain::buildToolbar()
         }
     }
 
-    connect(ui->btnFind, &QAction::triggered, this, [this] { N23Click(); });
-    connect(ui->AdvToolBarButton3, &QAction::triggered, this, [this] { addNodeCommand(false, true); });
-    connect(ui->AdvToolBarButton2, &QAction::triggered, this, [this] { addNodeCommand(true, true); });
-    connect(ui->AdvToolBarButton1, &QAction::triggered, this, [this] { deleteNodeCommand(true); });
-    connect(ui->AdvToolBarButton9, &QAction::triggered, this, [this] { propertiesCommand(); });
     connect(ui->btnSetup, &QAction::triggered, this, [this] { btnSetupClick(); });
     connect(ui->btnImport, &QAction::triggered, this, [this] { btnImportClick(); });
     connect(ui->AdvToolBarButton6, &QAction::triggered, this, [this] { AdvToolBarButton6Click(); });
     connect(ui->btnDocument, &QAction::triggered, this, [this] { btnDocumentClick(); });
     connect(ui->AdvToolBarButton4, &QAction::triggered, this, [this] { AdvToolBarButton4Click(); });
-    connect(ui->btnCheck, &QAction::triggered, this, [this] { btnCheckClick(); });
     connect(ui->AdvToolBarButton8, &QAction::triggered, this, &QWidget::close);
 }
 
@@ -103,73 +99,7 @@ void TfrmMain::buildNavigationBar()
         area->setFocusPolicy(Qt::NoFocus);
         area->setAccessibleName(ui->AdvNavBar1->itemText(ui->AdvNavBar1->indexOf(area->widget())));
     }
-
-    connect(ui->AdvNavBar1, &QToolBox::currentChanged, this, [this](int panel) {
-        const int old = m_activePanel;
-        m_activePanel = panel;
-        if (old != panel)
-            AdvNavBar1PanelActivate(old, panel);
-    });
-    connect(ui->lbDicts, &QListWidget::itemClicked, this, [this] {
-        if (m_activePanel == PanelDictionaries)
-            ShowDictionaryPage();
-    });
-    connect(ui->lbDicts, &QListWidget::currentRowChanged, this, [this] {
-        if (m_activePanel == PanelDictionaries)
-            ShowDictionaryPage();
-    });
-}
-
-void TfrmMain::buildPages()
-{
-    m_functionsPage = new DictionaryPage(
-        ui->pnlFuncEditor,
-        {QStringLiteral("AdvToolBar3"), QStringLiteral("AdvToolBarButton15"), QStringLiteral("AdvToolBarButton20"),
-         QStringLiteral("dbgFuncEditor")},
-        {{QStringLiteral("vcFunctionName"), QStringLiteral("Функция"), 191},
-         {QStringLiteral("vcFunctionCaption"), QStringLiteral("Краткое описание"), 237},
-         {QStringLiteral("vcFunctionHelp"), QStringLiteral("Справка"), 215}});
-    m_functionsPage->grid()->setAccessibleName(QStringLiteral("Функции"));
-
-    m_questionTypesPage = new DictionaryPage(
-        ui->pnlQuestionTypes,
-        {QStringLiteral("AdvToolBar5"), QStringLiteral("AdvToolBarButton21"), QStringLiteral("AdvToolBarButton22"),
-         QStringLiteral("dbgQuestionTypes")},
-        {{QStringLiteral("vcType"), QStringLiteral("Тип вопроса"), 191},
-         {QStringLiteral("vcDescr"), QStringLiteral("Описание"), 452}});
-    m_questionTypesPage->grid()->setAccessibleName(QStringLiteral("Типы вопросов"));
-
-    ui->StatusBar1->addWidget(ui->StatusPanel0);
-}
-
-// The two popup menus are put together here from the form's actions: a form would take a menu
-// that is no menu bar's for the window's central widget.
-void TfrmMain::buildMenus()
-{
-    m_editMenu = new QMenu(this);
-    m_editMenu->setObjectName(QStringLiteral("ppEditTree"));
-    m_editMenu->addAction(ui->N21);
-    m_editMenu->addSeparator();
-    m_editMenu->addAction(ui->N1);
-    m_editMenu->addAction(ui->N2);
-    m_editMenu->addSeparator();
-    m_editMenu->addAction(ui->N3);
-    connect(ui->N21, &QAction::triggered, this, [this] { propertiesCommand(); });
-    connect(ui->N1, &QAction::triggered, this, [this] { addNodeCommand(false, false); });
-    connect(ui->N2, &QAction::triggered, this, [this] { addNodeCommand(true, false); });
-    connect(ui->N3, &QAction::triggered, this, [this] { deleteNodeCommand(false); });
-
-    m_findMenu = new QMenu(this);
-    m_findMenu->setObjectName(QStringLiteral("ppBtnFind"));
-    m_findMenu->addAction(ui->N23);
-    m_findMenu->addAction(QStringLiteral("Поиск вопроса"));
-    connect(ui->N23, &QAction::triggered, this, [this] { N23Click(); });
-    ui->btnFind->setMenu(m_findMenu);
-    if (auto *button = qobject_cast<QToolButton *>(ui->AdvMainToolBar->widgetForAction(ui->btnFind)))
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-
-    connect(ui->hotKeyFindGroup, &QAction::triggered, this, [this] { N23Click(); });
-    connect(ui->hotKeyFindScale, &QAction::triggered, this, [this] { scalesSearchHotKey(); });
+    ui->StatusBar1->addWidget(ui->groupCodePanel);
 }
 
 void TfrmMain::FormCreate()
@@ -181,7 +111,7 @@ void TfrmMain::FormCreate()
     LoadSettings();
     m_workspace.prepareExportFolder();
 
-    showPage(ui->pnlScheme);
+    showClientPage(*ui, ui->pnlScheme);
 
     // A new file that could not be made, or a database the controller cannot work with, leaves
     // nothing to load; the window stays usable and closable.
@@ -189,13 +119,16 @@ void TfrmMain::FormCreate()
         disableContentCommands();
         return;
     }
-    bindDictionaryPages();
-    m_questionTypesPage->setCodeDelegate(new QuestionTypeDelegate, QStringLiteral("vcType"));
-    bindScheme();
-    bindScalesPage();
-    bindHistory();
+    // What the pages and the grids hold is stored before any command runs.
+    m_edge->addPendingEdits([this] { controller().commitPageEdits(); });
+    m_edge->addPendingEdits([this] { m_dictionaries->storeEdits(); });
+    m_dictionaries->bind();
+    m_navigator->bind();
+    m_schemeActions->bindViews();
+    m_pageCommands->bind();
+    m_safetyNet->bind();
 
-    command([this] {
+    m_edge->run([this] {
         controller().LoadSchemeTree();
         controller().RebuildChart();
         controller().ReloadScales();
@@ -216,13 +149,6 @@ void TfrmMain::disableContentCommands()
     ui->AdvNavBar1->setItemEnabled(PanelContent, false);
 }
 
-void TfrmMain::bindDictionaryPages()
-{
-    m_workspace.bindDictionaryTables();
-    m_functionsPage->setTable(m_workspace.tblFuncEditor());
-    m_questionTypesPage->setTable(m_workspace.tblQuestionTypes());
-}
-
 void TfrmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -237,8 +163,8 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
 
 void TfrmMain::FormShow()
 {
-    if (ImportOnShow) {
-        ImportOnShow = false;
+    if (m_importOnShow) {
+        m_importOnShow = false;
         // The window is shown before its show event returns: the import waits until it is on
         // screen, so the file dialog and the progress window open over it.
         QTimer::singleShot(0, this, [this] { importOnceOnScreen(0); });
@@ -260,12 +186,8 @@ void TfrmMain::importOnceOnScreen(int waited)
 
 void TfrmMain::FormDestroy()
 {
-    if (Controller())
-        controller().commitPageEdits();
+    m_edge->storePendingEdits();
     SaveSettings();
-    m_functionsPage->commitOpenEditor();
-    m_questionTypesPage->commitOpenEditor();
-    m_workspace.postDictionaryEdits();
 }
 
 void TfrmMain::LoadSettings()
@@ -276,6 +198,77 @@ void TfrmMain::LoadSettings()
 void TfrmMain::SaveSettings()
 {
     m_workspace.SaveSettings();
+}
+
+void TfrmMain::FormResize()
+{
+    ui->pnlContent_motivation->fitColumns();
+    m_dictionaries->fitColumns();
+}
+
+void TfrmMain::AdvNavBar1PanelActivate(int oldPanel, int newPanel)
+{
+    m_navigator->AdvNavBar1PanelActivate(oldPanel, newPanel);
+}
+
+void TfrmMain::ShowDictionaryPage()
+{
+    m_dictionaries->ShowDictionaryPage();
+}
+
+void TfrmMain::ShowContentPage(const QModelIndex &node, bool force)
+{
+    m_navigator->ShowContentPage(node, force);
+}
+
+void TfrmMain::SyncChartSelection(const QModelIndex &node)
+{
+    m_navigator->SyncChartSelection(node);
+}
+
+void TfrmMain::PageControl2Change()
+{
+    m_navigator->PageControl2Change();
+}
+
+void TfrmMain::N23Click()
+{
+    m_schemeActions->N23Click();
+}
+
+void TfrmMain::addNodeCommand(bool nested, bool fromToolbar)
+{
+    m_schemeActions->addNodeCommand(nested, fromToolbar);
+}
+
+void TfrmMain::deleteNodeCommand(bool fromToolbar)
+{
+    m_schemeActions->deleteNodeCommand(fromToolbar);
+}
+
+void TfrmMain::propertiesCommand()
+{
+    m_schemeActions->propertiesCommand();
+}
+
+void TfrmMain::scalesSearchHotKey()
+{
+    m_pageCommands->scalesSearchHotKey();
+}
+
+void TfrmMain::historyCommand(bool redo)
+{
+    m_safetyNet->historyCommand(redo);
+}
+
+void TfrmMain::btnCheckClick()
+{
+    m_safetyNet->btnCheckClick();
+}
+
+void TfrmMain::gotoProblem(const CheckItem &problem)
+{
+    m_safetyNet->gotoProblem(problem);
 }
 
 void TfrmMain::btnSetupClick()
@@ -292,25 +285,17 @@ void TfrmMain::btnImportClick()
 {
     const QString path = m_workspace.prompts().openFileName(QStringLiteral("Файлы XML|*.xml"));
     if (!path.isEmpty()) {
-        // The grids' open statements would keep the tables from being rebuilt.
-        m_functionsPage->setTable(nullptr);
-        m_questionTypesPage->setTable(nullptr);
-        m_workspace.releaseDictionaryTables();
-        TestXmlImport::ImportTestXml(controller(), m_workspace.prompts(), path);
-        bindDictionaryPages();
+        m_dictionaries->releaseTables();
+        m_edge->runUnrecorded([&] { TestXmlImport::ImportTestXml(controller(), m_workspace.prompts(), path); });
+        m_dictionaries->bindTables();
         if (ui->pnlFuncEditor->isVisible() || ui->pnlQuestionTypes->isVisible())
-            command([&] {
-                m_workspace.tblFuncEditor()->select();
-                m_workspace.tblQuestionTypes()->select();
-            });
+            m_edge->run([this] { m_dictionaries->reread(); });
     }
     QCoreApplication::processEvents();
 }
 
 void TfrmMain::AdvToolBarButton4Click()
 {
-    controller().commitPageEdits();
     // Whatever the window links or unlinks before it is closed is one edit.
-    command([this] { ShowAutoCommunities(this, controller().database(), m_workspace.prompts()); });
+    m_edge->run([this] { ShowAutoCommunities(this, controller().database(), m_workspace.prompts()); });
 }
-

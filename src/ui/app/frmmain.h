@@ -2,29 +2,37 @@
 
 #include "core/publish/exportsettingsstore.h"
 #include "core/workspace/workspace.h"
+#include "ui/app/clientpages.h"
 
 #include <QMainWindow>
 #include <QModelIndex>
 #include <functional>
 #include <memory>
 
-struct CheckItem;
-class DictionaryPage;
+class CommandEdge;
+class ContentNavigator;
+class DictionaryMode;
+class PageCommands;
 class Prompts;
-class QMenu;
-struct QuestionDialogs;
-class TargetPage;
+class SafetyNetBinder;
+class SchemeActions;
+struct CheckItem;
 
 namespace Ui { class TfrmMain; }
 
 // The editor's one main window: toolbar on top, the navigation bar on the left, and the client
-// area on the right where one page is visible at a time. It shows the controller's models and
-// forwards commands; the behaviour behind them lives in core.
+// area on the right where one page is visible at a time. It arranges the pages and owns the
+// parts that work them: the navigator (which page, which node), the dictionaries mode, the
+// scheme's actions, the pages' commands and the safety net, all of them running their commands
+// through one edge.
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    enum NavPanel { PanelDictionaries = 0, PanelContent = 1, PanelScheme = 2 };
+    using NavPanel = ::NavPanel;
+    static constexpr NavPanel PanelDictionaries = ::PanelDictionaries;
+    static constexpr NavPanel PanelContent = ::PanelContent;
+    static constexpr NavPanel PanelScheme = ::PanelScheme;
 
     // folder: where the database, the export folder and the rest live (the executable's folder
     // in the program, a scratch folder in tests).
@@ -37,9 +45,10 @@ public:
     const QString &databasePath() const { return m_workspace.databasePath(); }
     const QString &exportFolder() const { return m_workspace.exportFolder(); }
 
-    // Set by the start-up sequence when the editor was started with "/import"; the first show
+    // Asked by the start-up sequence when the editor was started with "/import"; the first show
     // takes it.
-    bool ImportOnShow = false;
+    void setImportOnShow(bool import) { m_importOnShow = import; }
+    bool ImportOnShow() const { return m_importOnShow; }
 
     void LoadSettings();
     void SaveSettings();
@@ -75,10 +84,6 @@ public:
     // Takes the author to the item of a problem (a double click in the panel).
     void gotoProblem(const CheckItem &problem);
 
-    // The tree's Tag: -1 while the question tree focuses a scheme node, so that the tree's own
-    // change handler leaves the content page alone.
-    int vstTag = 0;
-
 signals:
     // The scales page's "Поиск", asked for by F3.
     void scalesSearchRequested();
@@ -90,65 +95,26 @@ protected:
 private:
     void buildToolbar();
     void buildNavigationBar();
-    void buildPages();
-    void buildMenus();
-    void bindScheme();
-    void bindQuestionEditor();
-    void bindTargetPage();
-    void bindComparisons(TargetPage *page);
-    void bindDictionaryPages();
-    // The scales page: its commands run on the grid's current row and leave it on the row they give.
-    void bindScalesPage();
-    void bindHistory();
-    void updateHistoryActions();
-    void scalesCommand(const std::function<int(TMotivationController &, int currentRow)> &run);
     void disableContentCommands();
-    // Shows that page of the client area and hides the others.
-    void showPage(QWidget *page);
 
     void FormCreate();
     void FormShow();
     void importOnceOnScreen(int waited);
     void FormDestroy();
 
-    void vstChange(const QModelIndex &node);
-    void dxChartDblClick();
-    void showGroupPage(const QModelIndex &node);
-    void showQuestionPage(const QModelIndex &node);
-    void saveGroupPage(const QString &title, const QString &instruction, bool canExit);
-    // The group page's community: the tree ("Дерево общности") and the box.
-    void BitBtn1Click();
-    void cbGroupCommunityChange();
-    void showEditMenu(const QPoint &globalPos);
-    // A command of the question tree, with the three dialogs it may open over this window.
-    void questionCommand(const std::function<void(TMotivationController &, const QuestionDialogs &)> &run);
-    // The question tree's focused row moved: a question or list of the group takes the scheme
-    // tree along, without the scheme tree showing another page for it.
-    void vdtQEditorChange(const QModelIndex &row);
-    template <typename Command> void command(Command &&run);
-    bool schemeModeCommandAllowed(bool fromToolbar) const;
     // Only ever called once the controller exists: without one, every command that would reach
     // it is disabled (disableContentCommands).
     TMotivationController &controller() const { return *m_workspace.Controller(); }
 
     std::unique_ptr<Ui::TfrmMain> ui;
-    QMenu *m_editMenu = nullptr;
-    QMenu *m_findMenu = nullptr;
-    DictionaryPage *m_functionsPage = nullptr;
-    DictionaryPage *m_questionTypesPage = nullptr;
     Workspace m_workspace;
-    int m_activePanel = PanelScheme;
-    bool m_savingGroupPage = false;
-    bool m_questionSyncing = false;
+    std::unique_ptr<CommandEdge> m_edge;
+    // The parts go before the workspace and the edge they work with.
+    std::unique_ptr<DictionaryMode> m_dictionaries;
+    std::unique_ptr<ContentNavigator> m_navigator;
+    std::unique_ptr<SchemeActions> m_schemeActions;
+    std::unique_ptr<PageCommands> m_pageCommands;
+    std::unique_ptr<SafetyNetBinder> m_safetyNet;
+    bool m_importOnShow = false;
     std::function<void(const QString &)> m_openReport;
 };
-
-#include "core/undo/undoablecommand.h"
-
-// A command's edge: a database error is shown with its own text and goes no further, and what
-// the command changed is one step of the edit history.
-template <typename Command>
-void TfrmMain::command(Command &&run)
-{
-    runCommand(m_workspace.prompts(), m_workspace.history(), std::forward<Command>(run));
-}

@@ -1,6 +1,8 @@
 // The main window's export, publication and report commands.
 #include "ui/app/frmmain.h"
 
+#include "ui/app/commandedge.h"
+
 #include "ui/publish/frmdoexport.h"
 
 #include "core/prompts/prompts.h"
@@ -16,7 +18,7 @@
 
 void TfrmMain::AdvToolBarButton6Click(bool reportMode)
 {
-    command([&] {
+    m_edge->run([&] {
         ExportCommand exporter(controller(), m_workspace.prompts(), m_workspace.exportFolder(), m_workspace.settings());
         Publication::Options options;
         options.libraryPath = QDir(m_workspace.folder()).filePath(Xml2BaseLibrary::fileName());
@@ -33,7 +35,7 @@ void TfrmMain::AdvToolBarButton6Click(bool reportMode)
 
 void TfrmMain::btnDocumentClick()
 {
-    command([&] {
+    m_edge->run([&] {
         ReportCommand report(m_workspace.prompts(), m_workspace.exportFolder(),
                              QDir(m_workspace.folder()).filePath(QStringLiteral("reports")));
         report.run([this] { AdvToolBarButton6Click(true); },

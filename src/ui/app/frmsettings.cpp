@@ -15,18 +15,29 @@ TfrmSettings::TfrmSettings(QWidget *parent)
 
 TfrmSettings::~TfrmSettings() = default;
 
+void TfrmSettings::showTexts(const QString &server, const QString &login, const QString &password,
+                             const QString &path)
+{
+    ui->edtFTPServer->setText(server);
+    ui->edtFTPLogin->setText(login);
+    ui->edtFTPPassword->setText(password);
+    ui->edtFTPPath->setText(path);
+}
+
+void TfrmSettings::readTexts(QString &server, QString &login, QString &password, QString &path) const
+{
+    server = ui->edtFTPServer->text();
+    login = ui->edtFTPLogin->text();
+    password = ui->edtFTPPassword->text();
+    path = ui->edtFTPPath->text();
+}
+
 bool EditExportSettings(QString &server, QString &login, QString &password, QString &path, QWidget *parent)
 {
     TfrmSettings dialog(parent);
-    dialog.ui->edtFTPServer->setText(server);
-    dialog.ui->edtFTPLogin->setText(login);
-    dialog.ui->edtFTPPassword->setText(password);
-    dialog.ui->edtFTPPath->setText(path);
+    dialog.showTexts(server, login, password, path);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    server = dialog.ui->edtFTPServer->text();
-    login = dialog.ui->edtFTPLogin->text();
-    password = dialog.ui->edtFTPPassword->text();
-    path = dialog.ui->edtFTPPath->text();
+    dialog.readTexts(server, login, password, path);
     return true;
 }

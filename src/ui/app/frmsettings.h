@@ -13,6 +13,11 @@ public:
     explicit TfrmSettings(QWidget *parent = nullptr);
     ~TfrmSettings() override;
 
+    // The four texts, shown and as edited.
+    void showTexts(const QString &server, const QString &login, const QString &password, const QString &path);
+    void readTexts(QString &server, QString &login, QString &password, QString &path) const;
+
+private:
     std::unique_ptr<Ui::TfrmSettings> ui;
 };
 

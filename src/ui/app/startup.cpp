@@ -47,7 +47,7 @@ std::unique_ptr<TfrmMain> Startup::prepare()
         main = std::make_unique<TfrmMain>(m_prompts, folder, m_options.settingsStore);
     }
 
-    main->ImportOnShow = importRequested(m_arguments);
+    main->setImportOnShow(importRequested(m_arguments));
     if (auto *windows = dynamic_cast<UiPrompts *>(&m_prompts))
         windows->setMainWindow(main.get());
     frmWaitU::createProgressWindow();

@@ -78,14 +78,14 @@ TprogressForm::TprogressForm(QWidget *mainWindow)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(180);
-    connect(Timer1, &QTimer::timeout, this, &TprogressForm::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &TprogressForm::advanceBar);
 
     Action1 = new QAction(this);
     Action1->setObjectName(QStringLiteral("Action1"));
     Action1->setShortcut(QKeySequence(Qt::Key_Escape));
     Action1->setShortcutContext(Qt::WindowShortcut);
     addAction(Action1);
-    connect(Action1, &QAction::triggered, this, &TprogressForm::Action1Execute);
+    connect(Action1, &QAction::triggered, this, &TprogressForm::stopWaiting);
 
     DialogStyle::centreOnScreen(this);
 }
@@ -105,7 +105,7 @@ qint64 TprogressForm::now()
     return waitClock ? waitClock() : QDeadlineTimer::current().deadline();
 }
 
-void TprogressForm::Timer1Timer()
+void TprogressForm::advanceBar()
 {
     if (now() - m_createdAt <= showDelayMs)
         return;
@@ -123,7 +123,7 @@ void TprogressForm::Timer1Timer()
 }
 
 // The person gives up waiting, not the work: the operation goes on without the window.
-void TprogressForm::Action1Execute()
+void TprogressForm::stopWaiting()
 {
     QPointer<QWidget> mainWindow = m_mainWindow;
     endWait(this);

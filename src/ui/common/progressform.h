@@ -46,8 +46,8 @@ protected:
 private:
     friend void progressUnit::ShowWaitMessage(bool, const QString &, QWidget *);
 
-    void Timer1Timer();
-    void Action1Execute();
+    void advanceBar();
+    void stopWaiting();
 
     static qint64 now();
 

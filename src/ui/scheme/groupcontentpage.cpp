@@ -4,8 +4,6 @@
 #include "core/communities/groupcommunities.h"
 #include "core/scheme/grouppage.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
 
 GroupContentPage::GroupContentPage(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::GroupContentPage>())
@@ -14,10 +12,7 @@ GroupContentPage::GroupContentPage(QWidget *parent)
     connect(ui->Panel3, &GroupPropertiesPanel::saveRequested, this, &GroupContentPage::requestSave);
     connect(ui->Panel3, &GroupPropertiesPanel::communityTreeRequested, this, &GroupContentPage::communityTreeRequested);
     connect(ui->Panel3, &GroupPropertiesPanel::communityChosen, this, &GroupContentPage::communityChosen);
-    const auto edited = [this] { m_edited = true; };
-    connect(ui->Panel3->edtGroupCaption, &QLineEdit::textEdited, this, edited);
-    connect(ui->Panel3->edtGroupInstruction, &QLineEdit::textEdited, this, edited);
-    connect(ui->Panel3->cbGroupCanExit, &QCheckBox::clicked, this, edited);
+    connect(ui->Panel3, &GroupPropertiesPanel::edited, this, [this] { m_edited = true; });
 }
 
 void GroupContentPage::requestSave()
@@ -49,6 +44,11 @@ void GroupContentPage::showProperties(const GroupPageState &state)
 {
     ui->Panel3->showState(state);
     m_edited = false;
+}
+
+bool GroupContentPage::shows(const GroupPageState &state) const
+{
+    return ui->Panel3->shows(state);
 }
 
 CommunityComboState GroupContentPage::communityCombo() const

@@ -19,6 +19,8 @@ public:
 
     void setPropertiesVisible(bool visible);
     void showProperties(const GroupPageState &state);
+    // The properties stand as the state gives them (nothing typed since differs).
+    bool shows(const GroupPageState &state) const;
     // Asks for the properties to be stored when the person changed any of them since they were
     // shown or last stored; leaving the page by a click that takes no focus (a toolbar button, a
     // hot key, the navigation bar, the close box) goes through here.

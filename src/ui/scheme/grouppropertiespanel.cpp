@@ -68,6 +68,10 @@ GroupPropertiesPanel::GroupPropertiesPanel(QWidget *parent)
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
+    connect(edtGroupCaption, &QLineEdit::textEdited, this, &GroupPropertiesPanel::edited);
+    connect(edtGroupInstruction, &QLineEdit::textEdited, this, &GroupPropertiesPanel::edited);
+    connect(cbGroupCanExit, &QCheckBox::clicked, this, &GroupPropertiesPanel::edited);
+
     for (QWidget *editor : {static_cast<QWidget *>(edtGroupCaption), static_cast<QWidget *>(edtGroupInstruction),
                             static_cast<QWidget *>(cbGroupCanExit)})
         editor->installEventFilter(this);
@@ -121,4 +125,9 @@ QString GroupPropertiesPanel::instruction() const
 bool GroupPropertiesPanel::canExit() const
 {
     return cbGroupCanExit->isChecked();
+}
+
+bool GroupPropertiesPanel::shows(const GroupPageState &state) const
+{
+    return title() == state.title && instruction() == state.instruction && canExit() == state.canExit;
 }

@@ -26,17 +26,12 @@ public:
     QString title() const;
     QString instruction() const;
     bool canExit() const;
-
-    QLabel *Label1;
-    QLineEdit *edtGroupCaption;
-    QLineEdit *edtGroupInstruction;
-    QCheckBox *cbGroupCanExit;
-    QLabel *Label3;
-    QComboBox *cbGroupCommunity;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
+    // The three values stand as the state gives them.
+    bool shows(const GroupPageState &state) const;
 
 signals:
+    // The person changed one of the three values (a value set by the program is no change).
+    void edited();
     // BitBtn2's action: store the panel.
     void saveRequested();
     // BitBtn1, "Дерево общности", was pressed.
@@ -46,4 +41,14 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLabel *Label1;
+    QLineEdit *edtGroupCaption;
+    QLineEdit *edtGroupInstruction;
+    QCheckBox *cbGroupCanExit;
+    QLabel *Label3;
+    QComboBox *cbGroupCommunity;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
 };

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/undo/undoablecommand.h"
+#include "core/workspace/workspace.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+// The one edge every command of the main window goes through. What a page or a grid still holds
+// is stored first, so that a command never works on content older than the screen; then the
+// command runs, what it changed is one step of the edit history, and a database error is shown
+// with its own text and goes no further.
+class CommandEdge
+{
+public:
+    explicit CommandEdge(Workspace &workspace) : m_workspace(workspace) {}
+    CommandEdge(const CommandEdge &) = delete;
+    CommandEdge &operator=(const CommandEdge &) = delete;
+
+    // Something that may hold what the author typed and has not stored yet. Each store is a
+    // command of its own (a step of the history when it changes anything) and does nothing when
+    // there is nothing pending, so storing twice is harmless.
+    void addPendingEdits(std::function<void()> store) { m_pending.push_back(std::move(store)); }
+    void storePendingEdits() const
+    {
+        for (const std::function<void()> &store : m_pending)
+            store();
+    }
+
+    template <typename Command>
+    bool run(Command &&command) const
+    {
+        storePendingEdits();
+        return runCommand(m_workspace.prompts(), m_workspace.history(), std::forward<Command>(command));
+    }
+
+    // The same for a command that is no step of the history: undo and redo move through it, the
+    // check only reads.
+    template <typename Command>
+    bool runUnrecorded(Command &&command) const
+    {
+        storePendingEdits();
+        return runCommand(m_workspace.prompts(), std::forward<Command>(command));
+    }
+
+private:
+    Workspace &m_workspace;
+    std::vector<std::function<void()>> m_pending;
+};
