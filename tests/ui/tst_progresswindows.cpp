@@ -4,6 +4,7 @@
 
 #include "modaldialogscript.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,40 @@
 namespace {
 
 qint64 fakeNow = 0;
+
+// A part of a window, found by its object name as a person's tools would.
+template <typename T>
+T *part(QObject *owner, const char *name)
+{
+    T *found = owner->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no %s in %s", name, qPrintable(owner->objectName()));
+    return found;
+}
+
+// Runs what is already waiting in the event queue (queued hides, deferred deletes), and no
+// timer's future.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Lets the wait window's timer tick n more times right away; how much time has passed is the
+// fake clock's to say. False when the ticks never came.
+bool letTicksPass(TprogressForm *form, int n)
+{
+    auto *timer = part<QTimer>(form, "Timer1");
+    timer->setInterval(1);
+    int ticks = 0;
+    const QMetaObject::Connection counting = QObject::connect(timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    const bool ticked = QTest::qWaitFor([&ticks, n] { return ticks >= n; }, 5000);
+    QObject::disconnect(counting);
+    return ticked;
+}
 
 QList<QWidget *> windowsNamed(const QString &name)
 {
@@ -67,7 +102,7 @@ struct SeenLog
         seen.lines = log->lines();
         body(log);
         if (log->isVisible())
-            log->btnClose->click();
+            part<QPushButton>(log, "btnClose")->click();
     });
 }
 
@@ -117,7 +152,7 @@ void TestProgressWindows::init()
 void TestProgressWindows::cleanup()
 {
     progressUnit::ShowWaitMessage(false, QString(), nullptr);
-    QTest::qWait(1);
+    settle();
     TprogressForm::setClock(nullptr);
     TfrmErrorLog::saveFileName = nullptr;
 }
@@ -149,42 +184,42 @@ void TestProgressWindows::progressStartStepDone()
     QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(w->windowFlags() & Qt::CustomizeWindowHint);
     QCOMPARE(w->size(), QSize(560, 61));
-    QCOMPARE(w->Label1->text(), QStringLiteral("Пожалуйста, подождите..."));
-    QVERIFY(w->Label1->font().bold());
-    QCOMPARE(w->pb->size(), QSize(545, 17));
+    QCOMPARE(part<QLabel>(w, "Label1")->text(), QStringLiteral("Пожалуйста, подождите..."));
+    QVERIFY(part<QLabel>(w, "Label1")->font().bold());
+    QCOMPARE(part<QProgressBar>(w, "pb")->size(), QSize(545, 17));
 
     frmWaitU::ProgressStart(QStringLiteral("Экспорт данных"), 3);
     QVERIFY(w->isVisible());
     QVERIFY(!w->isModal());
     QCOMPARE(w->windowTitle(), QStringLiteral("Экспорт данных"));
-    QCOMPARE(w->pb->maximum(), 3);
-    QCOMPARE(w->pb->value(), 0);
+    QCOMPARE(part<QProgressBar>(w, "pb")->maximum(), 3);
+    QCOMPARE(part<QProgressBar>(w, "pb")->value(), 0);
 
     frmWaitU::ProgressStep();
     frmWaitU::ProgressStep();
-    QCOMPARE(w->pb->value(), 2);
+    QCOMPARE(part<QProgressBar>(w, "pb")->value(), 2);
     QVERIFY(w->isVisible());
     frmWaitU::ProgressStep();
-    QCOMPARE(w->pb->value(), 3);
+    QCOMPARE(part<QProgressBar>(w, "pb")->value(), 3);
     // Reaching the maximum by steps does not hide a window that is already up.
-    QTest::qWait(20);
+    settle();
     QVERIFY(w->isVisible());
 
     frmWaitU::ProgressDone();
     QVERIFY(w->isHidden());
-    QCOMPARE(w->pb->value(), w->pb->maximum());
+    QCOMPARE(part<QProgressBar>(w, "pb")->value(), part<QProgressBar>(w, "pb")->maximum());
 
     // A late step after the end cannot bring the window back for good.
     frmWaitU::ProgressStep();
     QVERIFY(w->isHidden());
-    QTest::qWait(50);
+    settle();
     QVERIFY(w->isHidden());
 
     // The next operation starts afresh, and stays up.
     frmWaitU::ProgressStart(QStringLiteral("Импорт данных"), 10);
-    QTest::qWait(50);
+    settle();
     QVERIFY(w->isVisible());
-    QCOMPARE(w->pb->value(), 0);
+    QCOMPARE(part<QProgressBar>(w, "pb")->value(), 0);
     QCOMPARE(w->windowTitle(), QStringLiteral("Импорт данных"));
     frmWaitU::ProgressDone();
 }
@@ -196,7 +231,7 @@ void TestProgressWindows::stepShowsHiddenWindow()
     w->hide();
     frmWaitU::ProgressStep();
     QVERIFY(w->isVisible());
-    QCOMPARE(w->pb->value(), 1);
+    QCOMPARE(part<QProgressBar>(w, "pb")->value(), 1);
     frmWaitU::ProgressDone();
     QVERIFY(w->isHidden());
 }
@@ -210,7 +245,7 @@ void TestProgressWindows::finishedWindowHidesWhenShownAgain()
     w->show();
     w->activateWindow();
     QTRY_VERIFY(w->isHidden());
-    QTest::qWait(50);
+    settle();
     QVERIFY(w->isHidden());
 }
 
@@ -234,21 +269,21 @@ void TestProgressWindows::waitWindowMadeHidden()
     QVERIFY(form);
     QCOMPARE(form->objectName(), QStringLiteral("progressForm"));
     QVERIFY(form->isHidden());
-    QCOMPARE(form->Label1->text(), shown);
-    QVERIFY(form->Label1->wordWrap());
-    QCOMPARE(form->Label2->text(), QStringLiteral("Subaction"));
-    QVERIFY(form->Label2->isHidden());
-    QVERIFY(form->Timer1->isActive());
-    QCOMPARE(form->Timer1->interval(), 180);
-    QCOMPARE(form->ProgressBar1->minimum(), 0);
-    QCOMPARE(form->ProgressBar1->maximum(), 100);
+    QCOMPARE(part<QLabel>(form, "Label1")->text(), shown);
+    QVERIFY(part<QLabel>(form, "Label1")->wordWrap());
+    QCOMPARE(part<QLabel>(form, "Label2")->text(), QStringLiteral("Subaction"));
+    QVERIFY(part<QLabel>(form, "Label2")->isHidden());
+    QVERIFY(part<QTimer>(form, "Timer1")->isActive());
+    QCOMPARE(part<QTimer>(form, "Timer1")->interval(), 180);
+    QCOMPARE(part<QProgressBar>(form, "ProgressBar1")->minimum(), 0);
+    QCOMPARE(part<QProgressBar>(form, "ProgressBar1")->maximum(), 100);
     QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(form->size(), QSize(314, 82));
     QCOMPARE(form->cursor().shape(), Qt::WaitCursor);
-    QCOMPARE(form->Image1->size(), QSize(32, 32));
-    QVERIFY(!form->Image1->pixmap().isNull());
-    QCOMPARE(form->Action1->shortcut(), QKeySequence(Qt::Key_Escape));
+    QCOMPARE(part<QLabel>(form, "Image1")->size(), QSize(32, 32));
+    QVERIFY(!part<QLabel>(form, "Image1")->pixmap().isNull());
+    QCOMPARE(part<QAction>(form, "Action1")->shortcut(), QKeySequence(Qt::Key_Escape));
 }
 
 void TestProgressWindows::waitWindowAppearsOnlyAfterDelay()
@@ -259,17 +294,17 @@ void TestProgressWindows::waitWindowAppearsOnlyAfterDelay()
     QVERIFY(form);
 
     // Many ticks pass while the work is young.
-    QTest::qWait(600);
+    QVERIFY(letTicksPass(form, 4));
     QVERIFY(form->isHidden());
-    QCOMPARE(form->ProgressBar1->value(), 0);
+    QCOMPARE(part<QProgressBar>(form, "ProgressBar1")->value(), 0);
 
     fakeNow = 500;
-    QTest::qWait(400);
+    QVERIFY(letTicksPass(form, 3));
     QVERIFY(form->isHidden());
 
     fakeNow = 501;
     QTRY_VERIFY_WITH_TIMEOUT(form->isVisible(), 5000);
-    QTRY_VERIFY(form->ProgressBar1->value() > 0);
+    QTRY_VERIFY(part<QProgressBar>(form, "ProgressBar1")->value() > 0);
     QCOMPARE(TprogressForm::current(), form);
 }
 
@@ -292,7 +327,7 @@ void TestProgressWindows::shortWorkShowsNothing()
     QVERIFY(form);
     ShowCounter counter(form);
     fakeNow = 300;
-    QTest::qWait(400);
+    QVERIFY(letTicksPass(form, 3));
 
     progressUnit::ShowWaitMessage(false, QString(), &main);
     QVERIFY(!TprogressForm::current());
@@ -307,13 +342,13 @@ void TestProgressWindows::barMovesAndWraps()
     progressUnit::ShowWaitMessage(true, QStringLiteral("Ждите"), &main);
     TprogressForm *form = TprogressForm::current();
     QVERIFY(form);
-    form->Timer1->setInterval(5);
+    part<QTimer>(form, "Timer1")->setInterval(5);
     fakeNow = 1000;
 
     QList<int> values;
-    connect(form->ProgressBar1, &QProgressBar::valueChanged, form, [&values](int v) { values << v; });
+    connect(part<QProgressBar>(form, "ProgressBar1"), &QProgressBar::valueChanged, form, [&values](int v) { values << v; });
     QTRY_VERIFY_WITH_TIMEOUT(values.size() >= 25, 5000);
-    form->Timer1->stop();
+    part<QTimer>(form, "Timer1")->stop();
 
     const QList<int> expected{5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70,
                               75, 80, 85, 90, 95, 100, 5, 10, 15, 20, 25};
@@ -333,9 +368,9 @@ void TestProgressWindows::secondShowReplacesFirst()
     QVERIFY(second);
     QVERIFY(second != first);
     QTRY_VERIFY(!first);
-    QCOMPARE(second->Label1->text(), QStringLiteral("Второе"));
+    QCOMPARE(part<QLabel>(second, "Label1")->text(), QStringLiteral("Второе"));
     // The new one waits its own half second.
-    QTest::qWait(400);
+    QVERIFY(letTicksPass(second, 3));
     QVERIFY(second->isHidden());
     QCOMPARE(windowsNamed(QStringLiteral("progressForm")).size(), 1);
 
@@ -378,7 +413,7 @@ void TestProgressWindows::systemCloseRefused()
 
     QVERIFY(!form->close());
     QTest::keyClick(form, Qt::Key_F4, Qt::AltModifier);
-    QTest::qWait(20);
+    settle();
     QVERIFY(form);
     QVERIFY(form->isVisible());
     QCOMPARE(TprogressForm::current(), form.data());
@@ -407,7 +442,7 @@ void TestProgressWindows::emptyErrorListShowsNothing()
     });
     guard.start(0);
     frmErrorLogU::ShowErrorLog(QStringList(), nullptr);
-    QTest::qWait(20);
+    settle();
     guard.stop();
     QVERIFY(!seen.shown);
     QVERIFY(windowsNamed(QStringLiteral("frmErrorLog")).isEmpty());
@@ -432,10 +467,10 @@ void TestProgressWindows::errorLinesInMemo()
     const auto logScript = whenLogShown(seen, [&](TfrmErrorLog *log) {
         modal = log->isModal();
         size = log->size();
-        readOnly = log->Memo1->isReadOnly();
-        label = log->Label1->text();
-        wraps = log->Label1->wordWrap();
-        red = log->Label1->palette().color(QPalette::WindowText) == QColor(Qt::red);
+        readOnly = part<QPlainTextEdit>(log, "Memo1")->isReadOnly();
+        label = part<QLabel>(log, "Label1")->text();
+        wraps = part<QLabel>(log, "Label1")->wordWrap();
+        red = part<QLabel>(log, "Label1")->palette().color(QPalette::WindowText) == QColor(Qt::red);
         save = log->findChild<QPushButton *>(QStringLiteral("btnSave"))->text();
         close = log->findChild<QPushButton *>(QStringLiteral("btnClose"))->text();
         const Qt::WindowFlags flags = log->windowFlags();
@@ -480,7 +515,7 @@ void TestProgressWindows::saveWritesWindows1251WithCrLf()
 
     SeenLog seen;
     const auto logScript = whenLogShown(seen, [&seen](TfrmErrorLog *log) {
-        log->btnSave->click();
+        part<QPushButton>(log, "btnSave")->click();
         seen.visibleAfterSave = log->isVisible();
     });
     frmErrorLogU::ShowErrorLog({QStringLiteral("Ошибка: шкала «Ёж» №2"), QString(), QStringLiteral("日")}, nullptr);
@@ -507,7 +542,7 @@ void TestProgressWindows::cancelledSaveWritesNothing()
     };
     SeenLog seen;
     const auto logScript = whenLogShown(seen, [&seen](TfrmErrorLog *log) {
-        log->btnSave->click();
+        part<QPushButton>(log, "btnSave")->click();
         seen.visibleAfterSave = log->isVisible();
     });
     frmErrorLogU::ShowErrorLog({QStringLiteral("Ошибка")}, nullptr);
@@ -531,7 +566,7 @@ void TestProgressWindows::failedSaveKeepsWindowOpen()
             seen.boxText = box->text();
             box->accept();
         });
-        log->btnSave->click();
+        part<QPushButton>(log, "btnSave")->click();
         QVERIFY(boxScript->verifyShown());
         seen.visibleAfterSave = log->isVisible();
     });

@@ -95,6 +95,12 @@ void TfrmErrorLog::btnCloseClick()
     close();
 }
 
+void TfrmErrorLog::setLines(const QStringList &lines)
+{
+    // Appending one by one would swallow a leading empty line.
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
 namespace frmErrorLogU {
 
 void ShowErrorLog(const QStringList &lines, QWidget *parent)
@@ -102,8 +108,7 @@ void ShowErrorLog(const QStringList &lines, QWidget *parent)
     if (lines.isEmpty())
         return;
     TfrmErrorLog window(parent);
-    // One paragraph per line; appending one by one would swallow a leading empty line.
-    window.Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    window.setLines(lines);
     window.exec();
 }
 

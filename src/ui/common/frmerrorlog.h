@@ -24,11 +24,6 @@ class TfrmErrorLog : public QDialog
 public:
     explicit TfrmErrorLog(QWidget *parent = nullptr);
 
-    QLabel *Label1;
-    QPlainTextEdit *Memo1;
-    QPushButton *btnSave;
-    QPushButton *btnClose;
-
     // Asks where to save; empty when the person cancels. Replaceable so the save can run
     // without a real dialog.
     using SaveFileNameFunction = std::function<QString(QWidget *parent, const QString &filter,
@@ -38,6 +33,13 @@ public:
     void btnSaveClick();
     void btnCloseClick();
 
-    // The memo's lines as they stand.
+    // The memo's lines as they stand, and setting them, one paragraph per line.
     QStringList lines() const;
+    void setLines(const QStringList &lines);
+
+private:
+    QLabel *Label1;
+    QPlainTextEdit *Memo1;
+    QPushButton *btnSave;
+    QPushButton *btnClose;
 };

@@ -81,6 +81,36 @@ void TfrmWaitWind::hideWhenFinished()
         hide();
 }
 
+void TfrmWaitWind::start(const QString &caption, int maximum)
+{
+    setWindowTitle(caption);
+    pb->setMaximum(maximum);
+    pb->setValue(0);
+    show();
+    raise();
+}
+
+void TfrmWaitWind::step()
+{
+    if (isHidden())
+        show();
+    // Past the maximum the bar stays where it is.
+    if (pb->value() < pb->maximum())
+        pb->setValue(pb->value() + 1);
+    QCoreApplication::processEvents();
+}
+
+void TfrmWaitWind::done()
+{
+    hide();
+    pb->setValue(pb->maximum());
+    // A handler reacting to the hide may show it again; hide until it stays hidden.
+    for (int tries = 0; isVisible() && tries < 100; ++tries) {
+        hide();
+        QCoreApplication::processEvents();
+    }
+}
+
 namespace frmWaitU {
 
 void createProgressWindow()
@@ -90,35 +120,17 @@ void createProgressWindow()
 
 void ProgressStart(const QString &caption, int maximum)
 {
-    TfrmWaitWind *w = TfrmWaitWind::instance();
-    w->setWindowTitle(caption);
-    w->pb->setMaximum(maximum);
-    w->pb->setValue(0);
-    w->show();
-    w->raise();
+    TfrmWaitWind::instance()->start(caption, maximum);
 }
 
 void ProgressStep()
 {
-    TfrmWaitWind *w = TfrmWaitWind::instance();
-    if (w->isHidden())
-        w->show();
-    // Past the maximum the bar stays where it is.
-    if (w->pb->value() < w->pb->maximum())
-        w->pb->setValue(w->pb->value() + 1);
-    QCoreApplication::processEvents();
+    TfrmWaitWind::instance()->step();
 }
 
 void ProgressDone()
 {
-    TfrmWaitWind *w = TfrmWaitWind::instance();
-    w->hide();
-    w->pb->setValue(w->pb->maximum());
-    // A handler reacting to the hide may show it again; hide until it stays hidden.
-    for (int tries = 0; w->isVisible() && tries < 100; ++tries) {
-        w->hide();
-        QCoreApplication::processEvents();
-    }
+    TfrmWaitWind::instance()->done();
 }
 
 }

@@ -24,8 +24,10 @@ class TfrmWaitWind : public QWidget
 public:
     explicit TfrmWaitWind(QWidget *parent = nullptr);
 
-    QLabel *Label1;
-    QProgressBar *pb;
+    // What the functions above do to the one window.
+    void start(const QString &caption, int maximum);
+    void step();
+    void done();
 
     // The one window the functions above drive (made on first use); tests look at it.
     static TfrmWaitWind *instance();
@@ -38,4 +40,7 @@ private:
     void FormActivate();
     void hideWhenFinished();
     bool finished() const;
+
+    QLabel *Label1;
+    QProgressBar *pb;
 };

@@ -21,17 +21,6 @@ constexpr qint64 showDelayMs = 500;
 QPointer<TprogressForm> waitWindow;
 TprogressForm::Clock waitClock;
 
-// Takes the window out of sight and out of the unit at once; the object itself goes as soon as
-// control is back in an event loop, which is safe even when it is the window's own handler
-// that asks.
-void endWait(TprogressForm *form)
-{
-    form->Timer1->stop();
-    form->hide();
-    if (waitWindow == form)
-        waitWindow = nullptr;
-    form->deleteLater();
-}
 
 }
 
@@ -43,7 +32,7 @@ TprogressForm::TprogressForm(QWidget *mainWindow)
     , m_createdAt(now())
 {
     if (mainWindow)
-        connect(mainWindow, &QObject::destroyed, this, [this] { endWait(this); });
+        connect(mainWindow, &QObject::destroyed, this, [this] { endWait(); });
     setObjectName(QStringLiteral("progressForm"));
     DialogStyle::applyFont(this, 11);
     setFixedSize(314, 82);
@@ -90,6 +79,17 @@ TprogressForm::TprogressForm(QWidget *mainWindow)
     DialogStyle::centreOnScreen(this);
 }
 
+// The object itself goes as soon as control is back in an event loop, which is safe even when it
+// is the window's own handler that asks.
+void TprogressForm::endWait()
+{
+    Timer1->stop();
+    hide();
+    if (waitWindow == this)
+        waitWindow = nullptr;
+    deleteLater();
+}
+
 TprogressForm *TprogressForm::current()
 {
     return waitWindow;
@@ -126,7 +126,7 @@ void TprogressForm::advanceBar()
 void TprogressForm::stopWaiting()
 {
     QPointer<QWidget> mainWindow = m_mainWindow;
-    endWait(this);
+    endWait();
     QCoreApplication::processEvents();
     if (mainWindow)
         mainWindow->setEnabled(true);
@@ -154,7 +154,7 @@ void ShowWaitMessage(bool show, const QString &message, QWidget *mainWindow)
 {
     if (show) {
         if (waitWindow)
-            endWait(waitWindow);
+            waitWindow->endWait();
         waitWindow = new TprogressForm(mainWindow);
         QCoreApplication::processEvents();
         // A handler run by those events may have ended the wait already.
@@ -166,7 +166,7 @@ void ShowWaitMessage(bool show, const QString &message, QWidget *mainWindow)
             waitWindow->Label1->setText(message);
     } else {
         if (waitWindow)
-            endWait(waitWindow);
+            waitWindow->endWait();
         QCoreApplication::processEvents();
     }
 }

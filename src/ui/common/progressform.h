@@ -25,13 +25,6 @@ class TprogressForm : public QWidget
 public:
     explicit TprogressForm(QWidget *mainWindow);
 
-    QLabel *Image1;
-    QLabel *Label1;
-    QLabel *Label2;
-    QProgressBar *ProgressBar1;
-    QTimer *Timer1;
-    QAction *Action1;
-
     // The instance ShowWaitMessage made, or nothing.
     static TprogressForm *current();
 
@@ -48,9 +41,17 @@ private:
 
     void advanceBar();
     void stopWaiting();
+    // Takes the window out of sight and out of the unit at once.
+    void endWait();
 
     static qint64 now();
 
+    QLabel *Image1;
+    QLabel *Label1;
+    QLabel *Label2;
+    QProgressBar *ProgressBar1;
+    QTimer *Timer1;
+    QAction *Action1;
     QPointer<QWidget> m_mainWindow;
     qint64 m_createdAt;
 };
