@@ -165,6 +165,7 @@ private slots:
     void newFileThatCannotBeMadeShowsTheEngineText();
     void exportFolderThatCannotBeMadeIsReportedAndStartGoesOn();
     void pendingDictionaryEditsArePosted();
+    void newDatabaseOffersTheKnownQuestionTypes();
     void controllerWithoutConnectionWarns();
     void levelsOpenChildrenOfOneParent();
     void transactionKeepsOnlyWhatIsCommitted();
@@ -348,6 +349,7 @@ void TestStore::exportFolderThatCannotBeMadeIsReportedAndStartGoesOn()
 void TestStore::pendingDictionaryEditsArePosted()
 {
     TestFolder folder;
+    folder.makeDatabase();
     ScriptedPrompts prompts;
     {
         Workspace workspace(prompts, folder.path(), ExportSettingsStore(folder.file("settings.ini")));
@@ -371,6 +373,26 @@ void TestStore::pendingDictionaryEditsArePosted()
              QStringList{"Sum|Сумма"});
     QCOMPARE(TestFolder::rows(folder.databasePath(), "select vcType from questiontypes"), QStringList{"single"});
     QVERIFY(prompts.asked.isEmpty());
+}
+
+void TestStore::newDatabaseOffersTheKnownQuestionTypes()
+{
+    const QStringList known{"click-range|Диапазон значений", "enum|Выбор из списка",
+                            "enum-multiple|Множественный выбор из списка", "multiple|Несколько выборов",
+                            "single|Один выбор", "value|Значение", "value-bar[1..10]|Несколько значений от 1 до 10"};
+    TestFolder fresh, existing;
+    existing.makeDatabase();
+    TestFolder::exec(existing.databasePath(), "insert into questiontypes (vcType, vcDescr) values ('own', 'Свой')");
+    for (TestFolder *folder : {&fresh, &existing}) {
+        ScriptedPrompts prompts;
+        Workspace workspace(prompts, folder->path(), ExportSettingsStore(folder->file("settings.ini")));
+        QVERIFY(workspace.OpenOrCreateDatabase());
+        QVERIFY(prompts.asked.isEmpty());
+    }
+    QCOMPARE(TestFolder::rows(fresh.databasePath(), "select vcType, vcDescr from questiontypes order by vcType"), known);
+    // The author's own dictionary is theirs: nothing is added to it, even when it lacks them.
+    QCOMPARE(TestFolder::rows(existing.databasePath(), "select vcType, vcDescr from questiontypes"),
+             QStringList{"own|Свой"});
 }
 
 void TestStore::controllerWithoutConnectionWarns()

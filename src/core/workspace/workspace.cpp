@@ -1,6 +1,7 @@
 #include "core/workspace/workspace.h"
 
 #include "core/prompts/prompts.h"
+#include "core/questions/questiontypes.h"
 #include "core/editor/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/databaseerror.h"
@@ -49,7 +50,10 @@ bool Workspace::OpenOrCreateDatabase()
 {
     m_databaseOpened = true;
     try {
-        ContentDatabase::openOrCreate(m_databasePath);
+        // A new database offers the known question types at once; one that exists is the
+        // author's and is left as it is.
+        if (ContentDatabase::openOrCreate(m_databasePath) == ContentDatabase::Outcome::Created)
+            QuestionTypes::fillNewDictionary(ContentDatabase::connection());
         return true;
     } catch (const DatabaseError &e) {
         m_prompts.commandError(e.text());
