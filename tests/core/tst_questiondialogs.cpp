@@ -82,6 +82,7 @@ private slots:
     void questionOpeningAndResults();
     void genderSwitchKeepsBothEdits();
     void failingCommunityListLeavesNone();
+    void emptyTypeListSaysWhereToFillIt();
     void findQuestion_data();
     void findQuestion();
     void secondPickReplacesTheFirst();
@@ -244,6 +245,21 @@ void TestQuestionDialogs::failingCommunityListLeavesNone()
     Sql::run(ContentDatabase::connection(), QStringLiteral("drop table questiontypes"));
     QuestionDialog broken(ContentDatabase::connection(), 3);
     QVERIFY_THROWS_EXCEPTION(DatabaseError, broken.Open(QString(), QString(), QString()));
+}
+
+// With an empty dictionary the type list has nothing to offer: the dialog says where it is filled.
+void TestQuestionDialogs::emptyTypeListSaysWhereToFillIt()
+{
+    QuestionDialog filled(ContentDatabase::connection(), 3);
+    filled.Open(QStringLiteral("м"), QString(), QStringLiteral("enum"));
+    QCOMPARE(filled.TypesHint(), QString());
+
+    Sql::run(ContentDatabase::connection(), QStringLiteral("delete from questiontypes"));
+    QuestionDialog empty(ContentDatabase::connection(), 3);
+    empty.Open(QStringLiteral("м"), QString(), QStringLiteral("enum"));
+    QVERIFY(empty.TypeCaptions().isEmpty());
+    QVERIFY(empty.TypesHint().contains(QStringLiteral("«Типы вопросов»")));
+    QVERIFY(empty.TypesHint().contains(QStringLiteral("«Словари»")));
 }
 
 void TestQuestionDialogs::findQuestion_data()

@@ -84,6 +84,13 @@ void QuestionDialog::loadCommunities()
         m_communityIndex = 0;
 }
 
+QString QuestionDialog::TypesHint() const
+{
+    if (!m_typeCaptions.isEmpty())
+        return QString();
+    return QStringLiteral("Типов вопросов нет: заполните словарь «Типы вопросов» в разделе «Словари»");
+}
+
 void QuestionDialog::SetTypeIndex(int index)
 {
     m_typeIndex = index >= 0 && index < m_typeCaptions.size() ? index : -1;

@@ -32,6 +32,8 @@ public:
     const QStringList &TypeCaptions() const { return m_typeCaptions; }
     int TypeIndex() const { return m_typeIndex; }
     void SetTypeIndex(int index);
+    // Where the types come from, said when the dictionary has none; empty otherwise.
+    QString TypesHint() const;
 
     // "нет" first, then the identifiers in use, then any made here; -1 when none is selected.
     const QStringList &CommunityItems() const { return m_communityItems; }

@@ -64,6 +64,8 @@ void TfrmQuestionEditor::showDialog()
     for (const QString &caption : m_dialog->TypeCaptions())
         ui->cbType->addItem(typeIcon(caption), caption);
     ui->cbType->setCurrentIndex(m_dialog->TypeIndex());
+    ui->cbType->setPlaceholderText(m_dialog->TypesHint());
+    ui->cbType->setToolTip(m_dialog->TypesHint());
     showCommunities();
     GenderSwitch::show(m_dialog->Texts(), ui->rbMale, ui->rbFemale, ui->mText);
 }
