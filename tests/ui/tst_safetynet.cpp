@@ -17,7 +17,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTableView>
 #include <QToolBox>
 #include <QTreeView>
@@ -41,6 +43,7 @@ private slots:
     void typedGroupTitleIsStoredBeforeAToolbarCommand();
     void doubleClickOnAProblemFocusesItsItem_data();
     void doubleClickOnAProblemFocusesItsItem();
+    void importShowsWhatTheCheckFinds();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -330,6 +333,36 @@ void TestSafetyNet::doubleClickOnAProblemFocusesItsItem()
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Escape);
     QVERIFY(!panel->isVisible());
+}
+
+
+// A document may bring jumps to groups it lacks: once it is in, the author sees what the check
+// finds, without asking for it.
+void TestSafetyNet::importShowsWhatTheCheckFinds()
+{
+    const QString doc = m_folder->file("dangling.xml");
+    QFile file(doc);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<test>"
+               "<goalgroup name='m' caption='Сфера'><goal name='g' caption='Цель'/></goalgroup>"
+               "<group id='1'><question male='Выберите' type='single'>"
+               "<option id='q1o1' male='сфера' goto='1101' ifchecked='current_goal:m'/></question></group>"
+               "<group id='1101'><question type='single'>"
+               "<option id='q1o1' male='Цель' ifchecked='current_goal:g' goto='2000'/></question></group>"
+               "<group id='2000' male='Инструкция'><question male='Вопрос' type='single'>"
+               "<option id='q2o1' male='Дальше' goto='9999'/></question></group></test>");
+    file.close();
+
+    auto *panel = named<CheckPanel>("pnlCheck");
+    QVERIFY(!panel->isVisible());
+    m_prompts->openFiles << doc;
+    m_prompts->confirmations << true;
+    named<QAction>("btnImport")->trigger();
+    QCOMPARE(m_prompts->ofKind("error"), QStringList{});
+    QCOMPARE(named<QStatusBar>("StatusBar1")->currentMessage(), QStringLiteral("Проверка: ошибок 1, предупреждений 0"));
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->problems().rowCount(), 1);
+    QVERIFY(panel->problems().item(0).message.contains(QStringLiteral("9999")));
 }
 
 KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestSafetyNet)

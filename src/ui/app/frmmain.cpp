@@ -286,10 +286,13 @@ void TfrmMain::btnImportClick()
     const QString path = m_workspace.prompts().openFileName(QStringLiteral("Файлы XML|*.xml"));
     if (!path.isEmpty()) {
         m_dictionaries->releaseTables();
-        m_edge->runUnrecorded([&] { TestXmlImport::ImportTestXml(controller(), m_workspace.prompts(), path); });
+        bool imported = false;
+        m_edge->runUnrecorded([&] { imported = TestXmlImport::ImportTestXml(controller(), m_workspace.prompts(), path); });
         m_dictionaries->bindTables();
         if (ui->pnlFuncEditor->isVisible() || ui->pnlQuestionTypes->isVisible())
             m_edge->run([this] { m_dictionaries->reread(); });
+        if (imported)
+            m_safetyNet->checkAfterImport();
     }
     QCoreApplication::processEvents();
 }

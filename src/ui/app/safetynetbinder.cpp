@@ -6,6 +6,7 @@
 #include "ui/app/dictionarymode.h"
 #include "ui/check/checkpanel.h"
 
+#include "core/check/testcheck.h"
 #include "core/editor/tmotivationcontroller.h"
 #include "core/undo/undolog.h"
 #include "core/workspace/workspace.h"
@@ -80,6 +81,22 @@ void SafetyNetBinder::btnCheckClick()
     QList<CheckItem> problems;
     if (!m_edge.runUnrecorded([&] { problems = WorkspaceOperations::checkTest(m_workspace); }))
         return;
+    showPanel(std::move(problems));
+}
+
+void SafetyNetBinder::checkAfterImport()
+{
+    QList<CheckItem> problems;
+    if (!m_edge.runUnrecorded([&] { problems = WorkspaceOperations::checkTest(m_workspace); }))
+        return;
+    // Long enough to be read; then the status bar shows the group's code again.
+    ui.StatusBar1->showMessage(TestCheck::summary(problems), 15000);
+    if (!problems.isEmpty())
+        showPanel(std::move(problems));
+}
+
+void SafetyNetBinder::showPanel(QList<CheckItem> problems)
+{
     const bool opening = ui.pnlCheck->isHidden();
     ui.pnlCheck->showProblems(std::move(problems));
     if (opening) {

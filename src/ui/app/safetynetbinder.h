@@ -26,10 +26,14 @@ public:
     void historyCommand(bool redo);
     // "Проверка": the problems of the test in the panel under the page.
     void btnCheckClick();
+    // After a test came in whole: the check's summary in the status bar, and its panel when it
+    // found anything, since a document may bring jumps to groups it lacks.
+    void checkAfterImport();
     // Takes the author to the item of a problem.
     void gotoProblem(const CheckItem &problem);
 
 private:
+    void showPanel(QList<CheckItem> problems);
     void updateHistoryActions();
 
     Ui::TfrmMain &ui;
