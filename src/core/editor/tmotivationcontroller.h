@@ -32,7 +32,9 @@ class Prompts;
 // subject has its own collaborator built on the shared connection (the scheme, questions,
 // scales, interpretations, comparisons, communities); the operations here are short forwards
 // to them, so a window or the import needs only this one object. Writers announce their changes
-// through the notifier, and the scheme tree and the org chart follow it.
+// through the notifier, and every view's model follows it: the scheme tree, the org chart, the
+// question tree, the comparison tree and the grids of scales and interpretations. Each command
+// names its step of the history ("удаление группы «…»").
 class TMotivationController
 {
 public:
