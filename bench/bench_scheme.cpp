@@ -3,7 +3,9 @@
 // ratio time(2n)/time(n) stays near 2.
 //
 // Then the safety net: one undo (and the redo after it) of deleting a motivation with 2,500
-// groups under it, run as the editor runs them, and the whole check over fixture "L".
+// groups under it, run as the editor runs them, and the whole check over fixture "L"; and undo
+// and redo of one rename in a test of 50 groups and in one of 5,000, with the views loaded: the
+// views follow the one row the step changed, so the ratio of the two stays near 1.
 #include "fixturegenerator.h"
 
 #include "core/editor/tmotivationcontroller.h"
@@ -93,6 +95,44 @@ HistoryTiming measureUndo()
     return timing;
 }
 
+struct RenameTiming
+{
+    qint64 undo = std::numeric_limits<qint64>::max();
+    qint64 redo = std::numeric_limits<qint64>::max();
+};
+
+// Best of many rounds of undoing and redoing the rename of one group, the scheme tree and the
+// chart loaded as the editor shows them.
+RenameTiming measureRenameUndo(const FixtureSize &size, int rounds)
+{
+    QTemporaryDir dir;
+    ContentDatabase::openOrCreate(dir.filePath(QStringLiteral("database.abs")));
+    FixtureGenerator::fill(ContentDatabase::connection(), size);
+    RenameTiming best;
+    {
+        ConsolePrompts prompts(true, nullptr);
+        TMotivationController controller(ContentDatabase::connection(), prompts);
+        controller.undoLog().install();
+        controller.LoadSchemeTree();
+        controller.RebuildChart();
+        const QModelIndex group = controller.schemeTree().findFirst(SchemeNodeData::Group, 1);
+        controller.focusNode(group);
+        runCommand(prompts, &controller.undoLog(),
+                   [&] { controller.UpdateNodeText(SchemeNodeData::Group, 1, QStringLiteral("Переименована")); });
+        for (int i = 0; i < rounds; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            runCommand(prompts, [&] { controller.Undo(); });
+            best.undo = std::min(best.undo, timer.nsecsElapsed());
+            timer.restart();
+            runCommand(prompts, [&] { controller.Redo(); });
+            best.redo = std::min(best.redo, timer.nsecsElapsed());
+        }
+    }
+    ContentDatabase::close();
+    return best;
+}
+
 // Fixture "L": 50 motivations × 4 targets × 25 groups × 10 rows × 5 answers.
 qint64 measureCheck(int rounds, qsizetype &problems)
 {
@@ -136,5 +176,13 @@ int main(int argc, char *argv[])
     qsizetype problems = 0;
     const qint64 check = measureCheck(5, problems);
     out << "check fixture L   " << ms(check) << " ms (" << problems << " problems)\n";
+
+    // 50 groups: one motivation of 2 targets × 25 groups; 5,000 groups: fixture "L".
+    const RenameTiming few = measureRenameUndo({1, 2, 25, 10, 5}, 30);
+    const RenameTiming many = measureRenameUndo({50, 4, 25, 10, 5}, 30);
+    auto fine = [](qint64 ns) { return QString::number(ns / 1e6, 'f', 3); };
+    out << "undo rename       50 groups: undo " << fine(few.undo) << " ms, redo " << fine(few.redo)
+        << " ms; 5000 groups: undo " << fine(many.undo) << " ms, redo " << fine(many.redo) << " ms\n";
+    out << "ratio undo " << QString::number(double(many.undo) / few.undo, 'f', 2) << " (goal <= 2)\n";
     return 0;
 }

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlQueryModel>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -84,10 +83,7 @@ void measure(TMotivationController &controller, int targetKey, int rounds, Timin
         controller.LoadInterpretations(1);
         timer.restart();
         controller.LoadInterpretations(targetKey);
-        // The grid shows every row once it is scrolled through: all are read, as the tree reads all.
-        auto &rows = const_cast<QSqlQueryModel &>(controller.interpretations());
-        while (rows.canFetchMore())
-            rows.fetchMore();
+        // The grid's rows are all read by the load, as the tree reads all.
         best.interpretations = std::min(best.interpretations, timer.nsecsElapsed());
     }
     const QAbstractItemModel &tree = controller.comparisonTree();

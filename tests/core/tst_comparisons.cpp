@@ -467,8 +467,11 @@ private slots:
         const RInterpretationData item = t.tree().item(node);
         QCOMPARE(item.NodeType, kind);
         QCOMPARE(item.Name, QString("new"));
-        QCOMPARE(item.MarkScale, QString("newscale"));
-        QCOMPARE(item.Func, QString("newfunc"));
+        // The node holds what a load of the target gives an item of its kind.
+        if (kind == 6)
+            QCOMPARE(item.MarkScale, QString("newscale"));
+        else
+            QCOMPARE(item.Func, QString("newfunc"));
         QCOMPARE(item.Text, QString("text of new"));
         QVERIFY(node.data().toString().contains(kind == 6 ? "Шкала: newscale" : "Функция: newfunc"));
     }

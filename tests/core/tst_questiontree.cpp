@@ -462,7 +462,8 @@ void TestQuestionTree::commandsDispatchOnFocusedRow()
     const RQuestionTreeRow parent = tree().row(newRow.parent());
     QCOMPARE(newRow.parent().isValid() ? QString("%1:%2").arg(parent.RowKind).arg(parent.RowID) : QString("top"),
              after.first());
-    QCOMPARE(newRow.row(), tree().rowCount(newRow.parent()) - 1);
+    // It stands where a load of the group puts it: the tree is the database.
+    QCOMPARE(dump(tree()), stored(100));
     if (opened.startsWith("question"))
         QCOMPARE(tree().row(newRow).QuestionType, QString("enum-multiple"));
 }
@@ -878,7 +879,7 @@ void TestQuestionTree::addsListWithShortCaption()
              QString("100|1|NULL|Sixteen letters!|NULL|NULL"));
     QCOMPARE(schemeDump(*m_c, 100).last(), QString("%1:Sixteen letters...:0").arg(key));
     QCOMPARE(m_c->focusedRow(), row(12, key));
-    QCOMPARE(m_c->focusedRow().row(), tree().rowCount() - 1);
+    QCOMPARE(dump(tree()), stored(100));
 }
 
 void TestQuestionTree::addsAnswersLast()

@@ -16,6 +16,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSet>
+#include <QSignalSpy>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -76,7 +79,7 @@ QStringList chartLines(const ChartModel &model, const QModelIndex &parent = {})
     return out;
 }
 
-QStringList gridLines(const QString &name, const QSqlQueryModel &model)
+QStringList gridLines(const QString &name, const RecordTableModel &model)
 {
     QStringList out;
     for (int r = 0; r < model.rowCount(); ++r) {
@@ -117,6 +120,56 @@ QStringList questionLines(const QuestionTreeModel &model, const QModelIndex &par
                          .join(QLatin1Char('|'));
         out << questionLines(model, i, depth + 1);
     }
+    return out;
+}
+
+
+// Every row of a grid, cell by cell.
+QStringList tableLines(const QString &name, const QAbstractItemModel &model)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList values;
+        for (int c = 0; c < model.columnCount(); ++c)
+            values << model.index(r, c).data().toString();
+        out << name + QLatin1Char(' ') + values.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// What identifies a row of a view, whatever its place: the scheme's kind and key, a question
+// tree row's kind and key, a comparison's key, a grid row's first column (its key).
+QString identityOf(const QModelIndex &index)
+{
+    const QAbstractItemModel *model = index.model();
+    if (auto tree = qobject_cast<const SchemeTreeModel *>(model))
+        return QStringLiteral("%1:%2").arg(tree->nodeData(index).Kind).arg(tree->nodeData(index).ID);
+    if (qobject_cast<const ChartModel *>(model))
+        return QStringLiteral("%1:%2").arg(index.data(ChartModel::KindRole).toInt()).arg(index.data(ChartModel::KeyRole).toInt());
+    if (auto tree = qobject_cast<const QuestionTreeModel *>(model))
+        return QStringLiteral("%1:%2").arg(tree->row(index).RowKind).arg(tree->row(index).RowID);
+    if (auto tree = qobject_cast<const ComparisonTreeModel *>(model))
+        return QString::number(tree->item(index).ComparsionID);
+    return index.siblingAtColumn(0).data().toString();
+}
+
+// Every row of a model, depth first, as persistent indexes.
+QList<QPersistentModelIndex> everyRow(const QAbstractItemModel &model, const QModelIndex &parent = {})
+{
+    QList<QPersistentModelIndex> out;
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        const QModelIndex i = model.index(r, 0, parent);
+        out << QPersistentModelIndex(i);
+        out << everyRow(model, i);
+    }
+    return out;
+}
+
+QSet<QString> identities(const QAbstractItemModel &model)
+{
+    QSet<QString> out;
+    for (const QPersistentModelIndex &i : everyRow(model))
+        out << identityOf(i);
     return out;
 }
 
@@ -468,6 +521,10 @@ private slots:
     void failedCommandWithoutTransactionIsOneStep();
     void undoPutsTheFocusBack();
     void importForgetsTheHistoryAndRecordingGoesOn();
+    void followedViewsEqualAFreshLoad();
+    void undoAndRedoKeepTheViewsInPlace_data();
+    void undoAndRedoKeepTheViewsInPlace();
+    void commandsNameTheirSteps();
 };
 
 void TestUndoCommands::undoAndRedoGiveBackContentAndViews_data()
@@ -775,6 +832,167 @@ void TestUndoCommands::importForgetsTheHistoryAndRecordingGoesOn()
     QVERIFY(!e.history().canUndo());
     e.c().Redo();
     QCOMPARE(e.content(), edited);
+}
+
+
+// After a series of commands, undos and redos, every followed view shows what a view loaded
+// afresh from the database shows.
+void TestUndoCommands::followedViewsEqualAFreshLoad()
+{
+    Editor e;
+    e.show(SchemeNodeData::Target, 10, TMotivationController::TargetTab::Comparisons);
+    e.show(SchemeNodeData::Target, 10, TMotivationController::TargetTab::Interpretations);
+    DictionaryTable functions(QStringLiteral("functions"), e.db(), e.prompts(), &e.history());
+    QVERIFY(functions.select());
+    functions.follow(e.c().notifier());
+    QAbstractItemModelTester functionsTester(&functions);
+
+    const QStringList names = {QStringLiteral("comparison condition edited in its dialog"),
+                               QStringLiteral("interpretation edited in its dialog"),
+                               QStringLiteral("scale edited in its dialog"),
+                               QStringLiteral("dictionary row edited in its grid"),
+                               QStringLiteral("add group"),
+                               QStringLiteral("move question"),
+                               QStringLiteral("answer edited in its dialog"),
+                               QStringLiteral("question edited in its dialog, with a community"),
+                               QStringLiteral("rename group")};
+    for (const QString &name : names) {
+        const CommandCase &command = commandCases().value(name);
+        command.prepare(e);
+        command.run(e);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    for (int i = 0; i < 7; ++i)
+        e.c().Undo();
+    e.c().Redo();
+    e.c().Redo();
+    e.c().Undo();
+    e.c().Redo();
+    e.c().Redo();
+    QCOMPARE(e.prompts().ofKind(QStringLiteral("error")), QStringList());
+
+    ScriptedPrompts prompts;
+    TMotivationController fresh(e.db(), prompts);
+    fresh.LoadSchemeTree();
+    fresh.RebuildChart();
+    fresh.ReloadScales();
+    fresh.LoadInterpretations(10);
+    fresh.LoadComparisonTree(10);
+    QCOMPARE(schemeLines(e.c().schemeTree()), schemeLines(fresh.schemeTree()));
+    QCOMPARE(chartLines(e.c().chart()), chartLines(fresh.chart()));
+    QCOMPARE(tableLines(QStringLiteral("scale"), e.c().scales()), tableLines(QStringLiteral("scale"), fresh.scales()));
+    QCOMPARE(tableLines(QStringLiteral("interpretation"), e.c().interpretations()),
+             tableLines(QStringLiteral("interpretation"), fresh.interpretations()));
+    QCOMPARE(comparisonLines(e.c().comparisonTree()), comparisonLines(fresh.comparisonTree()));
+    QVERIFY(e.c().LoadedGroupID() != -1);
+    fresh.LoadGroupQuestions(fresh.schemeTree().findFirst(SchemeNodeData::Group, e.c().LoadedGroupID()));
+    QCOMPARE(questionLines(e.c().questionTree()), questionLines(fresh.questionTree()));
+    DictionaryTable freshFunctions(QStringLiteral("functions"), e.db(), prompts);
+    QVERIFY(freshFunctions.select());
+    QCOMPARE(tableLines(QStringLiteral("function"), functions), tableLines(QStringLiteral("function"), freshFunctions));
+}
+
+void TestUndoCommands::undoAndRedoKeepTheViewsInPlace_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char *name : {"add group", "rename group", "motivation properties", "move question",
+                             "answer edited in its dialog", "question edited in its dialog, with a community",
+                             "scale edited in its dialog", "interpretation edited in its dialog",
+                             "comparison condition edited in its dialog", "dictionary row edited in its grid"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// A small edit taken back and made again resets no view: every row that is still there keeps its
+// persistent index (so the selection and a view's scroll position stay), the expanded branches
+// stay expanded, and the rows that went are gone from the view.
+void TestUndoCommands::undoAndRedoKeepTheViewsInPlace()
+{
+    QFETCH(QString, command);
+    Editor e;
+    e.show(SchemeNodeData::Target, 10, TMotivationController::TargetTab::Comparisons);
+    e.show(SchemeNodeData::Target, 10, TMotivationController::TargetTab::Interpretations);
+    const CommandCase &run = commandCases().value(command);
+    run.prepare(e);
+    run.run(e);
+    if (QTest::currentTestFailed())
+        return;
+    // The group page stays on group 100 whatever the command focused.
+    e.c().LoadGroupQuestions(e.node(SchemeNodeData::Group, 100));
+    QCOMPARE(e.c().LoadedGroupID(), 100);
+
+    const QList<QAbstractItemModel *> models = {&e.c().schemeTree(), &e.c().chart(), &e.c().questionTree(),
+                                                &e.c().comparisonTree(), &e.c().scales(), &e.c().interpretations()};
+    for (const QPersistentModelIndex &node : everyRow(e.c().schemeTree()))
+        e.c().schemeTree().setExpanded(node, true);
+    for (const QPersistentModelIndex &node : everyRow(e.c().chart()))
+        e.c().chart().setExpanded(node, true);
+    struct Row
+    {
+        const QAbstractItemModel *model;
+        QPersistentModelIndex index;
+        QString identity;
+    };
+    QList<QSignalSpy *> resets;
+    QList<Row> rows;
+    for (QAbstractItemModel *model : models) {
+        QVERIFY(model->rowCount() > 0);
+        resets << new QSignalSpy(model, &QAbstractItemModel::modelAboutToBeReset);
+        for (const QPersistentModelIndex &row : everyRow(*model))
+            rows << Row{model, row, identityOf(row)};
+    }
+    const auto cleanup = qScopeGuard([&] { qDeleteAll(resets); });
+
+    for (int round = 0; round < 2; ++round) {
+        e.c().Undo();
+        e.c().Redo();
+    }
+    e.c().Undo();
+    QCOMPARE(e.prompts().ofKind(QStringLiteral("error")), QStringList());
+    for (qsizetype i = 0; i < models.size(); ++i)
+        QVERIFY2(resets.at(i)->isEmpty(), models.at(i)->metaObject()->className());
+    for (const auto &[model, index, identity] : std::as_const(rows)) {
+        if (!index.isValid()) {
+            // Only a row the step made may have gone, and then it is gone from the view.
+            QVERIFY2(!identities(*model).contains(identity), qPrintable(identity));
+            QCOMPARE(command, QStringLiteral("add group"));
+            continue;
+        }
+        QCOMPARE(identityOf(index), identity);
+        const QVariant expanded = index.data(SchemeTreeModel::ExpandedRole);
+        if (index.model() == &e.c().schemeTree())
+            QVERIFY2(expanded.toBool(), qPrintable(identity));
+        if (index.model() == &e.c().chart())
+            QVERIFY2(e.c().chart().isExpanded(index), qPrintable(identity));
+    }
+}
+
+// Each command names its step; the names are what the window's tooltips show.
+void TestUndoCommands::commandsNameTheirSteps()
+{
+    Editor e;
+    const QList<QPair<QString, QString>> cases = {
+        {QStringLiteral("add group"), QStringLiteral("добавление группы «Новая группа»")},
+        {QStringLiteral("rename group"), QStringLiteral("переименование «G100»")},
+        {QStringLiteral("answer edited in its dialog"), QStringLiteral("изменение ответа «second»")},
+        {QStringLiteral("delete motivation with everything under it"), QStringLiteral("удаление мотивации «M1»")},
+    };
+    QStringList labels;
+    for (const auto &[name, label] : cases) {
+        const CommandCase &command = commandCases().value(name);
+        command.prepare(e);
+        command.run(e);
+        if (QTest::currentTestFailed())
+            return;
+        labels << e.history().undoLabel();
+    }
+    QStringList expected;
+    for (const auto &c : cases)
+        expected << c.second;
+    QCOMPARE(labels, expected);
+    e.c().Undo();
+    QCOMPARE(e.history().redoLabel(), expected.last());
+    QCOMPARE(e.history().undoLabel(), expected.at(2));
 }
 
 QTEST_GUILESS_MAIN(TestUndoCommands)

@@ -8,6 +8,9 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 qint64 logRows(const QSqlDatabase &db)
@@ -398,6 +401,122 @@ private slots:
         QVERIFY(log.isRecording());
         command(log, m_db, QStringLiteral("update scales set vcScaleName = 'S'"));
         QVERIFY(log.canUndo());
+    }
+
+    // What a replay tells the views: every row it touched once, inserted, changed or removed as
+    // seen from before the run, each with its holder; rows a step made and took away itself are
+    // nothing to tell.
+    void undoAndRedoTellTheRowsTheyChanged()
+    {
+        UndoLog log(m_db);
+        log.install();
+        command(log, m_db, QStringLiteral(
+            "insert into answers (iAnswerID, iQuestionID, vcMale) values (900, 2, 'новый');"
+            "update answers set vcMale = 'другой' where iAnswerID = 1;"
+            "update answers set vcFemale = 'и ещё' where iAnswerID = 1;"
+            "delete from answers where iAnswerID = 4;"
+            "insert into groups (iGroupID, iTargetID) values (700, 1); delete from groups where iGroupID = 700"));
+        const int questionOfFour = 2;  // 3 answers per question, keys in order
+
+        const auto sorted = [](ContentChanges changes) {
+            std::sort(changes.begin(), changes.end(), [](const ContentChange &a, const ContentChange &b) {
+                return std::tie(a.table, a.key) < std::tie(b.table, b.key);
+            });
+            return changes;
+        };
+        QVERIFY(log.undo());
+        QVERIFY(log.lastChanges().has_value());
+        QCOMPARE(sorted(*log.lastChanges()),
+                 (ContentChanges{{ContentChange::Changed, QStringLiteral("answers"), 1, 1},
+                                 {ContentChange::Inserted, QStringLiteral("answers"), 4, questionOfFour},
+                                 {ContentChange::Removed, QStringLiteral("answers"), 900, 2}}));
+        QVERIFY(log.redo());
+        QCOMPARE(sorted(*log.lastChanges()),
+                 (ContentChanges{{ContentChange::Changed, QStringLiteral("answers"), 1, 1},
+                                 {ContentChange::Removed, QStringLiteral("answers"), 4, questionOfFour},
+                                 {ContentChange::Inserted, QStringLiteral("answers"), 900, 2}}));
+
+        // A step too wide to tell row by row says so.
+        command(log, m_db, DeleteMotivation.arg(1));
+        QVERIFY(log.undo());
+        QCOMPARE(log.lastChanges().has_value(), 2 * 3 * 4 * 3 + 2 * 3 * 4 + 2 * 3 + 2 + 1 <= UndoLog::changeLimit);
+        if (log.lastChanges()) {
+            const ContentChanges changes = *log.lastChanges();
+            QVERIFY(changes.contains(ContentChange{ContentChange::Inserted, QStringLiteral("motivations"), 1, 0}));
+            QVERIFY(changes.contains(ContentChange{ContentChange::Inserted, QStringLiteral("targets"), 1, 1}));
+        }
+    }
+
+    // The label of a step is the first one given while it is open, as the window's edge opens the
+    // step and the command inside names it; undo and redo carry it between the two lists.
+    void stepsCarryTheirLabels()
+    {
+        UndoLog log(m_db);
+        log.install();
+        QCOMPARE(log.undoLabel(), QString());
+        {
+            UndoLog::Step edge(log);
+            UndoLog::Step named(log, QStringLiteral("переименование «Цель 0»"));
+            UndoLog::Step inner(log, QStringLiteral("не это"));
+            Sql::run(m_db, QStringLiteral("update targets set vcTargetName = 'T' where iTargetID = 1"));
+        }
+        {
+            UndoLog::Step named(log, QStringLiteral("удаление группы «G1_0_0»"));
+            Sql::run(m_db, QStringLiteral("delete from groups where iGroupID = 1"));
+        }
+        {
+            // Nothing written: no step, and its label goes with it.
+            UndoLog::Step named(log, QStringLiteral("ничего"));
+        }
+        QCOMPARE(log.undoLabel(), QStringLiteral("удаление группы «G1_0_0»"));
+        QCOMPARE(log.redoLabel(), QString());
+        log.undo();
+        QCOMPARE(log.undoLabel(), QStringLiteral("переименование «Цель 0»"));
+        QCOMPARE(log.redoLabel(), QStringLiteral("удаление группы «G1_0_0»"));
+        log.undo();
+        QCOMPARE(log.undoLabel(), QString());
+        QCOMPARE(log.redoLabel(), QStringLiteral("переименование «Цель 0»"));
+        log.redo();
+        QCOMPARE(log.undoLabel(), QStringLiteral("переименование «Цель 0»"));
+        // Changes outside any step are undone first, and have no name.
+        Sql::run(m_db, QStringLiteral("update scales set vcScaleName = 'S'"));
+        QCOMPARE(log.undoLabel(), QString());
+        QCOMPARE(log.redoLabel(), QString());
+    }
+
+    // A column added after the triggers were made (a migration of an open file): the next install
+    // makes the table's triggers again, so the new column comes back too.
+    void installRemakesTriggersThatNoLongerFit()
+    {
+        UndoLog log(m_db);
+        log.install();
+        Sql::run(m_db, QStringLiteral("alter table functions add column vcFunctionExtra TEXT"));
+        log.install();
+        const QStringList before = contentDump(m_db);
+        command(log, m_db, QStringLiteral("update functions set vcFunctionExtra = 'новое' where iFunctionID = 1"));
+        QVERIFY(log.canUndo());
+        log.undo();
+        QCOMPARE(contentDump(m_db), before);
+        // Triggers that fit are left as they are: nothing is made twice.
+        const QVariant made = Sql::scalar(m_db, QStringLiteral("select count(*) from sqlite_temp_master where type = 'trigger'"));
+        log.install();
+        QCOMPARE(Sql::scalar(m_db, QStringLiteral("select count(*) from sqlite_temp_master where type = 'trigger'")), made);
+    }
+
+    // Recording that cannot come back is said, not swallowed.
+    void recordingThatCannotComeBackIsSaid()
+    {
+        UndoLog log(m_db);
+        log.install();
+        QStringList said;
+        log.setOnRecordingLost([&said](const QString &text) { said << text; });
+        {
+            UndoLog::Suspend suspend(log);
+            Sql::run(m_db, QStringLiteral("drop table questiontypes"));
+        }
+        QCOMPARE(said.size(), 1);
+        QVERIFY(said.first().contains(QStringLiteral("questiontypes")));
+        QVERIFY(!log.isRecording());
     }
 
     void clearForgetsHistory()

@@ -1,12 +1,15 @@
 #include "core/editor/dictionarytable.h"
 
 #include "core/prompts/prompts.h"
+#include "core/scheme/schemenotifier.h"
 #include "core/store/databaseerror.h"
 #include "core/undo/undolog.h"
 
 #include <QItemSelectionModel>
 #include <QScopedValueRollback>
 #include <QSqlError>
+#include <QSqlIndex>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 DictionaryTable::DictionaryTable(const QString &table, const QSqlDatabase &db, Prompts &prompts, UndoLog *history,
@@ -140,15 +143,71 @@ bool DictionaryTable::asStep(Write &&write)
 
 bool DictionaryTable::insertRowIntoTable(const QSqlRecord &values)
 {
-    return asStep([&] { return QSqlTableModel::insertRowIntoTable(values); });
+    const bool stored = asStep([&] { return QSqlTableModel::insertRowIntoTable(values); });
+    if (stored)
+        announce(ContentChange::Inserted, query().lastInsertId());
+    return stored;
 }
 
 bool DictionaryTable::updateRowInTable(int row, const QSqlRecord &values)
 {
-    return asStep([&] { return QSqlTableModel::updateRowInTable(row, values); });
+    const QVariant key = primaryValues(row).value(0);
+    const bool stored = asStep([&] { return QSqlTableModel::updateRowInTable(row, values); });
+    if (stored)
+        announce(ContentChange::Changed, key);
+    return stored;
 }
 
 bool DictionaryTable::deleteRowFromTable(int row)
 {
-    return asStep([&] { return QSqlTableModel::deleteRowFromTable(row); });
+    const QVariant key = primaryValues(row).value(0);
+    const bool stored = asStep([&] { return QSqlTableModel::deleteRowFromTable(row); });
+    if (stored)
+        announce(ContentChange::Removed, key);
+    return stored;
+}
+
+void DictionaryTable::follow(SchemeNotifier &notifier)
+{
+    m_notifier = &notifier;
+    connect(&notifier, &SchemeNotifier::contentChanged, this, &DictionaryTable::followChanges);
+    connect(&notifier, &SchemeNotifier::reset, this, [this] { select(); });
+}
+
+void DictionaryTable::announce(int kind, const QVariant &key)
+{
+    if (!m_notifier || !key.isValid())
+        return;
+    const QScopedValueRollback<bool> announcing(m_announcing, true);
+    m_notifier->announce(ContentChange::Kind(kind), tableName(), key.toInt());
+}
+
+int DictionaryTable::rowOfKey(const QVariant &key) const
+{
+    const int column = record().indexOf(primaryKey().fieldName(0));
+    for (int row = 0; row < rowCount(); ++row) {
+        if (index(row, column).data() == key)
+            return row;
+    }
+    return -1;
+}
+
+void DictionaryTable::followChanges(const QList<ContentChange> &changes)
+{
+    if (m_announcing)
+        return;
+    QList<int> rows;
+    for (const ContentChange &change : changes) {
+        if (change.table != tableName())
+            continue;
+        const int row = change.kind == ContentChange::Changed ? rowOfKey(change.key) : -1;
+        if (row < 0) {
+            // A row came or went: the grid's rows are the table's again.
+            select();
+            return;
+        }
+        rows << row;
+    }
+    for (int row : std::as_const(rows))
+        selectRow(row);
 }

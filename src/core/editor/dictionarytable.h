@@ -6,7 +6,9 @@
 class QItemSelectionModel;
 
 class Prompts;
+class SchemeNotifier;
 class UndoLog;
+struct ContentChange;
 
 // One dictionary table edited in place in a grid, a row at a time: an edited row is stored when
 // the cursor leaves it. The cursor is the table's own (the grid shows it). On top of that the
@@ -18,6 +20,9 @@ class UndoLog;
 // - "Удалить" on the toolbar deletes at once; a deleting key asks "Удалить запись?" first;
 // - a new row is taken back rather than deleted, and an untouched one without a question.
 // Each row the table writes, adds or deletes is one step of the edit history, when it has one.
+// Once it follows the notifier it announces the rows it writes, and follows the rows of its table
+// that others write (an undo): a changed row is read again in place, rows that came or went make
+// it read the table again.
 class DictionaryTable : public QSqlTableModel
 {
     Q_OBJECT
@@ -55,6 +60,8 @@ public:
     bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
     void revertRow(int row) override;
 
+    void follow(SchemeNotifier &notifier);
+
 protected:
     bool insertRowIntoTable(const QSqlRecord &values) override;
     bool updateRowInTable(int row, const QSqlRecord &values) override;
@@ -63,6 +70,9 @@ protected:
 private:
     // Runs one row's statement as a step of the history.
     template <typename Write> bool asStep(Write &&write);
+    void announce(int kind, const QVariant &key);
+    void followChanges(const QList<ContentChange> &changes);
+    int rowOfKey(const QVariant &key) const;
 
     Prompts &m_prompts;
     UndoLog *m_history;
@@ -70,4 +80,7 @@ private:
     QPersistentModelIndex m_newRow;
     // A new row being taken back moves the cursor off it, which would store it on the way out.
     bool m_reverting = false;
+    SchemeNotifier *m_notifier = nullptr;
+    // Its own announcements are nothing to follow.
+    bool m_announcing = false;
 };

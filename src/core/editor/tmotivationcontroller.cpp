@@ -19,6 +19,23 @@ QString deleteQuestion(const SchemeNodeData &node)
     return QStringLiteral("Вы уверены, что хотите удалить элемент?");
 }
 
+// The name of a kind in a step's label: "удаление группы «…»".
+QString kindName(int kind)
+{
+    switch (kind) {
+    case SchemeNodeData::Motivation: return QStringLiteral("мотивации");
+    case SchemeNodeData::Target: return QStringLiteral("цели");
+    case SchemeNodeData::Group: return QStringLiteral("группы");
+    case SchemeNodeData::Question: return QStringLiteral("вопроса");
+    }
+    return QStringLiteral("узла");
+}
+
+QString quoted(const QString &caption)
+{
+    return QStringLiteral("«") + NodeIdentity::ShortenCaption(caption) + QStringLiteral("»");
+}
+
 }
 
 TMotivationController::TMotivationController(const QSqlDatabase &database, Prompts &prompts)
@@ -26,8 +43,8 @@ TMotivationController::TMotivationController(const QSqlDatabase &database, Promp
       m_prompts(prompts),
       m_scheme(m_database, m_notifier),
       m_questions(m_database),
-      m_scales(m_database),
-      m_interpretations(m_database),
+      m_scales(m_database, m_notifier),
+      m_interpretations(m_database, m_notifier),
       m_comparisons(m_database),
       m_groupCommunities(m_database),
       m_questionEditor(m_database, m_questions, m_schemeTree, m_schemeSelection, m_notifier, [this] { RebuildChart(); })
@@ -40,6 +57,9 @@ TMotivationController::TMotivationController(const QSqlDatabase &database, Promp
     // A file that is not a usable database fails here rather than at the first command.
     hasMotivations();
     m_undo.setContext([this] { return QVariant::fromValue(editFocus()); });
+    m_undo.setOnRecordingLost([this](const QString &text) {
+        m_prompts.warning(QStringLiteral("Внимание"), QStringLiteral("Отмена изменений недоступна: ") + text);
+    });
     m_schemeTree.follow(m_notifier);
     m_chart.follow(m_notifier);
     QObject::connect(&m_notifier, &SchemeNotifier::reset, &m_notifier, [this] { reloadScheme(); });
@@ -125,6 +145,7 @@ void TMotivationController::AddSchemeNode(bool nested)
         parentKey = m_schemeTree.nodeData(focused.parent()).ID;
     }
     // The tree follows the insert; the new node is the last of its kind and key.
+    const auto named = step(QStringLiteral("добавление ") + kindName(kind) + QLatin1Char(' ') + quoted(text));
     const int key = InsertContentRow(kind, text, QString(), parentKey);
     focusNode(m_schemeTree.findFirst(kind, key));
     RebuildChart();
@@ -140,6 +161,7 @@ void TMotivationController::RenameGroupNode()
                                              QStringLiteral("Введите название узла"), node.Caption);
     if (!entered || entered->trimmed().isEmpty())
         return;
+    const auto named = step(QStringLiteral("переименование ") + quoted(node.Caption));
     UpdateNodeText(SchemeNodeData::Group, node.ID, *entered);
     RebuildChart();
 }
@@ -154,6 +176,7 @@ void TMotivationController::DeleteSchemeNode()
         return;
     {
         BusyCursor busy(m_prompts);
+        const auto named = step(QStringLiteral("удаление ") + kindName(node.Kind) + QLatin1Char(' ') + quoted(node.Caption));
         m_scheme.deleteNode(node.Kind, node.ID);
     }
     RebuildChart();
@@ -161,11 +184,13 @@ void TMotivationController::DeleteSchemeNode()
 
 void TMotivationController::EditMotivationProperties(int key, const PropertiesEditor &editor)
 {
+    const auto named = step(QStringLiteral("свойства мотивации"));
     MotivationPropertiesFlow::EditMotivationProperties(m_database, m_scheme, key, editor);
 }
 
 void TMotivationController::EditTargetProperties(int key, const PropertiesEditor &editor)
 {
+    const auto named = step(QStringLiteral("свойства цели"));
     MotivationPropertiesFlow::EditTargetProperties(m_database, m_scheme, key, editor);
 }
 
@@ -209,6 +234,7 @@ void TMotivationController::saveGroupPage(const QString &title, const QString &i
     // focus the tree may already have moved on to another node.
     if (m_currentGroupID <= 0 || !m_schemeTree.findFirst(SchemeNodeData::Group, m_currentGroupID).isValid())
         return;
+    const auto named = step(QStringLiteral("изменение группы ") + quoted(title));
     GroupPage::save(m_database, m_currentGroupID, title, instruction, canExit);
     m_scheme.announceChanged(SchemeNodeData::Group, m_currentGroupID);
 }
@@ -284,6 +310,7 @@ void TMotivationController::DeleteList(int key)
 
 void TMotivationController::MoveQuestionItem(bool up)
 {
+    const auto named = step(QStringLiteral("перемещение ") + questionRowName(focusedRow()));
     m_questionEditor.MoveQuestionItem(up);
 }
 
@@ -334,31 +361,37 @@ QString TMotivationController::FullScaleName(int scaleKey)
 
 void TMotivationController::AddQuestionCommand(const QuestionDialogs &dialogs)
 {
+    const auto named = step(QStringLiteral("добавление вопроса"));
     m_questionCommands.AddQuestionCommand(dialogs);
 }
 
 void TMotivationController::AddQuestionWithoutTypeCommand(const QuestionDialogs &dialogs)
 {
+    const auto named = step(QStringLiteral("добавление вопроса"));
     m_questionCommands.AddQuestionWithoutTypeCommand(dialogs);
 }
 
 void TMotivationController::NestCommand(const QuestionDialogs &dialogs)
 {
+    const auto named = step(QStringLiteral("вложение в ") + questionRowName(focusedRow()));
     m_questionCommands.NestCommand(dialogs);
 }
 
 void TMotivationController::AddListCommand(const QuestionDialogs &dialogs)
 {
+    const auto named = step(QStringLiteral("добавление списка"));
     m_questionCommands.AddListCommand(dialogs);
 }
 
 void TMotivationController::EditQuestionItemCommand(const QuestionDialogs &dialogs)
 {
+    const auto named = step(QStringLiteral("изменение ") + questionRowName(focusedRow()));
     m_questionCommands.EditQuestionItemCommand(dialogs);
 }
 
 void TMotivationController::DeleteQuestionItemCommand()
 {
+    const auto named = step(QStringLiteral("удаление ") + questionRowName(focusedRow()));
     m_questionCommands.DeleteQuestionItemCommand();
 }
 
@@ -394,16 +427,19 @@ void TMotivationController::DeleteScale(int key)
 
 int TMotivationController::AddScaleCommand(int currentRow, const ScaleEditor &editor)
 {
+    const auto named = step(QStringLiteral("добавление шкалы"));
     return ScaleCommands(m_database, m_scales, m_prompts).AddScaleCommand(focusedData(), currentRow, editor);
 }
 
 int TMotivationController::EditScaleCommand(int currentRow, const ScaleEditor &editor)
 {
+    const auto named = step(QStringLiteral("изменение шкалы ") + scaleName(currentRow));
     return ScaleCommands(m_database, m_scales, m_prompts).EditScaleCommand(currentRow, editor);
 }
 
 int TMotivationController::DeleteScaleCommand(int currentRow, const ScaleDeleteConfirm &confirm)
 {
+    const auto named = step(QStringLiteral("удаление шкалы ") + scaleName(currentRow));
     return ScaleCommands(m_database, m_scales, m_prompts).DeleteScaleCommand(currentRow, confirm);
 }
 
@@ -440,16 +476,19 @@ static int focusedTargetKey(const SchemeNodeData &node)
 
 int TMotivationController::AddInterpretationCommand(int currentRow, const InterpretationDialogEditor &editor)
 {
+    const auto named = step(QStringLiteral("добавление интерпретации"));
     return m_interpretationCommands.AddInterpretation(focusedTargetKey(focusedData()), CurrentMotivationID(), currentRow, editor);
 }
 
 int TMotivationController::EditInterpretationCommand(int currentRow, const InterpretationDialogEditor &editor)
 {
+    const auto named = step(QStringLiteral("изменение интерпретации"));
     return m_interpretationCommands.EditInterpretation(focusedTargetKey(focusedData()), CurrentMotivationID(), currentRow, editor);
 }
 
 int TMotivationController::DeleteInterpretationCommand(int currentRow)
 {
+    const auto named = step(QStringLiteral("удаление интерпретации"));
     return m_interpretationCommands.DeleteInterpretation(currentRow);
 }
 
@@ -486,31 +525,37 @@ void TMotivationController::LoadComparisonTree(int targetKey)
 
 void TMotivationController::AddComparisonCommand(const ComparisonDialogs &dialogs)
 {
+    const auto named = step(QStringLiteral("добавление сравнения"));
     m_comparisonEditor.AddCommand(ComparisonEditor::targetKeyOf(focusedData()), dialogs);
 }
 
 void TMotivationController::AddOrComparisonCommand()
 {
+    const auto named = step(QStringLiteral("добавление условия «ИЛИ»"));
     m_comparisonEditor.AddOrGroupCommand(ComparisonEditor::targetKeyOf(focusedData()));
 }
 
 void TMotivationController::NestComparisonCommand(const ComparisonDialogs &dialogs)
 {
+    const auto named = step(QStringLiteral("вложение в «ИЛИ»"));
     m_comparisonEditor.NestCommand(ComparisonEditor::targetKeyOf(focusedData()), dialogs);
 }
 
 void TMotivationController::AddCompareCommand(const ComparisonDialogs &dialogs)
 {
+    const auto named = step(QStringLiteral("добавление сравнения"));
     m_comparisonEditor.AddConditionCommand(ComparisonEditor::targetKeyOf(focusedData()), dialogs);
 }
 
 void TMotivationController::EditComparisonCommand(const ComparisonDialogs &dialogs)
 {
+    const auto named = step(QStringLiteral("изменение сравнения"));
     m_comparisonEditor.EditCommand(ComparisonEditor::targetKeyOf(focusedData()), dialogs);
 }
 
 void TMotivationController::DeleteComparisonCommand()
 {
+    const auto named = step(QStringLiteral("удаление сравнения"));
     m_comparisonEditor.DeleteCommand();
 }
 
@@ -565,11 +610,14 @@ void TMotivationController::Redo()
 
 void TMotivationController::showHistoryMove(const QVariant &focus)
 {
-    // The step may have touched anything: every view that shows rows reads them again.
-    m_notifier.announceReset();
-    ReloadScales();
-    if (m_interpretations.loadedTarget() != -1)
-        LoadInterpretations(m_interpretations.loadedTarget());
+    // The rows the step touched, as the log tells them: each view follows those of its own.
+    // A step of many thousand rows (a deleted motivation) is cheaper to read again whole.
+    if (const std::optional<ContentChanges> changes = m_undo.lastChanges()) {
+        m_scheme.announceRows(*changes);
+        m_notifier.announce(*changes);
+    } else {
+        m_notifier.announceReset();
+    }
 
     const EditFocus at = focus.value<EditFocus>();
     const QModelIndex node = m_schemeTree.findFirst(at.nodeKind, at.nodeKey);
@@ -582,6 +630,24 @@ void TMotivationController::showHistoryMove(const QVariant &focus)
     const QModelIndex row = m_questionEditor.tree().findRow(at.rowKind, at.rowKey);
     if (row.isValid())
         m_questionEditor.focusRow(row);
+}
+
+QString TMotivationController::questionRowName(const QModelIndex &row) const
+{
+    const RQuestionTreeRow data = m_questionEditor.tree().row(row);
+    switch (data.RowKind) {
+    case RQuestionTreeRow::Question:
+        return QStringLiteral("вопроса ") + quoted(SchemeRow::questionCaption(data.QuestionMale, data.QuestionFemale));
+    case RQuestionTreeRow::List: return QStringLiteral("списка ") + quoted(data.QuestionMale);
+    case RQuestionTreeRow::Answer:
+        return QStringLiteral("ответа ") + quoted(data.AnswerMale.isEmpty() ? data.AnswerFemale : data.AnswerMale);
+    }
+    return QStringLiteral("вопроса");
+}
+
+QString TMotivationController::scaleName(int row) const
+{
+    return quoted(m_scales.scaleAt(row).Caption);
 }
 
 bool TMotivationController::focusProblem(const CheckItem &problem)

@@ -32,7 +32,9 @@ class Prompts;
 // subject has its own collaborator built on the shared connection (the scheme, questions,
 // scales, interpretations, comparisons, communities); the operations here are short forwards
 // to them, so a window or the import needs only this one object. Writers announce their changes
-// through the notifier, and the scheme tree and the org chart follow it.
+// through the notifier, and every view's model follows it: the scheme tree, the org chart, the
+// question tree, the comparison tree and the grids of scales and interpretations. Each command
+// names its step of the history ("удаление группы «…»").
 class TMotivationController
 {
 public:
@@ -156,8 +158,8 @@ public:
     void AddScale(const RScaleData &scale, int motivationKey);
     void UpdateScale(const RScaleData &scale);
     void DeleteScale(int key);
-    const QSqlQueryModel &scales() const { return m_scales.scales(); }
-    QSqlQueryModel &scales() { return m_scales.scales(); }
+    const RecordTableModel &scales() const { return m_scales.scales(); }
+    RecordTableModel &scales() { return m_scales.scales(); }
     // The scales page's commands: each takes the grid's current row (-1 none) and gives the row
     // to stand on afterwards; see ScaleCommands. "Добавить" adds under the focused motivation
     // and does nothing when another kind of node, or none, is focused.
@@ -169,8 +171,8 @@ public:
     // Interpretations of one target.
     void LoadInterpretations(int targetKey);
     void InsertInterpretation(const RInterpretationData &item, int targetKey);
-    const QSqlQueryModel &interpretations() const { return m_interpretations.interpretations(); }
-    QSqlQueryModel &interpretations() { return m_interpretations.interpretations(); }
+    const RecordTableModel &interpretations() const { return m_interpretations.interpretations(); }
+    RecordTableModel &interpretations() { return m_interpretations.interpretations(); }
     void UpdateInterpretation(const RInterpretationData &item);
     void DeleteInterpretation(int key);
     // The target page's commands over the grid's current row (-1 none); each gives the row to
@@ -216,10 +218,12 @@ public:
     // (the editor does, a script does not); every edit then made inside one of its steps is
     // one step of the history, and the step remembers where the focus stood.
     UndoLog &undoLog() { return m_undo; }
-    // Takes back (makes again) the last edit: the views are read again and the focus goes back
-    // to where it stood before (after) the edit, as far as those items still exist. Edits a page
-    // still holds are stored first, as the last edit. Nothing happens with nothing to do; a
-    // database error leaves the step where it was and is thrown (DatabaseError).
+    // Takes back (makes again) the last edit: the rows it put back, took away or changed are
+    // announced, so every view follows them and keeps its place (a step too wide to tell row by
+    // row is announced as a reset), and the focus goes back to where it stood before (after) the
+    // edit, as far as those items still exist. Edits a page still holds are stored first, as the
+    // last edit. Nothing happens with nothing to do; a database error leaves the step where it
+    // was and is thrown (DatabaseError).
     void Undo();
     void Redo();
 
@@ -233,8 +237,13 @@ private:
     int focusedGroupKey() const;
     void reloadScheme();
     EditFocus editFocus() const;
-    // After undo or redo every view reads again what it shows, and the focus goes to `focus`.
+    // After undo or redo the views hear of the rows the step changed, and the focus goes to `focus`.
     void showHistoryMove(const QVariant &focus);
+    // The command's changes as one labelled step of the history (nested in the edge's step).
+    UndoLog::Step step(const QString &label) { return UndoLog::Step(m_undo, label); }
+    // What a step's label calls a row of the question tree and a row of the scales.
+    QString questionRowName(const QModelIndex &row) const;
+    QString scaleName(int row) const;
 
     QSqlDatabase m_database;
     Prompts &m_prompts;

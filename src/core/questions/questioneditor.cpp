@@ -2,25 +2,29 @@
 
 #include "core/questions/questioncaptions.h"
 #include "core/questions/questionstore.h"
-#include "core/questions/questiontreeloader.h"
 #include "core/scheme/schemenodedata.h"
 #include "core/scheme/schemenotifier.h"
+#include "core/store/contentparents.h"
 #include "core/store/sql.h"
 
 QuestionEditor::QuestionEditor(const QSqlDatabase &db, QuestionStore &store, SchemeTreeModel &schemeTree,
                                QItemSelectionModel &schemeSelection, SchemeNotifier &notifier,
                                std::function<void()> rebuildChart)
     : m_db(db),
+      m_notifier(notifier),
       m_store(store),
       m_scheme(schemeTree, schemeSelection, notifier, std::move(rebuildChart)),
-      m_mover(m_db, m_tree, m_scheme)
+      m_mover(m_db, m_tree, m_scheme, notifier)
 {
     m_tree.setScaleNames([this](int scaleKey) { return FullScaleName(scaleKey); });
-    // Questions and groups deleted from the scheme tree leave the question tree too; after a
-    // change too wide to follow (an import) the group is read again when it is next shown.
-    QObject::connect(&notifier, &SchemeNotifier::rowRemoved, &m_tree,
-                     [this](int kind, int key) { schemeRowRemoved(kind, key); });
-    QObject::connect(&notifier, &SchemeNotifier::reset, &m_tree, [this] { schemeReset(); });
+    m_follower.follow(notifier);
+}
+
+void QuestionEditor::announce(ContentChange::Kind kind, const QString &table, int key, int removedFrom)
+{
+    if (m_notifier.batched())
+        return;
+    m_notifier.announce({ContentParents::change(m_db, kind, table, key, removedFrom)});
 }
 
 void QuestionEditor::focusRow(const QModelIndex &row)
@@ -31,24 +35,9 @@ void QuestionEditor::focusRow(const QModelIndex &row)
 void QuestionEditor::LoadGroupQuestions(const QModelIndex &schemeNode)
 {
     const int group = m_scheme.groupOfNode(schemeNode);
-    if (group == -1 || group == m_loadedGroupID)
+    if (group == -1 || group == m_follower.shownGroup())
         return;
-    loadGroup(group);
-}
-
-void QuestionEditor::loadGroup(int groupKey)
-{
-    m_loadedGroupID = groupKey;
-    std::vector<QuestionTreeModel::LoadedRow> rows;
-    try {
-        rows = QuestionTreeLoader(m_db).read(groupKey);
-    } catch (...) {
-        // Nothing of the group is shown, and it is read again when it is next shown.
-        m_loadedGroupID = -1;
-        m_tree.clear();
-        throw;
-    }
-    m_tree.setRows(std::move(rows));
+    m_follower.show(group);
 }
 
 QModelIndex QuestionEditor::AddQuestionNode(int key, const QString &male, const QModelIndex &parentRow,
@@ -91,33 +80,29 @@ QModelIndex QuestionEditor::AddAnswerNode(const QModelIndex &questionRow, int ke
     return m_tree.appendRow(questionRow, row);
 }
 
-void QuestionEditor::removeRows(int kind, int key)
-{
-    // Removal renumbers rows: look again after each row taken away.
-    for (QModelIndex row = m_tree.findRow(kind, key); row.isValid(); row = m_tree.findRow(kind, key))
-        m_tree.removeItem(row);
-}
-
 void QuestionEditor::DeleteAnswer(int key)
 {
+    const int question = ContentParents::parentOf(m_db, QStringLiteral("answers"), key);
     Sql::Transaction transaction(m_db);
     Sql::exec(m_db, QStringLiteral("delete from answers where iAnswerID = :1"), Sql::args(key));
     transaction.commit();
-    removeRows(RQuestionTreeRow::Answer, key);
+    announce(ContentChange::Removed, QStringLiteral("answers"), key, question);
 }
 
 void QuestionEditor::DeleteQuestion(int key)
 {
+    const int group = ContentParents::parentOf(m_db, QStringLiteral("questions"), key);
     Sql::Transaction transaction(m_db);
     Sql::exec(m_db, QStringLiteral("delete from answers where iQuestionID = :1"), Sql::args(key));
     Sql::exec(m_db, QStringLiteral("delete from questions where iQuestionID = :1"), Sql::args(key));
     transaction.commit();
-    removeRows(RQuestionTreeRow::Question, key);
+    announce(ContentChange::Removed, QStringLiteral("questions"), key, group);
     m_scheme.removed(key);
 }
 
 void QuestionEditor::DeleteList(int key)
 {
+    const int group = ContentParents::parentOf(m_db, QStringLiteral("questions"), key);
     Sql::Transaction transaction(m_db);
     Sql::exec(m_db, QStringLiteral("delete from answers where iQuestionID = :1"), Sql::args(key));
     // The members' answers go with the members; nothing else refers to them.
@@ -129,7 +114,7 @@ void QuestionEditor::DeleteList(int key)
               Sql::args(key));
     Sql::exec(m_db, QStringLiteral("delete from questions where iQuestionID = :1"), Sql::args(key));
     transaction.commit();
-    removeRows(RQuestionTreeRow::List, key);
+    announce(ContentChange::Removed, QStringLiteral("questions"), key, group);
     m_scheme.removed(key);
 }
 
@@ -143,12 +128,12 @@ void QuestionEditor::MoveQuestionItem(bool up)
         m_mover.move(row, up);
     } catch (...) {
         // Whatever the failure left, the tree shows the database again, on the same row.
-        const int group = m_loadedGroupID;
+        const int group = m_follower.shownGroup();
         try {
-            loadGroup(group);
+            m_follower.show(group);
             focusRow(m_tree.findRow(moved.RowKind, moved.RowID));
         } catch (...) {
-            m_tree.clear();
+            m_follower.forget();
         }
         throw;
     }
@@ -184,7 +169,8 @@ void QuestionEditor::AddQuestion(const QString &male, const QString &female, boo
         if (!last.isNull())
             Sql::exec(m_db, QStringLiteral("update questions set iOrder = :1 where iQuestionID = :2"),
                       Sql::args(last.toInt() + 1, key));
-        focusRow(AddQuestionNode(key, male, list, type, female));
+        announce(ContentChange::Inserted, QStringLiteral("questions"), key);
+        focusRow(m_tree.findRow(RQuestionTreeRow::Question, key));
         return;
     }
 
@@ -196,19 +182,14 @@ void QuestionEditor::AddQuestion(const QString &male, const QString &female, boo
     const int position =
         Sql::scalar(m_db, QStringLiteral("select iOrder from questions where iQuestionID = :1"), Sql::args(key)).toInt();
     m_scheme.added(group, key, QuestionCaptions::newNodeCaption(male, female), position);
+    announce(ContentChange::Inserted, QStringLiteral("questions"), key);
     m_scheme.focus(m_scheme.questionNode(key));
     m_scheme.RebuildChart();
     // The tree shows the group of the focused scheme node whenever the group page is up; a tree
-    // of another group gets no row of this one.
-    if (group != m_loadedGroupID)
-        return;
-    const QModelIndex row = AddQuestionNode(key, male, {}, type, female);
-    // The position just stored: the tree's largest one plus 1 unless a list row holds a position
-    // of its own (from an import), which the tree does not count.
-    RQuestionTreeRow stored = m_tree.row(row);
-    stored.QuestionOrder = position;
-    m_tree.setRow(row, stored);
-    focusRow(row);
+    // of another group has no row of this one.
+    const QModelIndex row = m_tree.findRow(RQuestionTreeRow::Question, key);
+    if (row.isValid())
+        focusRow(row);
 }
 
 void QuestionEditor::AddList(const QString &title)
@@ -220,8 +201,10 @@ void QuestionEditor::AddList(const QString &title)
     if (key == -1)
         return;
     m_scheme.added(group, key, QuestionCaptions::newNodeCaption(title, QString()), 0);
-    if (group == m_loadedGroupID)
-        focusRow(AddListNode(key, title));
+    announce(ContentChange::Inserted, QStringLiteral("questions"), key);
+    const QModelIndex row = m_tree.findRow(RQuestionTreeRow::List, key);
+    if (row.isValid())
+        focusRow(row);
 }
 
 void QuestionEditor::AddAnswer(const QModelIndex &row, const QString &code, int scaleKey, const QString &calculation,
@@ -241,11 +224,8 @@ void QuestionEditor::AddAnswer(const QModelIndex &row, const QString &code, int 
     const int key = InsertAnswer(code, male, questionKey, position, scaleKey, calculation, gotoCode, female);
     if (key == -1)
         return;
-    const QModelIndex added = AddAnswerNode(question, key, scaleKey, calculation, gotoCode, female, male, code);
-    RQuestionTreeRow answer = m_tree.row(added);
-    answer.AnswerOrder = position;
-    m_tree.setRow(added, answer);
-    focusRow(added);
+    announce(ContentChange::Inserted, QStringLiteral("answers"), key);
+    focusRow(m_tree.findRow(RQuestionTreeRow::Answer, key));
 }
 
 int QuestionEditor::InsertAnswer(const QString &code, const QString &male, int questionKey, int position,
@@ -280,13 +260,7 @@ void QuestionEditor::UpdateQuestion(int key, const QString &male, int community,
                {QStringLiteral(":female"), female},
                {QStringLiteral(":1"), community},
                {QStringLiteral(":recID"), key}});
-    for (const QModelIndex &row : m_tree.findRows(RQuestionTreeRow::Question, key)) {
-        RQuestionTreeRow question = m_tree.row(row);
-        question.QuestionMale = male;
-        question.QuestionFemale = female;
-        question.QuestionType = type;
-        m_tree.setRow(row, question);
-    }
+    announce(ContentChange::Changed, QStringLiteral("questions"), key);
     m_scheme.captionChanged(key, QuestionCaptions::editedNodeCaption(male, female));
 }
 
@@ -296,11 +270,7 @@ void QuestionEditor::UpdateListTitle(int key, const QString &male, const QString
               QStringLiteral("update questions set vcQuestionMale = :male, vcQuestionFemale = :female "
                              "where iQuestionID = :recID"),
               {{QStringLiteral(":male"), male}, {QStringLiteral(":female"), female}, {QStringLiteral(":recID"), key}});
-    for (const QModelIndex &row : m_tree.findRows(RQuestionTreeRow::List, key)) {
-        RQuestionTreeRow list = m_tree.row(row);
-        list.QuestionMale = male;
-        m_tree.setRow(row, list);
-    }
+    announce(ContentChange::Changed, QStringLiteral("questions"), key);
     m_scheme.captionChanged(key, QuestionCaptions::editedNodeCaption(male, female));
 }
 
@@ -317,16 +287,7 @@ void QuestionEditor::UpdateAnswer(int key, const QString &code, int scaleKey, co
                {QStringLiteral(":ifchecked"), calculation},
                {QStringLiteral(":iScaleID"), scaleKey},
                {QStringLiteral(":recID"), key}});
-    for (const QModelIndex &row : m_tree.findRows(RQuestionTreeRow::Answer, key)) {
-        RQuestionTreeRow answer = m_tree.row(row);
-        answer.AnswerCode = code;
-        answer.AnswerMale = male;
-        answer.AnswerFemale = female;
-        answer.AnswerGoto = gotoCode;
-        answer.AnswerCalc = calculation;
-        answer.ScaleID = scaleKey;
-        m_tree.setRow(row, answer);
-    }
+    announce(ContentChange::Changed, QStringLiteral("answers"), key);
 }
 
 QString QuestionEditor::FullScaleName(int scaleKey)
@@ -356,24 +317,4 @@ void QuestionEditor::focusRowOfSchemeNode(const QModelIndex &schemeNode)
         focusRow(row);
 }
 
-void QuestionEditor::schemeRowRemoved(int kind, int key)
-{
-    if (m_loadedGroupID == -1)
-        return;
-    if (kind == SchemeNodeData::Question) {
-        const QModelIndex row = m_tree.findQuestionOrList(key);
-        if (row.isValid() && QuestionTreeModel::level(row) == 0)
-            m_tree.removeItem(row);
-        return;
-    }
-    // A motivation, target or group: whether the shown group went with it is the database's to say.
-    if (Sql::scalar(m_db, QStringLiteral("select iGroupID from groups where iGroupID = :1"), Sql::args(m_loadedGroupID))
-            .isNull())
-        schemeReset();
-}
 
-void QuestionEditor::schemeReset()
-{
-    m_loadedGroupID = -1;
-    m_tree.clear();
-}

@@ -2,7 +2,9 @@
 
 #include "core/questions/questionmover.h"
 #include "core/questions/questionschemelink.h"
+#include "core/questions/questiontreefollower.h"
 #include "core/questions/questiontreemodel.h"
+#include "core/store/contentchange.h"
 
 #include <QItemSelectionModel>
 #include <QSqlDatabase>
@@ -13,8 +15,8 @@ class SchemeTreeModel;
 
 // The question tree of the group on the group page and every change made from it: loading a
 // group, adding, editing, deleting and moving questions, lists and answers. Each change is
-// stored first and then shown: in the question tree, and through the notifier in the scheme
-// tree. The focused row is the current index of the tree's selection.
+// stored and announced through the notifier; the question tree and the scheme tree follow it.
+// The focused row is the current index of the tree's selection.
 class QuestionEditor
 {
 public:
@@ -29,7 +31,7 @@ public:
     QModelIndex focusedRow() const { return m_selection.currentIndex(); }
     void focusRow(const QModelIndex &row);
     // The group whose content the tree shows; -1 before the first load.
-    int LoadedGroupID() const { return m_loadedGroupID; }
+    int LoadedGroupID() const { return m_follower.shownGroup(); }
     // The group a new question goes into when none is named (see QuestionSchemeLink).
     int focusedGroupKey() const { return m_scheme.focusedGroupKey(); }
 
@@ -53,8 +55,8 @@ public:
     void DeleteQuestion(int key);
     void DeleteList(int key);
 
-    // Moves the focused row one place. A failed move reloads the group, so the tree shows what
-    // the database holds, and throws the error on.
+    // Moves the focused row one place. A failed move reads the group again, so the tree shows
+    // what the database holds, and throws the error on.
     void MoveQuestionItem(bool up);
 
     // A new question: into the focused list (intoList), into the list of a focused member, else
@@ -84,16 +86,15 @@ public:
     void focusRowOfSchemeNode(const QModelIndex &schemeNode);
 
 private:
-    void loadGroup(int groupKey);
-    void removeRows(int kind, int key);
-    void schemeRowRemoved(int kind, int key);
-    void schemeReset();
+    // Tells the views of rows just written; a removed row with the group that held it.
+    void announce(ContentChange::Kind kind, const QString &table, int key, int removedFrom = 0);
 
     QSqlDatabase m_db;
+    SchemeNotifier &m_notifier;
     QuestionStore &m_store;
     QuestionTreeModel m_tree;
     QItemSelectionModel m_selection{&m_tree};
     QuestionSchemeLink m_scheme;
+    QuestionTreeFollower m_follower{m_db, m_tree};
     QuestionMover m_mover;
-    int m_loadedGroupID = -1;
 };

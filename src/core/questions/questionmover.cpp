@@ -2,6 +2,8 @@
 
 #include "core/questions/questionschemelink.h"
 #include "core/questions/questiontreemodel.h"
+#include "core/scheme/schemenotifier.h"
+#include "core/store/contentparents.h"
 #include "core/store/sql.h"
 
 #include <QList>
@@ -19,9 +21,20 @@ QList<int> keys(QSqlQuery query)
 
 }
 
-QuestionMover::QuestionMover(const QSqlDatabase &db, QuestionTreeModel &tree, QuestionSchemeLink &scheme)
-    : m_db(db), m_tree(tree), m_scheme(scheme)
+QuestionMover::QuestionMover(const QSqlDatabase &db, const QuestionTreeModel &tree, QuestionSchemeLink &scheme,
+                             SchemeNotifier &notifier)
+    : m_db(db), m_tree(tree), m_scheme(scheme), m_notifier(notifier)
 {
+}
+
+void QuestionMover::announceChanged(const QString &table, const QList<int> &keys)
+{
+    if (m_notifier.batched())
+        return;
+    ContentChanges changes;
+    for (int key : keys)
+        changes << ContentParents::change(m_db, ContentChange::Changed, table, key);
+    m_notifier.announce(changes);
 }
 
 void QuestionMover::move(const QModelIndex &row, bool up)
@@ -44,7 +57,7 @@ void QuestionMover::move(const QModelIndex &row, bool up)
 
 void QuestionMover::moveQuestion(const QModelIndex &row, int d)
 {
-    RQuestionTreeRow question = m_tree.row(row);
+    const RQuestionTreeRow question = m_tree.row(row);
     const int oldPosition = question.QuestionOrder;
     const int key = question.RowID;
     // A question without a position (0) has nowhere to go up to either.
@@ -70,18 +83,7 @@ void QuestionMover::moveQuestion(const QModelIndex &row, int d)
               Sql::args(newPosition, key));
     transaction.commit();
 
-    question.QuestionOrder = newPosition;
-    m_tree.setRow(row, question);
-    for (int other : displaced) {
-        const QModelIndex otherRow = m_tree.findQuestionOrList(other);
-        if (otherRow.isValid() && QuestionTreeModel::level(otherRow) == 0) {
-            RQuestionTreeRow moved = m_tree.row(otherRow);
-            moved.QuestionOrder = oldPosition;
-            m_tree.setRow(otherRow, moved);
-        }
-    }
-    m_tree.sortRows();
-
+    announceChanged(QStringLiteral("questions"), QList<int>{key} + displaced);
     m_scheme.orderChanged(key, newPosition);
     for (int other : displaced)
         m_scheme.orderChanged(other, oldPosition);
@@ -108,12 +110,12 @@ void QuestionMover::moveMember(const QModelIndex &row, int d)
                   Sql::args(i + 1, order.at(i)));
     transaction.commit();
 
-    m_tree.moveItem(row, to);
+    announceChanged(QStringLiteral("questions"), order);
 }
 
 void QuestionMover::moveAnswer(const QModelIndex &row, int d)
 {
-    RQuestionTreeRow answer = m_tree.row(row);
+    const RQuestionTreeRow answer = m_tree.row(row);
     const int oldPosition = answer.AnswerOrder;
     if (d > 0 && oldPosition <= 1)
         return;
@@ -135,16 +137,5 @@ void QuestionMover::moveAnswer(const QModelIndex &row, int d)
               Sql::args(newPosition, key));
     transaction.commit();
 
-    answer.AnswerOrder = newPosition;
-    m_tree.setRow(row, answer);
-    const QModelIndex parent = row.parent();
-    for (int r = 0; r < m_tree.rowCount(parent); ++r) {
-        const QModelIndex sibling = m_tree.index(r, 0, parent);
-        RQuestionTreeRow other = m_tree.row(sibling);
-        if (sibling != row && other.RowKind == RQuestionTreeRow::Answer && displaced.contains(other.RowID)) {
-            other.AnswerOrder = oldPosition;
-            m_tree.setRow(sibling, other);
-        }
-    }
-    m_tree.sortRows();
+    announceChanged(QStringLiteral("answers"), QList<int>{key} + displaced);
 }

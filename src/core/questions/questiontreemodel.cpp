@@ -58,6 +58,14 @@ void QuestionTreeModel::setRows(std::vector<LoadedRow> rows)
     endResetModel();
 }
 
+void QuestionTreeModel::syncRows(std::vector<LoadedRow> rows)
+{
+    syncChildren(QModelIndex(), rows, [](LoadedRow &loaded) -> RQuestionTreeRow & { return loaded.row; },
+                 [](const RQuestionTreeRow &a, const RQuestionTreeRow &b) {
+                     return a.RowKind == b.RowKind && a.RowID == b.RowID;
+                 });
+}
+
 void QuestionTreeModel::clear()
 {
     clearNodes();

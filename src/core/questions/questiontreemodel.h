@@ -41,6 +41,10 @@ public:
 
     // Replaces every row at once (one reset, however many rows a group has).
     void setRows(std::vector<LoadedRow> rows);
+    // Makes the rows what `rows` holds without a reset: a row of the same kind and key stays the
+    // same row (moved to its new place, its values replaced), so the selection, persistent
+    // indexes and a view's expanded branches stay where their rows stay.
+    void syncRows(std::vector<LoadedRow> rows);
     void clear();
     // Appends a row under parent (invalid: at the top level) and gives its index.
     QModelIndex appendRow(const QModelIndex &parent, const RQuestionTreeRow &row);

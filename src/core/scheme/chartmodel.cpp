@@ -4,9 +4,41 @@
 #include "core/scheme/schemenodedata.h"
 #include "core/scheme/schemenotifier.h"
 
+#include <algorithm>
+
 ChartModel::ChartModel(QObject *parent)
     : TreeItemModel<ChartNodeData>(parent)
 {
+    // A change of one row finds its node at once, however large the test.
+    indexNodesBy([](const ChartNodeData &node) { return identityKey(node.identity); });
+}
+
+ChartModel::NodeId ChartModel::identityKey(const QString &identity)
+{
+    const int kind = NodeIdentity::ParseNodeIdentity(NodeIdentity::Kind, identity).toInt();
+    const int key = NodeIdentity::ParseNodeIdentity(NodeIdentity::Key, identity).toInt();
+    return (quint64(quint32(kind)) << 32) | quint32(key);
+}
+
+QModelIndexList ChartModel::nodesOf(int kind, int key) const
+{
+    QModelIndexList out;
+    for (const Node *node : nodesWithId((quint64(quint32(kind)) << 32) | quint32(key)))
+        out << indexOf(node);
+    std::sort(out.begin(), out.end(), [this](const QModelIndex &a, const QModelIndex &b) { return before(a, b); });
+    return out;
+}
+
+bool ChartModel::before(const QModelIndex &a, const QModelIndex &b) const
+{
+    // Depth-first order: compare the paths from the top.
+    auto path = [](QModelIndex i) {
+        QList<int> rows;
+        for (; i.isValid(); i = i.parent())
+            rows.prepend(i.row());
+        return rows;
+    };
+    return path(a) < path(b);
 }
 
 void ChartModel::clear()
@@ -33,26 +65,32 @@ void ChartModel::follow(const SchemeNotifier &notifier)
 
 QModelIndex ChartModel::findFirst(int kind, int key) const
 {
-    const QModelIndexList found = findNodes(QString::number(kind), QString::number(key));
+    const QModelIndexList found = nodesOf(kind, key);
     return found.isEmpty() ? QModelIndex() : found.first();
 }
 
 void ChartModel::rowInserted(const SchemeRow &row)
 {
-    if (row.kind == SchemeNodeData::Motivation) {
-        addRow({}, row);
-        return;
-    }
     if (row.kind > SchemeNodeData::Group)
         return;
-    const QModelIndex parent = findFirst(row.kind - 1, row.parentKey);
-    if (parent.isValid())
-        addRow(parent, row);
+    const QModelIndex parent = row.kind == SchemeNodeData::Motivation ? QModelIndex()
+                                                                      : findFirst(row.kind - 1, row.parentKey);
+    if (row.kind != SchemeNodeData::Motivation && !parent.isValid())
+        return;
+    // In the order of the keys, as a load gives them: a row an undo puts back takes its old place.
+    int at = rowCount(parent);
+    for (int r = 0; r < rowCount(parent); ++r) {
+        if (index(r, 0, parent).data(KeyRole).toInt() > row.key) {
+            at = r;
+            break;
+        }
+    }
+    insertNode(parent, at, ChartNodeData{NodeIdentity::make(row.kind, row.key, row.chartText), row.chartWidth, false});
 }
 
 void ChartModel::rowChanged(const SchemeRow &row)
 {
-    for (const QModelIndex &node : findNodes(QString::number(row.kind), QString::number(row.key)))
+    for (const QModelIndex &node : nodesOf(row.kind, row.key))
         setIdentity(node, NodeIdentity::make(row.kind, row.key, row.chartText));
 }
 
@@ -118,7 +156,9 @@ bool ChartModel::setData(const QModelIndex &index, const QVariant &value, int ro
     if (!node)
         return false;
     if (role == IdentityRole || role == Qt::EditRole) {
+        const NodeId before = identityKey(node->data.identity);
         node->data.identity = value.toString();
+        reidentify(node, before);
         Q_EMIT dataChanged(index, index, {Qt::DisplayRole, IdentityRole, KindRole, KeyRole});
         return true;
     }

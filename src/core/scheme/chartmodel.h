@@ -58,6 +58,10 @@ private:
     void rowChanged(const SchemeRow &row);
     void rowRemoved(int kind, int key);
     QModelIndex findFirst(int kind, int key) const;
+    // The nodes of a row, in depth-first order, found without a walk.
+    QModelIndexList nodesOf(int kind, int key) const;
+    bool before(const QModelIndex &a, const QModelIndex &b) const;
+    static NodeId identityKey(const QString &identity);
 
 signals:
     // Emitted when a node's expanded flag changes, whoever changed it.

@@ -26,6 +26,17 @@ void SchemeNotifier::announceRemoved(int kind, int key)
         Q_EMIT rowRemoved(kind, key);
 }
 
+void SchemeNotifier::announce(const ContentChanges &changes)
+{
+    if (!changes.isEmpty() && !batched())
+        Q_EMIT contentChanged(changes);
+}
+
+void SchemeNotifier::announce(ContentChange::Kind kind, const QString &table, int key, int parentKey)
+{
+    announce(ContentChanges{ContentChange{kind, table, key, parentKey}});
+}
+
 void SchemeNotifier::announceReset()
 {
     if (!batched())

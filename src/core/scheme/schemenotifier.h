@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/scheme/schemerow.h"
+#include "core/store/contentchange.h"
 
 #include <QObject>
 
-// Announces every change to the rows of the scheme once it is in the database. Writers announce;
-// the item models that show the scheme follow, so no writer has to know which views exist.
+// Announces every change to the content once it is in the database. Writers announce; the item
+// models follow, so no writer has to know which views exist. Two levels: the rows of any content
+// table (table, key, holder), which the question tree, the comparison tree and the grids follow,
+// and the scheme's rows as the scheme tree and the chart draw them (read once by the writer).
 class SchemeNotifier : public QObject
 {
     Q_OBJECT
@@ -15,6 +18,9 @@ public:
     void announceInserted(const SchemeRow &row);
     void announceChanged(const SchemeRow &row);
     void announceRemoved(int kind, int key);
+    // Rows of any content table; one signal for a write's rows, so a follower reads once.
+    void announce(const ContentChanges &changes);
+    void announce(ContentChange::Kind kind, const QString &table, int key, int parentKey = 0);
     // Everything may have changed (an import, a change too wide to tell row by row).
     void announceReset();
 
@@ -43,6 +49,7 @@ signals:
     void rowInserted(const SchemeRow &row);
     void rowChanged(const SchemeRow &row);
     void rowRemoved(int kind, int key);
+    void contentChanged(const ContentChanges &changes);
     void reset();
 
 private:

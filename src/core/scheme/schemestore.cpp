@@ -8,7 +8,10 @@
 #include "core/store/databaseerror.h"
 #include "core/store/sql.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -218,4 +221,39 @@ void SchemeStore::announceChanged(int kind, int key)
 bool SchemeStore::hasMotivations()
 {
     return Sql::scalar(m_db, QStringLiteral("select iMotivationID from motivations")).isValid();
+}
+
+int SchemeStore::kindOfTable(const QString &table)
+{
+    static const QHash<QString, int> kinds = {
+        {QStringLiteral("motivations"), SchemeNodeData::Motivation},
+        {QStringLiteral("targets"), SchemeNodeData::Target},
+        {QStringLiteral("groups"), SchemeNodeData::Group},
+        {QStringLiteral("questions"), SchemeNodeData::Question},
+    };
+    return kinds.value(table);
+}
+
+void SchemeStore::announceRows(const ContentChanges &changes)
+{
+    // Holders before what they hold, so an inserted row finds its parent's node; removals first,
+    // so a row put back where another went finds its place free.
+    ContentChanges ordered = changes;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const ContentChange &a, const ContentChange &b) {
+        const bool aRemoved = a.kind == ContentChange::Removed;
+        const bool bRemoved = b.kind == ContentChange::Removed;
+        if (aRemoved != bRemoved)
+            return aRemoved;
+        return !aRemoved && kindOfTable(a.table) < kindOfTable(b.table);
+    });
+    for (const ContentChange &change : std::as_const(ordered)) {
+        const int kind = kindOfTable(change.table);
+        if (kind == 0)
+            continue;
+        switch (change.kind) {
+        case ContentChange::Inserted: announceInserted(kind, change.key); break;
+        case ContentChange::Changed: announceChanged(kind, change.key); break;
+        case ContentChange::Removed: m_notifier.announceRemoved(kind, change.key); break;
+        }
+    }
 }

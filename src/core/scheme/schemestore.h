@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/scheme/schemerow.h"
+#include "core/store/contentchange.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -40,6 +41,12 @@ public:
     void announceChanged(int kind, int key);
 
     bool hasMotivations();
+
+    // Tells the scheme's views of the rows of its four tables among these (rows an undo put
+    // back, took away or changed), each as it is stored now; rows of other tables are left out.
+    void announceRows(const ContentChanges &changes);
+    // The scheme kind of a table's rows; 0 for a table that is not the scheme's.
+    static int kindOfTable(const QString &table);
 
 private:
     void announceInserted(int kind, int key);

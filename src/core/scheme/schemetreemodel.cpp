@@ -4,9 +4,20 @@
 
 #include <algorithm>
 
+namespace {
+
+quint64 nodeId(int kind, int key)
+{
+    return (quint64(quint32(kind)) << 32) | quint32(key);
+}
+
+}
+
 SchemeTreeModel::SchemeTreeModel(QObject *parent)
     : TreeItemModel<SchemeTreeNode>(parent)
 {
+    // A change of one row finds its node at once, however large the test.
+    indexNodesBy([](const SchemeTreeNode &node) { return nodeId(node.data.Kind, node.data.ID); });
 }
 
 void SchemeTreeModel::clear()
@@ -47,32 +58,49 @@ void SchemeTreeModel::follow(const SchemeNotifier &notifier)
 
 void SchemeTreeModel::rowInserted(const SchemeRow &row)
 {
-    if (row.kind == SchemeNodeData::Motivation) {
-        addRow({}, row);
-        return;
-    }
     // A row whose parent has no node (a list member, a row under a parent that is gone) has
     // none either.
-    const QModelIndex parent = findFirst(row.kind - 1, row.parentKey);
-    if (parent.isValid())
-        addRow(parent, row);
+    const QModelIndex parent = row.kind == SchemeNodeData::Motivation ? QModelIndex()
+                                                                      : findFirst(row.kind - 1, row.parentKey);
+    if (row.kind != SchemeNodeData::Motivation && !parent.isValid())
+        return;
+    // Where a load would put it: questions by their order, other rows in the order of their keys.
+    // A new row has the largest key and goes last; a row an undo puts back takes its old place.
+    const Node *holder = parent.isValid() ? nodeAt(parent) : root();
+    // A question without a position (a list, a question added from the scheme tree) goes last,
+    // as a new node always has.
+    const auto before = [&row](const SchemeNodeData &other) {
+        if (row.kind == SchemeNodeData::Question)
+            return row.order != 0 && other.Order != row.order ? row.order < other.Order
+                                                              : row.order != 0 && row.key < other.ID;
+        return row.key < other.ID;
+    };
+    int at = int(holder->children.size());
+    for (const auto &child : holder->children) {
+        if (before(child->data.data)) {
+            at = child->row;
+            break;
+        }
+    }
+    SchemeTreeNode node;
+    node.data.Kind = row.kind;
+    node.data.ID = row.key;
+    node.data.Caption = row.caption;
+    node.data.Order = row.order;
+    insertNode(parent, at, node);
 }
 
 void SchemeTreeModel::rowChanged(const SchemeRow &row)
 {
     QList<Node *> reordered;
-    walk([&](const Node *node) {
-        if (node->data.data.Kind != row.kind || node->data.data.ID != row.key)
-            return false;
-        Node *changed = const_cast<Node *>(node);
+    for (Node *changed : nodesWithId(nodeId(row.kind, row.key))) {
         changed->data.data.Caption = row.caption;
         if (changed->data.data.Order != row.order && row.kind == SchemeNodeData::Question)
             reordered << changed->parent;
         changed->data.data.Order = row.order;
-        const QModelIndex index = indexOf(node);
+        const QModelIndex index = indexOf(changed);
         Q_EMIT dataChanged(index, index);
-        return false;
-    });
+    }
     // A question that changed its position takes its place among its siblings at once.
     if (!reordered.isEmpty())
         sortBelow(reordered);
@@ -136,6 +164,10 @@ void SchemeTreeModel::sortBelow(const QList<Node *> &parents)
 
 QModelIndex SchemeTreeModel::findFirst(int kind, int id) const
 {
+    const QList<Node *> nodes = nodesWithId(nodeId(kind, id));
+    if (nodes.size() < 2)
+        return nodes.isEmpty() ? QModelIndex() : indexOf(nodes.first());
+    // Several nodes: the first in depth-first order.
     const Node *found = nullptr;
     walk([&](const Node *node) {
         if (node->data.data.Kind == kind && node->data.data.ID == id) {

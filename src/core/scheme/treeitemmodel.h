@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QMultiHash>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,9 +49,9 @@ protected:
         int row = 0;
         std::vector<std::unique_ptr<Node>> children;
 
-        void renumberChildren()
+        void renumberChildren(size_t first = 0)
         {
-            for (size_t i = 0; i < children.size(); ++i)
+            for (size_t i = first; i < children.size(); ++i)
                 children[i]->row = int(i);
         }
     };
@@ -77,16 +80,69 @@ protected:
     // Appends a child of parentIndex (invalid: a top-level node).
     QModelIndex appendNode(const QModelIndex &parentIndex, Payload data)
     {
+        const Node *parent = parentIndex.isValid() ? nodeAt(parentIndex) : m_root.get();
+        return insertNode(parentIndex, int(parent->children.size()), std::move(data));
+    }
+
+    // Inserts a child of parentIndex at that row (kept within the children).
+    QModelIndex insertNode(const QModelIndex &parentIndex, int row, Payload data)
+    {
         Node *parent = parentIndex.isValid() ? nodeAt(parentIndex) : m_root.get();
-        const int row = int(parent->children.size());
+        row = std::clamp(row, 0, int(parent->children.size()));
         beginInsertRows(parentIndex, row, row);
         auto node = std::make_unique<Node>();
         node->data = std::move(data);
         node->parent = parent;
-        node->row = row;
-        parent->children.push_back(std::move(node));
+        parent->children.insert(parent->children.begin() + row, std::move(node));
+        // An append renumbers only itself: a load appends a hundred thousand nodes.
+        parent->renumberChildren(size_t(row));
         endInsertRows();
         return index(row, 0, parentIndex);
+    }
+
+    // Makes the children of parentIndex (and theirs, all the way down) what `wanted` holds, in
+    // its order, with as few changes as that takes: a node whose counterpart is still wanted
+    // under the same parent stays the same node (moved when its place changed, its payload
+    // replaced), so persistent indexes, the selection and a view's expanded branches stay with
+    // it; the others are removed and the new ones inserted. `same` tells whether two payloads
+    // are the same item. Each Loaded has `children` and gives its payload through `payloadOf`.
+    template <typename Loaded, typename PayloadOf, typename Same>
+    void syncChildren(const QModelIndex &parentIndex, std::vector<Loaded> &wanted, PayloadOf payloadOf, Same same)
+    {
+        Node *parent = parentIndex.isValid() ? nodeAt(parentIndex) : m_root.get();
+        for (int row = int(parent->children.size()) - 1; row >= 0; --row) {
+            const Payload &have = parent->children[size_t(row)]->data;
+            const bool kept = std::any_of(wanted.begin(), wanted.end(),
+                                          [&](Loaded &w) { return same(have, payloadOf(w)); });
+            if (!kept) {
+                beginRemoveRows(parentIndex, row, row);
+                parent->children.erase(parent->children.begin() + row);
+                parent->renumberChildren();
+                endRemoveRows();
+            }
+        }
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            Payload &want = payloadOf(wanted[i]);
+            size_t at = i;
+            while (at < parent->children.size() && !same(parent->children[at]->data, want))
+                ++at;
+            if (at == parent->children.size()) {
+                insertNode(parentIndex, int(i), want);
+            } else {
+                if (at != i) {
+                    // Every node before i is in its place already, so the one wanted here comes from below.
+                    beginMoveRows(parentIndex, int(at), int(at), parentIndex, int(i));
+                    std::rotate(parent->children.begin() + qsizetype(i), parent->children.begin() + qsizetype(at),
+                                parent->children.begin() + qsizetype(at) + 1);
+                    parent->renumberChildren();
+                    endMoveRows();
+                }
+                parent->children[i]->data = want;
+                const QModelIndex changed = index(int(i), 0, parentIndex);
+                Q_EMIT dataChanged(changed, changed);
+            }
+            syncChildren(index(int(i), 0, parentIndex), wanted[i].children, payloadOf, same);
+        }
     }
 
     // Removes the node with its children; nothing for an invalid index.
@@ -103,6 +159,55 @@ protected:
         endRemoveRows();
     }
 
+    // Finding a node by an identity of its payload without a walk of the tree: once asked for,
+    // an index of the nodes by identity is kept as rows come and go (a reset drops it, and it is
+    // built again at the next look-up). A change of a node's payload must keep its identity.
+    using NodeId = quint64;
+    void indexNodesBy(std::function<NodeId(const Payload &)> identify)
+    {
+        m_identify = std::move(identify);
+        QObject::connect(this, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
+            if (!m_indexed)
+                return;
+            for (int row = first; row <= last; ++row)
+                indexBelow(nodeAt(index(row, 0, parent)), true);
+        });
+        QObject::connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                         [this](const QModelIndex &parent, int first, int last) {
+                             if (!m_indexed)
+                                 return;
+                             for (int row = first; row <= last; ++row)
+                                 indexBelow(nodeAt(index(row, 0, parent)), false);
+                         });
+        QObject::connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            m_indexed = false;
+            m_byId.clear();
+        });
+    }
+
+    // A node whose payload took another identity (`before` was its old one).
+    void reidentify(Node *node, NodeId before)
+    {
+        if (!m_indexed)
+            return;
+        m_byId.remove(before, node);
+        m_byId.insert(m_identify(node->data), node);
+    }
+
+    // The nodes with that identity (indexNodesBy must have been called).
+    QList<Node *> nodesWithId(NodeId id) const
+    {
+        if (!m_indexed) {
+            m_byId.clear();
+            walk([this](const Node *node) {
+                m_byId.insert(m_identify(node->data), const_cast<Node *>(node));
+                return false;
+            });
+            m_indexed = true;
+        }
+        return m_byId.values(id);
+    }
+
     // Depth-first, parents before children, from the first top-level node; stops when visit
     // gives true.
     template <typename Visit>
@@ -112,6 +217,16 @@ protected:
     }
 
 private:
+    void indexBelow(Node *node, bool add)
+    {
+        if (add)
+            m_byId.insert(m_identify(node->data), node);
+        else
+            m_byId.remove(m_identify(node->data), node);
+        for (const auto &child : node->children)
+            indexBelow(child.get(), add);
+    }
+
     template <typename Visit>
     bool walkBelow(const Node *node, Visit &visit) const
     {
@@ -123,4 +238,7 @@ private:
     }
 
     std::unique_ptr<Node> m_root = std::make_unique<Node>();
+    std::function<NodeId(const Payload &)> m_identify;
+    mutable QMultiHash<NodeId, Node *> m_byId;
+    mutable bool m_indexed = false;
 };

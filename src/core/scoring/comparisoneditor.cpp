@@ -1,6 +1,5 @@
 #include "core/scoring/comparisoneditor.h"
 
-#include "core/prompts/commandguard.h"
 #include "core/prompts/prompts.h"
 #include "core/scheme/schemenotifier.h"
 #include "core/scoring/comparisonstore.h"
@@ -20,36 +19,14 @@ bool allBlank(const QString &evaluate, const QString &yes, const QString &no)
 }
 
 ComparisonEditor::ComparisonEditor(ComparisonStore &store, Prompts &prompts, SchemeNotifier &notifier)
-    : m_store(store), m_prompts(prompts)
+    : m_store(store), m_prompts(prompts), m_notifier(notifier)
 {
-    // After a change of the whole content (an import) the shown target is read again, or the
-    // tree emptied when the target is gone. A failure to read is shown here and goes no further.
-    QObject::connect(&notifier, &SchemeNotifier::reset, &m_tree, [this] {
-        if (m_loadedTargetID != -1)
-            runCommand(m_prompts, [this] {
-                if (m_store.hasTarget(m_loadedTargetID))
-                    LoadComparisonTree(m_loadedTargetID);
-                else
-                    forget();
-            });
-    });
-    // Once the shown target is deleted, with its motivation or alone, no command may act on its
-    // items any more (its rows stay in the table, where nothing reaches them).
-    QObject::connect(&notifier, &SchemeNotifier::rowRemoved, &m_tree, [this](int kind, int) {
-        if (m_loadedTargetID == -1 || (kind != SchemeNodeData::Motivation && kind != SchemeNodeData::Target))
-            return;
-        runCommand(m_prompts, [this] {
-            if (!m_store.hasTarget(m_loadedTargetID))
-                forget();
-        });
-    });
+    m_follower.follow(notifier);
 }
 
-void ComparisonEditor::forget()
+void ComparisonEditor::announce(ContentChange::Kind kind, int key, int targetKey)
 {
-    m_selection.clear();
-    m_tree.clear();
-    m_loadedTargetID = -1;
+    m_notifier.announce(kind, QStringLiteral("comparsions"), key, targetKey);
 }
 
 int ComparisonEditor::targetKeyOf(const SchemeNodeData &node)
@@ -59,10 +36,7 @@ int ComparisonEditor::targetKeyOf(const SchemeNodeData &node)
 
 void ComparisonEditor::LoadComparisonTree(int targetKey)
 {
-    std::vector<ComparisonRow> rows = m_store.ComparisonsOfTarget(targetKey);
-    m_selection.clear();
-    m_tree.setNodes(ComparisonTreeModel::arrange(std::move(rows)));
-    m_loadedTargetID = targetKey;
+    m_follower.show(targetKey);
 }
 
 void ComparisonEditor::focus(const QModelIndex &node)
@@ -111,31 +85,14 @@ void ComparisonEditor::addItem(int targetKey, const ComparisonDialogs &dialogs)
     item.InterpretationID = -1;
     if (!dialogs.interpretation || !dialogs.interpretation(item, QStringLiteral("Создание сравнения")))
         return;
-    const int key = m_store.AddComparison(item, targetKey);
-    // What the node keeps of the item is what loading would give it.
-    RInterpretationData node;
-    node.NodeType = isText(item) ? ComparisonTreeModel::Text : ComparisonTreeModel::Calculation;
-    node.ComparsionID = key;
-    if (node.NodeType == ComparisonTreeModel::Text) {
-        node.MarkScale = item.MarkScale;
-        node.Visible = item.Visible;
-    } else {
-        node.Func = item.Func;
-        node.Args = item.Args;
-    }
-    node.Text = item.Text;
-    node.Name = item.Name;
-    m_tree.appendItem(QModelIndex(), node);
+    announce(ContentChange::Inserted, m_store.AddComparison(item, targetKey), targetKey);
 }
 
 void ComparisonEditor::AddOrGroupCommand(int targetKey)
 {
     if (targetKey == -1)
         return;
-    RInterpretationData node;
-    node.NodeType = ComparisonTreeModel::OrGroup;
-    node.ComparsionID = m_store.AddOrComparison(targetKey);
-    m_tree.appendItem(QModelIndex(), node);
+    announce(ContentChange::Inserted, m_store.AddOrComparison(targetKey), targetKey);
 }
 
 void ComparisonEditor::NestCommand(int targetKey, const ComparisonDialogs &dialogs)
@@ -163,13 +120,11 @@ void ComparisonEditor::addCondition(int targetKey, const QModelIndex &group, con
         return;
     // The group is held by its key across the dialog: the index is only read once it is over.
     const int groupKey = group.isValid() ? m_tree.item(group).ComparsionID : -1;
-    RInterpretationData node;
-    node.NodeType = group.isValid() ? ComparisonTreeModel::OrMember : ComparisonTreeModel::Condition;
-    node.ComparsionID = m_store.AddCompare(targetKey, groupKey, no, yes, evaluate);
-    node.Evaluate = evaluate;
-    node.Yes = yes;
-    node.No = no;
-    focus(m_tree.appendItem(group, node));
+    const int key = m_store.AddCompare(targetKey, groupKey, no, yes, evaluate);
+    announce(ContentChange::Inserted, key, targetKey);
+    const QModelIndex added = m_tree.findItem(key);
+    if (added.isValid())
+        focus(added);
 }
 
 void ComparisonEditor::EditCommand(int targetKey, const ComparisonDialogs &dialogs)
@@ -187,10 +142,7 @@ void ComparisonEditor::EditCommand(int targetKey, const ComparisonDialogs &dialo
         if (!dialogs.condition || !dialogs.condition(evaluate, yes, no))
             return;
         m_store.UpdateCompare(node.ComparsionID, targetKey, evaluate, yes, no);
-        node.Evaluate = evaluate;
-        node.Yes = yes;
-        node.No = no;
-        m_tree.setItem(focused, node);
+        announce(ContentChange::Changed, node.ComparsionID, LoadedTargetID());
         return;
     }
     case ComparisonTreeModel::Calculation:
@@ -204,14 +156,7 @@ void ComparisonEditor::EditCommand(int targetKey, const ComparisonDialogs &dialo
             return;
         item.NodeType = isText(item) ? ComparisonTreeModel::Text : ComparisonTreeModel::Calculation;
         m_store.UpdateComparison(item);
-        node.NodeType = item.NodeType;
-        node.Name = item.Name;
-        node.MarkScale = item.MarkScale;
-        node.Visible = item.Visible;
-        node.Func = item.Func;
-        node.Args = item.Args;
-        node.Text = item.Text;
-        m_tree.setItem(focused, node);
+        announce(ContentChange::Changed, node.ComparsionID, LoadedTargetID());
         return;
     }
     default:
@@ -228,9 +173,8 @@ void ComparisonEditor::DeleteCommand()
     if (!m_prompts.confirm(QStringLiteral("Подтверждение"), QStringLiteral("Вы действительно хотите удалить сравнение ")
                                                                + node.Name + QStringLiteral(", ") + node.MarkScale))
         return;
+    // The store takes every row naming the key as its group too, also those shown apart because
+    // the key is no group's: the tree reads them all again.
     m_store.DeleteComparison(node.ComparsionID);
-    m_tree.removeItem(focused);
-    // The second statement takes every row naming the key as its group, also those shown apart
-    // because the key is no group's.
-    m_tree.removeOrphansOf(node.ComparsionID);
+    announce(ContentChange::Removed, node.ComparsionID, LoadedTargetID());
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/scheme/schemenodedata.h"
+#include "core/scoring/comparisontreefollower.h"
 #include "core/scoring/comparisontreemodel.h"
+#include "core/store/contentchange.h"
 #include "core/scoring/scoringdialogs.h"
 
 #include <QItemSelectionModel>
@@ -11,7 +13,7 @@ class Prompts;
 class SchemeNotifier;
 
 // The comparison tree of the target page and every command given on it. Each change is stored
-// first and then shown in the tree. The focused node is the current index of the tree's
+// and announced through the notifier; the tree follows it. The focused node is the current index of the tree's
 // selection. Commands that add or edit take the key of the target they act for; -1 (no target
 // in hand) makes them do nothing.
 class ComparisonEditor
@@ -26,7 +28,7 @@ public:
     QModelIndex focusedNode() const { return m_selection.currentIndex(); }
     void focus(const QModelIndex &node);
     // The target whose items the tree shows; -1 before the first load.
-    int LoadedTargetID() const { return m_loadedTargetID; }
+    int LoadedTargetID() const { return m_follower.shownTarget(); }
 
     // The key of a target node, -1 for any other node.
     static int targetKeyOf(const SchemeNodeData &node);
@@ -53,12 +55,13 @@ private:
     void addItem(int targetKey, const ComparisonDialogs &dialogs);
     void addCondition(int targetKey, const QModelIndex &group, const ComparisonDialogs &dialogs);
     QModelIndex groupOf(const QModelIndex &node) const;
-    // Shows no target any more.
-    void forget();
+    // Tells the views of an item of the target just written.
+    void announce(ContentChange::Kind kind, int key, int targetKey);
 
     ComparisonStore &m_store;
     Prompts &m_prompts;
+    SchemeNotifier &m_notifier;
     ComparisonTreeModel m_tree;
     QItemSelectionModel m_selection{&m_tree};
-    int m_loadedTargetID = -1;
+    ComparisonTreeFollower m_follower{m_store, m_tree, m_selection};
 };

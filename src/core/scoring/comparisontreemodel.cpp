@@ -128,6 +128,29 @@ void ComparisonTreeModel::setNodes(std::vector<LoadedNode> nodes)
     endResetModel();
 }
 
+void ComparisonTreeModel::syncNodes(std::vector<LoadedNode> nodes)
+{
+    syncChildren(QModelIndex(), nodes, [](LoadedNode &loaded) -> ComparisonNode & { return loaded.node; },
+                 [](const ComparisonNode &a, const ComparisonNode &b) {
+                     return a.item.ComparsionID == b.item.ComparsionID;
+                 });
+    // Texts, and with them heights, may have changed.
+    Q_EMIT layoutAboutToBeChanged();
+    Q_EMIT layoutChanged();
+}
+
+QModelIndex ComparisonTreeModel::findItem(int key) const
+{
+    const Node *found = nullptr;
+    walk([&](const Node *node) {
+        if (node->data.item.ComparsionID != key)
+            return false;
+        found = node;
+        return true;
+    });
+    return indexOf(found);
+}
+
 void ComparisonTreeModel::clear()
 {
     clearNodes();

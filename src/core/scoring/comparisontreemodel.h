@@ -52,6 +52,11 @@ public:
 
     // Replaces every node at once (one reset, however many items a target has).
     void setNodes(std::vector<LoadedNode> nodes);
+    // Makes the nodes what `nodes` holds without a reset: an item with the same key stays the
+    // same node, so the selection and persistent indexes stay where their items stay.
+    void syncNodes(std::vector<LoadedNode> nodes);
+    // The first node (depth first) of the item with that key; invalid when none.
+    QModelIndex findItem(int key) const;
     void clear();
     // Appends a node under parent (invalid: at the top level) and gives its index.
     QModelIndex appendItem(const QModelIndex &parent, const RInterpretationData &item);

@@ -46,8 +46,6 @@ int InterpretationCommands::EditInterpretation(int targetKey, int motivationKey,
                                      editor))
         return currentRow;
     m_store.UpdateInterpretation(item);
-    if (m_store.loadedTarget() != -1)
-        m_store.LoadInterpretations(m_store.loadedTarget());
     return rowAfterChange(currentRow);
 }
 

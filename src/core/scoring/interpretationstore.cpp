@@ -1,8 +1,51 @@
 #include "core/scoring/interpretationstore.h"
 
+#include "core/scheme/schemenotifier.h"
+#include "core/store/contentparents.h"
+#include "core/store/databaseerror.h"
 #include "core/store/sql.h"
 
 #include <QSqlRecord>
+
+#include <algorithm>
+
+namespace {
+
+const QString targetStatement = QStringLiteral("select * from interpretations where iTargetID = :1");
+
+}
+
+InterpretationStore::InterpretationStore(const QSqlDatabase &db, SchemeNotifier &notifier)
+    : m_db(db), m_notifier(notifier)
+{
+    QObject::connect(&notifier, &SchemeNotifier::contentChanged, &m_interpretations,
+                     [this](const ContentChanges &changes) {
+                         if (m_loadedTarget != -1
+                             && std::any_of(changes.begin(), changes.end(),
+                                            [this](const ContentChange &c) { return concerns(c); }))
+                             follow();
+                     });
+    QObject::connect(&notifier, &SchemeNotifier::reset, &m_interpretations, [this] {
+        if (m_loadedTarget != -1)
+            follow();
+    });
+}
+
+bool InterpretationStore::concerns(const ContentChange &change) const
+{
+    return change.table == QLatin1String("interpretations")
+           && (change.parentKey == m_loadedTarget || rowOfKey(change.key) != -1);
+}
+
+void InterpretationStore::follow()
+{
+    try {
+        m_interpretations.refresh(m_db, targetStatement, Sql::args(m_loadedTarget), QStringLiteral("iInterpretationID"));
+    } catch (const DatabaseError &) {
+        // The writer's statements went through; a list that cannot be read shows nothing.
+        release();
+    }
+}
 
 void InterpretationStore::InsertInterpretation(const RInterpretationData &item, int targetKey)
 {
@@ -17,9 +60,8 @@ void InterpretationStore::InsertInterpretation(const RInterpretationData &item, 
               {QStringLiteral(":func"), item.Func},
               {QStringLiteral(":args"), item.Args},
               {QStringLiteral(":text"), item.Text}});
-    // The open list stays on the target it was loaded for, which need not be this one.
-    if (m_loadedTarget != -1)
-        LoadInterpretations(m_loadedTarget);
+    const int key = Sql::scalar(m_db, QStringLiteral("select Max(iInterpretationID) from interpretations")).toInt();
+    m_notifier.announce(ContentChange::Inserted, QStringLiteral("interpretations"), key, targetKey);
 }
 
 void InterpretationStore::UpdateInterpretation(const RInterpretationData &item)
@@ -36,13 +78,14 @@ void InterpretationStore::UpdateInterpretation(const RInterpretationData &item)
                {QStringLiteral(":args"), item.Args},
                {QStringLiteral(":text"), item.Text},
                {QStringLiteral(":1"), item.InterpretationID}});
+    m_notifier.announce({ContentParents::change(m_db, ContentChange::Changed, QStringLiteral("interpretations"),
+                                                item.InterpretationID)});
 }
 
 void InterpretationStore::DeleteInterpretation(int key)
 {
     Sql::exec(m_db, QStringLiteral("delete from interpretations where iInterpretationID = :1"), Sql::args(key));
-    if (m_loadedTarget != -1)
-        LoadInterpretations(m_loadedTarget);
+    m_notifier.announce(ContentChange::Removed, QStringLiteral("interpretations"), key);
 }
 
 RInterpretationData InterpretationStore::interpretationAt(int row) const
@@ -64,8 +107,7 @@ RInterpretationData InterpretationStore::interpretationAt(int row) const
 
 void InterpretationStore::LoadInterpretations(int targetKey)
 {
-    Sql::fill(m_interpretations, m_db, QStringLiteral("select * from interpretations where iTargetID = :1"),
-              Sql::args(targetKey));
+    m_interpretations.load(m_db, targetStatement, Sql::args(targetKey));
     m_loadedTarget = targetKey;
 }
 

@@ -1,10 +1,46 @@
 #include "core/scoring/scalestore.h"
 
+#include "core/scheme/schemenotifier.h"
+#include "core/store/databaseerror.h"
 #include "core/store/fetchall.h"
-
 #include "core/store/sql.h"
 
 #include <QSqlRecord>
+
+#include <algorithm>
+
+namespace {
+
+const QString scalesStatement = QStringLiteral("select * from scales");
+
+}
+
+ScaleStore::ScaleStore(const QSqlDatabase &db, SchemeNotifier &notifier)
+    : m_db(db), m_notifier(notifier)
+{
+    QObject::connect(&notifier, &SchemeNotifier::contentChanged, &m_scales, [this](const ContentChanges &changes) {
+        if (std::any_of(changes.begin(), changes.end(),
+                        [](const ContentChange &c) { return c.table == QLatin1String("scales"); }))
+            follow();
+    });
+    QObject::connect(&notifier, &SchemeNotifier::reset, &m_scales, [this] { follow(); });
+}
+
+void ScaleStore::follow()
+{
+    try {
+        m_scales.refresh(m_db, scalesStatement, {}, QStringLiteral("iScaleID"));
+    } catch (const DatabaseError &) {
+        // The writer's statements went through; a list that cannot be read shows nothing until
+        // it is read again.
+        m_scales.clear();
+    }
+}
+
+void ScaleStore::announce(int kind, int key)
+{
+    m_notifier.announce(ContentChange::Kind(kind), QStringLiteral("scales"), key);
+}
 
 void ScaleStore::AddScale(const RScaleData &scale, int motivationKey)
 {
@@ -25,12 +61,13 @@ void ScaleStore::AddScale(const RScaleData &scale, int motivationKey)
               {QStringLiteral(":lrmin"), scale.LowMin},
               {QStringLiteral(":lrmax"), scale.LowMax},
               {QStringLiteral(":vlist"), scale.ValuesList}});
-    ReloadScales();
+    announce(ContentChange::Inserted,
+             Sql::scalar(m_db, QStringLiteral("select Max(iScaleID) from scales")).toInt());
 }
 
 void ScaleStore::ReloadScales()
 {
-    Sql::fill(m_scales, m_db, QStringLiteral("select * from scales"));
+    m_scales.load(m_db, scalesStatement);
 }
 
 void ScaleStore::UpdateScale(const RScaleData &scale)
@@ -52,13 +89,13 @@ void ScaleStore::UpdateScale(const RScaleData &scale)
               {QStringLiteral(":lrmax"), scale.LowMax},
               {QStringLiteral(":vlist"), scale.ValuesList},
               {QStringLiteral(":1"), scale.ScaleID}});
-    ReloadScales();
+    announce(ContentChange::Changed, scale.ScaleID);
 }
 
 void ScaleStore::DeleteScale(int key)
 {
     Sql::exec(m_db, QStringLiteral("delete from scales where iScaleID = :1"), Sql::args(key));
-    ReloadScales();
+    announce(ContentChange::Removed, key);
 }
 
 int ScaleStore::scaleCount()

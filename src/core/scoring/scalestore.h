@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/store/recordtablemodel.h"
+
 #include <QSqlDatabase>
-#include <QSqlQueryModel>
 #include <QString>
+
+class SchemeNotifier;
 
 // One scale as the scale page, its dialog and the controller pass it around: the key (-1 while
 // the scale is not stored) and its eleven texts, one per column of the scales table.
@@ -22,15 +25,17 @@ struct RScaleData
     QString ValuesList;
 };
 
-// The scales of the test: storing them, and the data set the scales page shows.
+// The scales of the test: storing them, and the data set the scales page shows. Each write is
+// announced through the notifier; the data set follows the announcements of scale rows, row by
+// row, so the page keeps its current row.
 class ScaleStore
 {
 public:
-    explicit ScaleStore(const QSqlDatabase &db) : m_db(db) {}
+    ScaleStore(const QSqlDatabase &db, SchemeNotifier &notifier);
 
-    // Stores a new scale under the motivation (-1 for none) and reads the scales again.
+    // Stores a new scale under the motivation (-1 for none).
     void AddScale(const RScaleData &scale, int motivationKey);
-    // Stores the eleven texts of the scale with that key and reads the scales again.
+    // Stores the eleven texts of the scale with that key.
     void UpdateScale(const RScaleData &scale);
     // Deletes the scale only: answers keep their key and conditions their text.
     void DeleteScale(int key);
@@ -39,8 +44,8 @@ public:
     void ReloadScales();
     // Lets go of the table (before it is rebuilt); the next ReloadScales reads it again.
     void release() { m_scales.clear(); }
-    const QSqlQueryModel &scales() const { return m_scales; }
-    QSqlQueryModel &scales() { return m_scales; }
+    const RecordTableModel &scales() const { return m_scales; }
+    RecordTableModel &scales() { return m_scales; }
 
     // The data set's rows, all of them read (the model reads a query in batches).
     int scaleCount();
@@ -50,6 +55,11 @@ public:
     int rowOfKey(int key);
 
 private:
+    void announce(int kind, int key);
+    // Brings the data set to the table row by row.
+    void follow();
+
     QSqlDatabase m_db;
-    QSqlQueryModel m_scales;
+    SchemeNotifier &m_notifier;
+    RecordTableModel m_scales;
 };

@@ -1,9 +1,12 @@
 #include "core/undo/undolog.h"
 
+#include "core/store/contentparents.h"
 #include "core/store/databaseerror.h"
 #include "core/store/schema.h"
 #include "core/store/sql.h"
 
+#include <QHash>
+#include <QPair>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -115,9 +118,22 @@ QString triggerName(const QString &table, const char *event)
     return QStringLiteral("undo_%1_%2").arg(table, QLatin1String(event));
 }
 
+// A recording trigger: its name, and the text after "CREATE TEMP TRIGGER " that makes it. The
+// engine keeps that text as "CREATE TRIGGER " + body, which is how a trigger made for other
+// columns is told from one that fits the table as it is now.
+struct Trigger
+{
+    QString name;
+    QString body;
+    QString create() const { return QStringLiteral("CREATE TEMP TRIGGER ") + body; }
+    QString stored() const { return QStringLiteral("CREATE TRIGGER ") + body; }
+};
+
 // The three triggers of one table. Each writes one statement of SQL text into the log; the
-// values in it are put there by quote(), so whatever a column holds comes back exactly.
-QStringList triggersFor(const QSqlDatabase &db, const QString &table)
+// values in it are put there by quote(), so whatever a column holds comes back exactly. Beside
+// the text each entry names the table, the row and what running it does to the row (a
+// ContentChange kind), so a replay can tell the views which rows it touched.
+QList<Trigger> triggersFor(const QSqlDatabase &db, const QString &table)
 {
     const QList<Column> columns = columnsOf(db, table);
     const QString target = QStringLiteral("main.") + identifier(table);
@@ -143,28 +159,48 @@ QStringList triggersFor(const QSqlDatabase &db, const QString &table)
         changed << QStringLiteral("old.rowid IS NOT new.rowid");
     }
     const QString comma = QStringLiteral("||','||");
+    const QString tableName = literal(table);
 
-    const QString onInsert =
-        QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN "
-                       "INSERT INTO undolog(sql) VALUES(%3||new.rowid); END")
-            .arg(triggerName(table, "insert"), target, literal(QStringLiteral("DELETE FROM %1 WHERE rowid=").arg(target)));
-    const QString onDelete =
-        QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN "
-                       "INSERT INTO undolog(sql) VALUES(%3||%4||')'); END")
+    const Trigger onInsert{
+        triggerName(table, "insert"),
+        QStringLiteral("%1 AFTER INSERT ON %2 BEGIN "
+                       "INSERT INTO undolog(sql, tbl, rid, op) VALUES(%3||new.rowid, %4, new.rowid, %5); END")
+            .arg(triggerName(table, "insert"), target, literal(QStringLiteral("DELETE FROM %1 WHERE rowid=").arg(target)),
+                 tableName)
+            .arg(int(ContentChange::Removed))};
+    const Trigger onDelete{
+        triggerName(table, "delete"),
+        QStringLiteral("%1 AFTER DELETE ON %2 BEGIN "
+                       "INSERT INTO undolog(sql, tbl, rid, op) VALUES(%3||%4||')', %5, old.rowid, %6); END")
             .arg(triggerName(table, "delete"), target,
                  literal(QStringLiteral("INSERT INTO %1(%2) VALUES(").arg(target, names.join(QLatin1Char(',')))),
-                 oldValues.join(comma));
+                 oldValues.join(comma), tableName)
+            .arg(int(ContentChange::Inserted))};
     // An update that leaves every value as it was is no change, so a command that rewrites a
     // field with its own value leaves no step.
-    const QString onUpdate =
-        QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER UPDATE ON %2 WHEN %3 BEGIN "
-                       "INSERT INTO undolog(sql) VALUES(%4||%5||' WHERE rowid='||new.rowid); END")
+    const Trigger onUpdate{
+        triggerName(table, "update"),
+        QStringLiteral("%1 AFTER UPDATE ON %2 WHEN %3 BEGIN "
+                       "INSERT INTO undolog(sql, tbl, rid, op) VALUES(%4||%5||' WHERE rowid='||new.rowid, %6, new.rowid, %7); END")
             .arg(triggerName(table, "update"), target, changed.join(QLatin1String(" OR ")),
-                 literal(QStringLiteral("UPDATE %1 SET ").arg(target)), assignments.join(comma));
+                 literal(QStringLiteral("UPDATE %1 SET ").arg(target)), assignments.join(comma), tableName)
+            .arg(int(ContentChange::Changed))};
     return {onInsert, onDelete, onUpdate};
 }
 
 }
+
+// What a replay does to one row, in the order it runs: the first entry of the row tells whether
+// the row was there before (an entry that puts it back says it was not), the last whether it is
+// there after (one that takes it away says it is not).
+struct UndoLog::TouchedRow
+{
+    QString table;
+    int key = 0;
+    int first = ContentChange::Changed;
+    int last = ContentChange::Changed;
+    int parentBefore = 0;
+};
 
 UndoLog::UndoLog(const QSqlDatabase &db)
     : m_db(db)
@@ -175,7 +211,9 @@ void UndoLog::install()
 {
     // seq is the rowid: the ranges of the steps are read and dropped by it. "late" marks the
     // entries that put sqlite_sequence back; they run after the rows of their step.
-    Sql::run(m_db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS undolog (seq INTEGER PRIMARY KEY, sql TEXT NOT NULL, late INTEGER NOT NULL DEFAULT 0)"));
+    // tbl, rid and op name the row an entry puts back, takes away or changes (none for "late").
+    Sql::run(m_db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS undolog (seq INTEGER PRIMARY KEY, sql TEXT NOT NULL, "
+                                  "late INTEGER NOT NULL DEFAULT 0, tbl TEXT, rid INTEGER, op INTEGER)"));
     Sql::run(m_db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS undosequence (name TEXT PRIMARY KEY, seq INTEGER)"));
     m_installed = true;
     m_known = top();
@@ -185,9 +223,19 @@ void UndoLog::install()
 
 void UndoLog::createTriggers()
 {
+    // A trigger left from before a change of the tables' columns (a migration) would record rows
+    // that no longer fit: whatever differs from what the table needs now is made again.
     for (const QString &table : Schema::contentTableNames()) {
-        for (const QString &statement : triggersFor(m_db, table))
-            Sql::run(m_db, statement);
+        for (const Trigger &trigger : triggersFor(m_db, table)) {
+            const QVariant stored = Sql::scalar(
+                m_db, QStringLiteral("SELECT sql FROM sqlite_temp_master WHERE type = 'trigger' AND name = :1"),
+                Sql::args(trigger.name));
+            if (stored.toString() == trigger.stored())
+                continue;
+            if (stored.isValid())
+                Sql::run(m_db, QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(trigger.name));
+            Sql::run(m_db, trigger.create());
+        }
     }
 }
 
@@ -277,14 +325,17 @@ bool UndoLog::hasLooseEntries() const
     }
 }
 
-void UndoLog::beginStep()
+void UndoLog::beginStep(const QString &label)
 {
     if (m_depth == 0 && m_installed && m_recording) {
         takeLooseEntries();
         m_stepStart = top();
         snapshotSequences();
         m_stepBefore = context();
+        m_stepLabel.clear();
     }
+    if (m_stepLabel.isEmpty())
+        m_stepLabel = label;
     ++m_depth;
 }
 
@@ -300,7 +351,7 @@ void UndoLog::endStep()
         if (top() <= m_stepStart)
             return;
         logSequenceChanges();
-        pushStep({m_stepStart + 1, top(), m_stepBefore, context()});
+        pushStep({m_stepStart + 1, top(), m_stepBefore, context(), m_stepLabel});
     } catch (const DatabaseError &) {
         // The log cannot be read: what the step did stays loose and is taken as a step of its
         // own at the next beginning, or forgotten with the history.
@@ -316,6 +367,7 @@ UndoLog::Range UndoLog::replay(const Range &range)
     sqlite3 *handle = handleOf(m_db);
     Sql::Transaction transaction(m_db);
     const qint64 start = top();
+    const std::optional<QList<TouchedRow>> touched = touchedRows(range);
     snapshotSequences();
     QSqlQuery read(m_db);
     read.setForwardOnly(true);
@@ -350,14 +402,83 @@ UndoLog::Range UndoLog::replay(const Range &range)
     const qint64 ran = top();
     if (ran > start)
         logSequenceChanges();
-    const Range inverse{start + 1, top(), range.before, range.after};
+    noteChanges(touched);
+    const Range inverse{start + 1, top(), range.before, range.after, range.label};
     transaction.commit();
     m_known = top();
     return inverse;
 }
 
+std::optional<QList<UndoLog::TouchedRow>> UndoLog::touchedRows(const Range &range)
+{
+    const qint64 count = Sql::scalar(m_db,
+                                     QStringLiteral("SELECT count(*) FROM temp.undolog WHERE seq BETWEEN :1 AND :2 AND late = 0"),
+                                     Sql::args(range.first, range.last))
+                             .toLongLong();
+    if (count > changeLimit)
+        return std::nullopt;
+    QList<TouchedRow> rows;
+    QHash<QPair<QString, int>, qsizetype> at;
+    QSqlQuery entries = Sql::run(m_db,
+                                 QStringLiteral("SELECT tbl, rid, op FROM temp.undolog WHERE seq BETWEEN :1 AND :2 "
+                                                "AND late = 0 AND tbl IS NOT NULL ORDER BY seq DESC"),
+                                 Sql::args(range.first, range.last));
+    while (entries.next()) {
+        const QString table = entries.value(0).toString();
+        const int key = entries.value(1).toInt();
+        const int op = entries.value(2).toInt();
+        const auto found = at.constFind({table, key});
+        if (found != at.constEnd()) {
+            rows[*found].last = op;
+            continue;
+        }
+        at.insert({table, key}, rows.size());
+        rows << TouchedRow{table, key, op, op, 0};
+    }
+    entries.finish();
+    // A row the run takes away is read now, while its holder is still there to read.
+    for (TouchedRow &row : rows) {
+        if (row.first != ContentChange::Inserted)
+            row.parentBefore = ContentParents::parentOf(m_db, row.table, row.key);
+    }
+    return rows;
+}
+
+void UndoLog::noteChanges(const std::optional<QList<TouchedRow>> &touched)
+{
+    if (!touched) {
+        m_lastChanges.reset();
+        return;
+    }
+    ContentChanges changes;
+    for (const TouchedRow &row : *touched) {
+        const bool before = row.first != ContentChange::Inserted;
+        const bool after = row.last != ContentChange::Removed;
+        if (!before && !after)
+            continue;
+        ContentChange change;
+        change.kind = !before ? ContentChange::Inserted : after ? ContentChange::Changed : ContentChange::Removed;
+        change.table = row.table;
+        change.key = row.key;
+        change.parentKey = after ? ContentParents::parentOf(m_db, row.table, row.key) : row.parentBefore;
+        changes << change;
+    }
+    m_lastChanges = changes;
+}
+
+QString UndoLog::undoLabel() const
+{
+    return m_undo.isEmpty() || hasLooseEntries() ? QString() : m_undo.last().label;
+}
+
+QString UndoLog::redoLabel() const
+{
+    return canRedo() ? m_redo.last().label : QString();
+}
+
 std::optional<UndoLog::Range> UndoLog::move(QList<Range> &from, QList<Range> &to)
 {
+    m_lastChanges = ContentChanges();
     takeLooseEntries();
     if (from.isEmpty())
         return std::nullopt;
@@ -422,8 +543,10 @@ UndoLog::Suspend::~Suspend()
 {
     try {
         m_log.setRecording(m_was);
-    } catch (const DatabaseError &) {
+    } catch (const DatabaseError &error) {
         // The triggers could not come back; without them nothing is recorded, and the history
-        // was already forgotten, so undo simply has nothing to offer.
+        // was already forgotten. Nobody may go on believing edits can be taken back.
+        if (m_log.m_recordingLost)
+            m_log.m_recordingLost(error.text());
     }
 }

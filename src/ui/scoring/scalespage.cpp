@@ -1,10 +1,10 @@
 #include "ui/scoring/scalespage.h"
 #include "ui_scalespage.h"
 
+#include "core/store/recordtablemodel.h"
 #include "core/workspace/columnfitting.h"
 
 #include <QHeaderView>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 
 namespace {
@@ -42,7 +42,7 @@ ScalesPage::ScalesPage(QWidget *parent)
 
 ScalesPage::~ScalesPage() = default;
 
-void ScalesPage::setScales(QSqlQueryModel *scales)
+void ScalesPage::setScales(RecordTableModel *scales)
 {
     m_scales = scales;
     ui->grScales->setModel(scales);

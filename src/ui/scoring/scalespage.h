@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-class QSqlQueryModel;
+class RecordTableModel;
 namespace Ui { class ScalesPage; }
 
 // The content page of a motivation (or of no node): the scales of the whole test, a toolbar
@@ -16,7 +16,7 @@ public:
     ~ScalesPage() override;
 
     // Shows the scales data set: caption, name and type, the rest of its columns hidden.
-    void setScales(QSqlQueryModel *scales);
+    void setScales(RecordTableModel *scales);
 
     // Shares the grid's width among its columns; the window calls it when it is resized.
     void fitColumns();
@@ -41,5 +41,5 @@ private:
     void showColumns();
 
     std::unique_ptr<Ui::ScalesPage> ui;
-    QSqlQueryModel *m_scales = nullptr;
+    RecordTableModel *m_scales = nullptr;
 };
