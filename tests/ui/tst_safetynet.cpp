@@ -112,6 +112,9 @@ void TestSafetyNet::undoAndRedoKeysReachTheCommands()
     QVERIFY(after != before);
     QVERIFY(undo->isEnabled());
     QVERIFY(!redo->isEnabled());
+    // The buttons say what they would take back or make again.
+    QVERIFY2(undo->toolTip().startsWith(QStringLiteral("Отменить: удаление группы")), qPrintable(undo->toolTip()));
+    QCOMPARE(redo->toolTip(), QStringLiteral("Повторить"));
 
     press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(groups(), before);
@@ -119,6 +122,8 @@ void TestSafetyNet::undoAndRedoKeysReachTheCommands()
     QCOMPARE(c().focusedNode(), node(3, 101)); // the focus is back on the group deleted
     QVERIFY(!undo->isEnabled());
     QVERIFY(redo->isEnabled());
+    QVERIFY2(redo->toolTip().startsWith(QStringLiteral("Повторить: удаление группы")), qPrintable(redo->toolTip()));
+    QCOMPARE(undo->toolTip(), QStringLiteral("Отменить"));
 
     press(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(groups(), after);

@@ -89,8 +89,13 @@ UndoLog *Workspace::history() const
 void Workspace::bindDictionaryTables()
 {
     const QSqlDatabase db = ContentDatabase::connection();
+    // The grids follow the content like every other view: what an undo or redo puts back
+    // shows at once.
     auto bind = [this, &db](const QString &table) {
-        return std::make_unique<DictionaryTable>(table, db, m_prompts, history());
+        auto bound = std::make_unique<DictionaryTable>(table, db, m_prompts, history());
+        if (m_controller)
+            bound->follow(m_controller->notifier());
+        return bound;
     };
     m_tblFuncEditor = bind(QStringLiteral("functions"));
     m_tblQuestionTypes = bind(QStringLiteral("questiontypes"));

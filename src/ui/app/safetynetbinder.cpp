@@ -57,6 +57,12 @@ void SafetyNetBinder::updateHistoryActions()
     const UndoLog &history = m_workspace.Controller()->undoLog();
     ui.btnUndo->setEnabled(history.canUndo());
     ui.btnRedo->setEnabled(history.canRedo());
+    // The tooltip says what the key would take back or make again.
+    const auto tip = [](const QString &command, bool can, const QString &label) {
+        return can && !label.isEmpty() ? command + QStringLiteral(": ") + label : command;
+    };
+    ui.btnUndo->setToolTip(tip(QStringLiteral("Отменить"), history.canUndo(), history.undoLabel()));
+    ui.btnRedo->setToolTip(tip(QStringLiteral("Повторить"), history.canRedo(), history.redoLabel()));
 }
 
 void SafetyNetBinder::historyCommand(bool redo)
@@ -69,8 +75,6 @@ void SafetyNetBinder::historyCommand(bool redo)
         else
             c.Undo();
     });
-    // The dictionaries are no scheme view: they are read again here, whatever the step did.
-    m_edge.runUnrecorded([this] { m_dictionaries.reread(); });
     // A content page whose item is gone shows what is focused now (nothing, as after a start).
     if (!c.focusedNode().isValid())
         m_navigator.ShowContentPage(QModelIndex(), false);
