@@ -1,6 +1,7 @@
 #include "scriptedprompts.h"
 #include "testfolder.h"
 
+#include "ui/app/frmrestorebackup.h"
 #include "ui/common/frmerrorlog.h"
 #include "ui/communities/frmautocommunitytree.h"
 #include "ui/communities/frmcommunitytree.h"
@@ -167,6 +168,7 @@ void TestDialogLayout::noControlOverlapsAnother_data()
     QTest::newRow("scale delete") << Factory([] { return new TfrmConfirmScaleDelete; });
     QTest::newRow("export") << Factory([] { return new TfrmDoExport; });
     QTest::newRow("error list") << Factory([] { return new TfrmErrorLog; });
+    QTest::newRow("restore from a copy") << Factory([] { return new TfrmRestoreBackup; });
     QTest::newRow("quick jump") << Factory([this] { return new TfmSearch(m_search); });
     QTest::newRow("quick jump by community") << Factory([this] { return new TfmCommSearch(m_commSearch); });
     QTest::newRow("community tree") << Factory([this] { return new TfrmCommunityTree(m_communities); });

@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolBox>
 #include <QTreeView>
+#include <QSpinBox>
 #include <QtTest>
 
 namespace {
@@ -144,6 +145,12 @@ void TestMainWindow::settingsDialogSavesOnlyOnSave()
         d->findChild<QLineEdit *>("edtFTPPath")->setText(QStringLiteral("/www/test"));
         d->findChild<QLineEdit *>("edtFTPLogin")->setText(QStringLiteral("login"));
         d->findChild<QLineEdit *>("edtFTPPassword")->setText(QStringLiteral("pw-123"));
+        // The copies kept, typed over the default as a person does.
+        auto *copies = d->findChild<QSpinBox *>("seKeptCopies");
+        QCOMPARE(copies->value(), 10);
+        copies->setFocus();
+        copies->selectAll();
+        QTest::keyClicks(copies, QStringLiteral("25"));
         d->findChild<QPushButton *>("btnOk")->click();
     });
     w->btnSetupClick();
@@ -153,6 +160,7 @@ void TestMainWindow::settingsDialogSavesOnlyOnSave()
     QCOMPARE(saved.FTPPath, QStringLiteral("/www/test"));
     QCOMPARE(saved.FTPLogin, QStringLiteral("login"));
     QCOMPARE(saved.FTPPassword, QStringLiteral("pw-123"));
+    QCOMPARE(saved.KeptCopies, 25);
     QCOMPARE(saved.PutToFTP, false);  // kept as it was, not part of this dialog
     QCOMPARE(w->workspace().settings(), saved);
 }

@@ -1,5 +1,7 @@
 #include "scratchhome.h"
 #include "ui/app/frmmain.h"
+#include "core/store/databasebackup.h"
+#include "ui/app/frmrestorebackup.h"
 #include "ui/publish/frmdoexport.h"
 #include "ui/check/checkpanel.h"
 #include "ui/questions/questioneditorpane.h"
@@ -23,6 +25,10 @@
 #include <QTableView>
 #include <QToolBox>
 #include <QTreeView>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QMenu>
+#include <QDateTime>
 #include <QtTest>
 #include <algorithm>
 
@@ -44,6 +50,7 @@ private slots:
     void doubleClickOnAProblemFocusesItsItem_data();
     void doubleClickOnAProblemFocusesItsItem();
     void importShowsWhatTheCheckFinds();
+    void restoreFromACopyOfferedBesideTheSettings();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -368,6 +375,49 @@ void TestSafetyNet::importShowsWhatTheCheckFinds()
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->problems().rowCount(), 1);
     QVERIFY(panel->problems().item(0).message.contains(QStringLiteral("9999")));
+}
+
+// The copies sit behind the settings button's menu; a damaged one is shown greyed and cannot be
+// chosen, a sound one comes back into the open editor.
+void TestSafetyNet::restoreFromACopyOfferedBesideTheSettings()
+{
+    const int motivations = c().schemeTree().rowCount();
+    const QString sound = DatabaseBackup(c().database(), [] { return QDateTime(QDate(2026, 12, 1), QTime(9, 0)); }).make();
+    const QString damaged = DatabaseBackup(c().database(), [] { return QDateTime(QDate(2026, 12, 2), QTime(9, 0)); }).make();
+    {
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.resize(512);
+    }
+    c().focusNode(node(1, 1));
+    m_prompts->confirmations << true;
+    named<QAction>("AdvToolBarButton1")->trigger();
+    QCOMPARE(c().schemeTree().rowCount(), motivations - 1);
+
+    auto *setup = named<QToolButton>("btnSetup");
+    QVERIFY(setup->menu());
+    QVERIFY(setup->menu()->actions().contains(named<QAction>("btnRestore")));
+
+    QStringList rows;
+    bool damagedSelectable = true;
+    const auto dialog = ModalDialogScript::expect<TfrmRestoreBackup>(QStringLiteral("frmRestoreBackup"), [&](TfrmRestoreBackup *shown) {
+        auto *list = shown->findChild<QTreeWidget *>(QStringLiteral("lvCopies"));
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(0) + QLatin1Char('|') + list->topLevelItem(i)->text(2).left(10);
+        damagedSelectable = list->topLevelItem(0)->flags() & Qt::ItemIsEnabled;
+        // The sound copy is the one offered; Enter takes it.
+        QCOMPARE(list->currentItem(), list->topLevelItem(1));
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    m_prompts->confirmations << true;
+    named<QAction>("btnRestore")->trigger();
+    QVERIFY(dialog->verifyShown());
+    QCOMPARE(rows, (QStringList{"02.12.2026 09:00:00|повреждена", "01.12.2026 09:00:00|мотиваций "}));
+    QVERIFY(!damagedSelectable);
+    QCOMPARE(m_prompts->ofKind("error"), QStringList{});
+    QCOMPARE(c().schemeTree().rowCount(), motivations);
+    QVERIFY(node(1, 1).isValid());
+    QVERIFY(!named<QAction>("btnUndo")->isEnabled());
 }
 
 KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestSafetyNet)

@@ -4,6 +4,7 @@
 #include "ui/app/commandedge.h"
 #include "ui/app/contentnavigator.h"
 #include "ui/app/dictionarymode.h"
+#include "ui/app/frmrestorebackup.h"
 #include "ui/app/frmsettings.h"
 #include "ui/app/pagecommands.h"
 #include "ui/app/safetynetbinder.h"
@@ -17,9 +18,11 @@
 #include "core/prompts/prompts.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <utility>
@@ -79,6 +82,15 @@ void TfrmMain::buildToolbar()
     }
 
     connect(ui->btnSetup, &QAction::triggered, this, [this] { btnSetupClick(); });
+    // The copies of the database are reached from the settings button's menu: a click on the
+    // button itself still opens the settings.
+    if (auto *setup = qobject_cast<QToolButton *>(ui->AdvMainToolBar->widgetForAction(ui->btnSetup))) {
+        auto *menu = new QMenu(setup);
+        menu->addAction(ui->btnRestore);
+        setup->setMenu(menu);
+        setup->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    connect(ui->btnRestore, &QAction::triggered, this, [this] { btnRestoreClick(); });
     connect(ui->btnImport, &QAction::triggered, this, [this] { btnImportClick(); });
     connect(ui->AdvToolBarButton6, &QAction::triggered, this, [this] { AdvToolBarButton6Click(); });
     connect(ui->btnDocument, &QAction::triggered, this, [this] { btnDocumentClick(); });
@@ -143,7 +155,8 @@ void TfrmMain::disableContentCommands()
     for (QAction *action : {ui->btnUndo, ui->btnRedo, ui->btnCheck, ui->btnFind, ui->AdvToolBarButton3,
                             ui->AdvToolBarButton2, ui->AdvToolBarButton1, ui->AdvToolBarButton9,
                             ui->AdvToolBarButton4, ui->btnImport, ui->btnDocument, ui->AdvToolBarButton6, ui->N21,
-                            ui->N1, ui->N2, ui->N3, ui->N23, ui->hotKeyFindGroup, ui->hotKeyFindScale})
+                            ui->N1, ui->N2, ui->N3, ui->N23, ui->hotKeyFindGroup, ui->hotKeyFindScale,
+                            ui->btnRestore})
         action->setEnabled(false);
     ui->AdvNavBar1->setItemEnabled(PanelDictionaries, false);
     ui->AdvNavBar1->setItemEnabled(PanelContent, false);
@@ -273,12 +286,23 @@ void TfrmMain::gotoProblem(const CheckItem &problem)
 
 void TfrmMain::btnSetupClick()
 {
-    ExportSettings edited = m_workspace.settings();
-    if (!EditExportSettings(edited.FTPServer, edited.FTPLogin, edited.FTPPassword, edited.FTPPath, this))
-        return;
-    edited.PutToFTP = m_workspace.settings().PutToFTP;
-    m_workspace.settings() = edited;
-    SaveSettings();
+    if (SettingsDialog::EditExportSettings(m_workspace.settings(), TfrmSettings::editor(this)))
+        SaveSettings();
+}
+
+void TfrmMain::btnRestoreClick()
+{
+    m_dictionaries->releaseTables();
+    m_edge->runUnrecorded([this] {
+        RestoreFromCopy::run(controller(), m_workspace.prompts(), m_workspace.settings().KeptCopies,
+                             TfrmRestoreBackup::chooser(this));
+    });
+    m_dictionaries->bindTables();
+    if (ui->pnlFuncEditor->isVisible() || ui->pnlQuestionTypes->isVisible())
+        m_edge->run([this] { m_dictionaries->reread(); });
+    // A content page whose item the copy lacks shows what is focused now.
+    if (!controller().focusedNode().isValid())
+        m_navigator->ShowContentPage(QModelIndex(), false);
 }
 
 void TfrmMain::btnImportClick()

@@ -63,6 +63,8 @@ public:
 
     // Commands.
     void btnSetupClick();
+    // "Восстановить из копии…" (the menu of "Настройки"): a copy of the database put back.
+    void btnRestoreClick();
     void btnImportClick();
     // "Общности": every question by its community identifier.
     void AdvToolBarButton4Click();

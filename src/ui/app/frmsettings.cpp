@@ -4,6 +4,8 @@
 #include "ui/common/dialogstyle.h"
 #include "ui/app/passwordmaskstyle.h"
 
+#include <QPointer>
+
 TfrmSettings::TfrmSettings(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmSettings>())
 {
@@ -15,29 +17,27 @@ TfrmSettings::TfrmSettings(QWidget *parent)
 
 TfrmSettings::~TfrmSettings() = default;
 
-void TfrmSettings::showTexts(const QString &server, const QString &login, const QString &password,
-                             const QString &path)
+bool TfrmSettings::edit(SettingsDialogState &state)
 {
-    ui->edtFTPServer->setText(server);
-    ui->edtFTPLogin->setText(login);
-    ui->edtFTPPassword->setText(password);
-    ui->edtFTPPath->setText(path);
-}
-
-void TfrmSettings::readTexts(QString &server, QString &login, QString &password, QString &path) const
-{
-    server = ui->edtFTPServer->text();
-    login = ui->edtFTPLogin->text();
-    password = ui->edtFTPPassword->text();
-    path = ui->edtFTPPath->text();
-}
-
-bool EditExportSettings(QString &server, QString &login, QString &password, QString &path, QWidget *parent)
-{
-    TfrmSettings dialog(parent);
-    dialog.showTexts(server, login, password, path);
-    if (dialog.exec() != QDialog::Accepted)
+    ui->edtFTPServer->setText(state.FTPServer);
+    ui->edtFTPLogin->setText(state.FTPLogin);
+    ui->edtFTPPassword->setText(state.FTPPassword);
+    ui->edtFTPPath->setText(state.FTPPath);
+    ui->seKeptCopies->setValue(state.KeptCopies);
+    if (exec() != QDialog::Accepted)
         return false;
-    dialog.readTexts(server, login, password, path);
+    state.FTPServer = ui->edtFTPServer->text();
+    state.FTPLogin = ui->edtFTPLogin->text();
+    state.FTPPassword = ui->edtFTPPassword->text();
+    state.FTPPath = ui->edtFTPPath->text();
+    state.KeptCopies = ui->seKeptCopies->value();
     return true;
+}
+
+SettingsEditor TfrmSettings::editor(QWidget *parent)
+{
+    return [owner = QPointer<QWidget>(parent)](SettingsDialogState &state) {
+        TfrmSettings dialog(owner);
+        return dialog.edit(state);
+    };
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/publish/settingsdialog.h"
+
 #include <QDialog>
 #include <memory>
 
 namespace Ui { class TfrmSettings; }
 
-// The export settings dialog: server, folder, login and a masked password.
+// The settings dialog: server, folder, login and a masked password, and the copies kept.
 class TfrmSettings : public QDialog
 {
     Q_OBJECT
@@ -13,14 +15,13 @@ public:
     explicit TfrmSettings(QWidget *parent = nullptr);
     ~TfrmSettings() override;
 
-    // The four texts, shown and as edited.
-    void showTexts(const QString &server, const QString &login, const QString &password, const QString &path);
-    void readTexts(QString &server, QString &login, QString &password, QString &path) const;
+    // Shows the state modally; on "Сохранить" the state takes what was edited and true is given.
+    bool edit(SettingsDialogState &state);
+
+    // The editor that shows this dialog over parent.
+    static SettingsEditor editor(QWidget *parent);
 
 private:
     std::unique_ptr<Ui::TfrmSettings> ui;
 };
 
-// Shows the dialog on the four texts; on "Сохранить" copies the edited texts back and gives
-// true, on any other close leaves them as they were.
-bool EditExportSettings(QString &server, QString &login, QString &password, QString &path, QWidget *parent = nullptr);

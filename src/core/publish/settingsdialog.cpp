@@ -1,0 +1,21 @@
+#include "core/publish/settingsdialog.h"
+
+#include <algorithm>
+
+namespace SettingsDialog {
+
+bool EditExportSettings(ExportSettings &settings, const SettingsEditor &editor)
+{
+    SettingsDialogState state{settings.FTPServer, settings.FTPPath, settings.FTPLogin, settings.FTPPassword,
+                              settings.KeptCopies};
+    if (!editor || !editor(state))
+        return false;
+    settings.FTPServer = state.FTPServer;
+    settings.FTPPath = state.FTPPath;
+    settings.FTPLogin = state.FTPLogin;
+    settings.FTPPassword = state.FTPPassword;
+    settings.KeptCopies = std::max(1, state.KeptCopies);
+    return true;
+}
+
+}
