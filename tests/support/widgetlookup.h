@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 #include <QString>
 #include <QTest>
@@ -20,4 +22,14 @@ T *child(QObject *root, const QString &name, std::source_location where = std::s
     const QByteArray message = problem.toUtf8();
     QTest::qFail(message.constData(), where.file_name(), static_cast<int>(where.line()));
     return nullptr;
+}
+
+// Lets every pending layout request run: a page shown or hidden asks its ancestors one after
+// the other, each on its own turn of the event loop.
+inline void settleLayouts()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
 }

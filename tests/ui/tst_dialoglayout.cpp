@@ -1,5 +1,6 @@
 #include "scriptedprompts.h"
 #include "testfolder.h"
+#include "widgetlookup.h"
 
 #include "ui/app/frmrestorebackup.h"
 #include "ui/common/frmerrorlog.h"
@@ -38,14 +39,6 @@
 #include <memory>
 
 namespace {
-
-void settleLayouts()
-{
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
-}
 
 QString describe(const QWidget *w)
 {

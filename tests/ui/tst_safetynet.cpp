@@ -352,18 +352,7 @@ void TestSafetyNet::doubleClickOnAProblemFocusesItsItem()
 // finds, without asking for it.
 void TestSafetyNet::importShowsWhatTheCheckFinds()
 {
-    const QString doc = m_folder->file("dangling.xml");
-    QFile file(doc);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<test>"
-               "<goalgroup name='m' caption='Сфера'><goal name='g' caption='Цель'/></goalgroup>"
-               "<group id='1'><question male='Выберите' type='single'>"
-               "<option id='q1o1' male='сфера' goto='1101' ifchecked='current_goal:m'/></question></group>"
-               "<group id='1101'><question type='single'>"
-               "<option id='q1o1' male='Цель' ifchecked='current_goal:g' goto='2000'/></question></group>"
-               "<group id='2000' male='Инструкция'><question male='Вопрос' type='single'>"
-               "<option id='q2o1' male='Дальше' goto='9999'/></question></group></test>");
-    file.close();
+    const QString doc = QStringLiteral(KV_TEST_DATA "/import/danglingjump.xml");
 
     auto *panel = named<CheckPanel>("pnlCheck");
     QVERIFY(!panel->isVisible());

@@ -20,16 +20,6 @@
 
 namespace {
 
-// Lets every pending layout request run: a page shown or hidden asks its ancestors one after
-// the other, each on its own turn of the event loop.
-void settleLayouts()
-{
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
-}
-
 QString describe(const QWidget *w)
 {
     return QStringLiteral("%1 '%2' in %3 at %4,%5 %6x%7")
