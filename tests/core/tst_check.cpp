@@ -151,11 +151,16 @@ void TestCheckRules::rules_data()
         << "insert into questions (iQuestionID, iGroupID, vcQuestionType) values (1004, 100, 'value-bar[1..10]')"
         << QStringList{"E Question 1004 100 0"} << "value-bar[1..10]";
     QTest::newRow("target without groups")
-        << "insert into targets (iTargetID, iMotivationID, vcTargetText) values (11, 1, 'Пустая')"
+        << "insert into targets (iTargetID, iMotivationID, vcTargetText, vcTargetName) values (11, 1, 'Пустая', 't2')"
         << QStringList{"W Target 11 1 0"} << QString::fromUtf8("Пустая");
     QTest::newRow("motivation without targets")
-        << "insert into motivations (iMotivationID, vcMotivationText) values (2, 'Одинокая')"
+        << "insert into motivations (iMotivationID, vcMotivationText, vcMotivationName) values (2, 'Одинокая', 'm2')"
         << QStringList{"W Motivation 2 0 0"} << QString::fromUtf8("Одинокая");
+    QTest::newRow("goals the goal choice cannot find by name")
+        << "update motivations set vcMotivationName = ' ' where iMotivationID = 1;"
+           "insert into targets (iTargetID, iMotivationID, vcTargetText, vcTargetName) values (11, 1, 'Вторая', 't ');"
+           "insert into groups (iGroupID, iTargetID, vcGroupCaption) values (102, 11, '2002')"
+        << QStringList{"E Motivation 1 0 0", "E Target 10 1 0", "E Target 11 1 0"} << QString();
     QTest::newRow("two scales with one name")
         << "insert into scales (iScaleID, iMotivationID, vcScaleName) values (2, 1, 'S')"
         << QStringList{"E Scale 1 1 0", "E Scale 2 1 0"} << "S";
@@ -201,7 +206,7 @@ void TestCheckRules::databaseIsOnlyRead()
 
 void TestCheckRules::itemLines()
 {
-    const QList<CheckItem> items = check("insert into targets (iTargetID, iMotivationID, vcTargetText) values (11, 1, 'Т');"
+    const QList<CheckItem> items = check("insert into targets (iTargetID, iMotivationID, vcTargetText, vcTargetName) values (11, 1, 'Т', 't2');"
                                          "insert into scales (iScaleID, iMotivationID, vcScaleName) values (2, 1, 'S')");
     QCOMPARE(items.size(), 3);
     QVERIFY(items.at(0).line().startsWith(QString::fromUtf8("Предупреждение: Цель «Т»")));

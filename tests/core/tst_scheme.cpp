@@ -69,6 +69,7 @@ private slots:
     void groupsAddedInTurnGetConsecutiveCodes();
     void addNode_data();
     void addNode();
+    void newGoalNamesStayUnique();
     void blankOrCancelledNamesAddNothing_data();
     void blankOrCancelledNamesAddNothing();
     void renamesOnlyGroups();
@@ -311,6 +312,30 @@ void TestScheme::addNode()
     // The chart was rebuilt from the database: a new motivation, target or group is in it.
     const SchemeNodeData d = m_c->schemeTree().nodeData(added);
     QCOMPARE(m_c->chart().findNodes(QString::number(d.Kind), QString::number(d.ID)).size(), d.Kind < 4 ? 1 : 0);
+    // A new motivation or target is named at once, so the goal choice can find it.
+    if (table == QLatin1String("motivations"))
+        QCOMPARE(TestFolder::rows(db(), "select vcMotivationName from motivations order by iMotivationID desc limit 1"),
+                 QStringList{QStringLiteral("m%1").arg(d.ID)});
+    if (table == QLatin1String("targets"))
+        QCOMPARE(TestFolder::rows(db(), "select vcTargetName from targets order by iTargetID desc limit 1"),
+                 QStringList{QStringLiteral("g%1").arg(d.ID)});
+}
+
+void TestScheme::newGoalNamesStayUnique()
+{
+    loadFixture();
+    // The names a new motivation and target would take are the author's already.
+    TestFolder::exec(db(), "update motivations set vcMotivationName = 'm3' where iMotivationID = 2;"
+                           "update targets set vcTargetName = 'g21' where iTargetID = 20;"
+                           "insert into targets (iTargetID, iMotivationID, vcTargetText, vcTargetName) values (15, 1, 'T15', 'g21_2')");
+    m_prompts->inputs << QString("Третья");
+    m_c->AddSchemeNode(false);
+    m_c->focusNode(node(1, 2));
+    m_prompts->inputs << QString("Цель");
+    m_c->AddSchemeNode(true);
+    QCOMPARE(TestFolder::rows(db(), "select vcMotivationName from motivations where iMotivationID = 3"),
+             QStringList{"m3_2"});
+    QCOMPARE(TestFolder::rows(db(), "select vcTargetName from targets where iTargetID = 21"), QStringList{"g21_3"});
 }
 
 void TestScheme::blankOrCancelledNamesAddNothing_data()

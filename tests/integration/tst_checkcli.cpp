@@ -32,8 +32,8 @@ namespace {
 
 const char *const SoundTest =
     "insert into questiontypes (vcType) values ('single');"
-    "insert into motivations (iMotivationID, vcMotivationText) values (1, 'Мотивация');"
-    "insert into targets (iTargetID, iMotivationID, vcTargetText) values (10, 1, 'Цель');"
+    "insert into motivations (iMotivationID, vcMotivationText, vcMotivationName) values (1, 'Мотивация', 'm');"
+    "insert into targets (iTargetID, iMotivationID, vcTargetText, vcTargetName) values (10, 1, 'Цель', 'g');"
     "insert into groups (iGroupID, iTargetID, vcGroupCaption) values (100, 10, '2000');"
     "insert into questions (iQuestionID, iGroupID, vcQuestionMale, vcQuestionType) values (1000, 100, 'Вопрос', 'single');"
     "insert into answers (iAnswerID, iQuestionID, vcMale, vcGoto) values (1, 1000, 'Да', '2000')";
@@ -66,10 +66,10 @@ void TestCheckCli::problemsAndExitCode_data()
 
     QTest::newRow("sound") << QString() << 0 << QStringList();
     QTest::newRow("warnings only")
-        << "insert into targets (iTargetID, iMotivationID, vcTargetText) values (11, 1, 'Пустая')" << 0
+        << "insert into targets (iTargetID, iMotivationID, vcTargetText, vcTargetName) values (11, 1, 'Пустая', 'g2')" << 0
         << QStringList{QString::fromUtf8("Предупреждение: Цель «Пустая»")};
     QTest::newRow("an error among warnings")
-        << "insert into motivations (iMotivationID, vcMotivationText) values (2, 'Одинокая');"
+        << "insert into motivations (iMotivationID, vcMotivationText, vcMotivationName) values (2, 'Одинокая', 'm2');"
            "update answers set vcGoto = '2999'"
         << 1
         << QStringList{QString::fromUtf8("Ошибка: Ответ «Да» на вопрос «Вопрос» (группа 2000)"),

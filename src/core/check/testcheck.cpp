@@ -263,6 +263,7 @@ QList<CheckItem> TestCheck::run() const
     choiceWithoutAnswers(items);
     targetWithoutGroups(items);
     motivationWithoutTargets(items);
+    goalNameMissingOrShared(items);
     sharedScaleName(items);
     textOutsideCodePage(items);
     return items;
@@ -460,6 +461,37 @@ void TestCheck::targetWithoutGroups(QList<CheckItem> &items) const
                            QStringLiteral("Цель %1 мотивации %2: нет групп")
                                .arg(quoted(column(q, 2)), quoted(column(q, 3))),
                            Kind::Target, key(q, 0), key(q, 1), 0};
+}
+
+// The goal choice finds motivations and targets by name ("current_goal:<name>"): one without a
+// name, or sharing it with another of its kind, cannot be chosen.
+void TestCheck::goalNameMissingOrShared(QList<CheckItem> &items) const
+{
+    QSqlQuery q = select(
+        m_database,
+        QStringLiteral(
+            "select 0, m.iMotivationID, 0, m.vcMotivationText, trim(coalesce(m.vcMotivationName, '')), "
+            "(select count(*) from motivations o where trim(o.vcMotivationName) = trim(m.vcMotivationName)) "
+            "from motivations m where m.iMotivationID > :none "
+            "union all "
+            "select 1, t.iTargetID, t.iMotivationID, t.vcTargetText, trim(coalesce(t.vcTargetName, '')), "
+            "(select count(*) from targets o where trim(o.vcTargetName) = trim(t.vcTargetName)) "
+            "from targets t where t.iTargetID > :none "
+            "order by 1, 2"),
+        {{QStringLiteral(":none"), 0}});
+    while (q.next()) {
+        const bool motivation = key(q, 0) == 0;
+        const QString name = column(q, 4);
+        if (!name.isEmpty() && key(q, 5) < 2)
+            continue;
+        const QString what = (motivation ? QStringLiteral("Мотивация ") : QStringLiteral("Цель "))
+                             + quoted(column(q, 3));
+        const QString problem = name.isEmpty()
+                                    ? QStringLiteral(": нет имени, выбор цели не сможет её найти")
+                                    : QStringLiteral(": имя %1 есть и у другой, выбор цели не отличит их").arg(quoted(name));
+        items << CheckItem{Level::Error, what + problem, motivation ? Kind::Motivation : Kind::Target, key(q, 1),
+                           key(q, 2), 0};
+    }
 }
 
 void TestCheck::motivationWithoutTargets(QList<CheckItem> &items) const

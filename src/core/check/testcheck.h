@@ -32,6 +32,7 @@ private:
     void choiceWithoutAnswers(QList<CheckItem> &items) const;
     void targetWithoutGroups(QList<CheckItem> &items) const;
     void motivationWithoutTargets(QList<CheckItem> &items) const;
+    void goalNameMissingOrShared(QList<CheckItem> &items) const;
     void sharedScaleName(QList<CheckItem> &items) const;
     void textOutsideCodePage(QList<CheckItem> &items) const;
 

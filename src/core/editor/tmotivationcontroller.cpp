@@ -147,6 +147,7 @@ void TMotivationController::AddSchemeNode(bool nested)
     // The tree follows the insert; the new node is the last of its kind and key.
     const auto named = step(QStringLiteral("добавление ") + kindName(kind) + QLatin1Char(' ') + quoted(text));
     const int key = InsertContentRow(kind, text, QString(), parentKey);
+    m_scheme.nameNewNode(kind, key);
     focusNode(m_schemeTree.findFirst(kind, key));
     RebuildChart();
 }

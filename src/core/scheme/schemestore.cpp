@@ -138,6 +138,32 @@ int SchemeStore::InsertContentRow(int kind, const QString &text, const QString &
     return key;
 }
 
+void SchemeStore::nameNewNode(int kind, int key)
+{
+    struct Names
+    {
+        QString table, name, id, prefix;
+    };
+    Names names;
+    if (kind == SchemeNodeData::Motivation)
+        names = {QStringLiteral("motivations"), QStringLiteral("vcMotivationName"), QStringLiteral("iMotivationID"),
+                 QStringLiteral("m")};
+    else if (kind == SchemeNodeData::Target)
+        names = {QStringLiteral("targets"), QStringLiteral("vcTargetName"), QStringLiteral("iTargetID"),
+                 QStringLiteral("g")};
+    else
+        return;
+    // The table and column names are this program's own, never the author's text.
+    const QString taken = QStringLiteral("select count(*) from %1 where %2 = :1").arg(names.table, names.name);
+    const QString base = names.prefix + QString::number(key);
+    QString name = base;
+    for (int n = 2; Sql::scalar(m_db, taken, Sql::args(name)).toInt() > 0; ++n)
+        name = base + QLatin1Char('_') + QString::number(n);
+    Sql::exec(m_db, QStringLiteral("update %1 set %2 = :1 where %3 = :2").arg(names.table, names.name, names.id),
+              Sql::args(name, key));
+    announceChanged(kind, key);
+}
+
 int SchemeStore::InsertGroupRow(int targetKey, const QString &code, const QString &title,
                                 const QString &instruction, int canExit)
 {

@@ -37,6 +37,10 @@ public:
 
     // The row as stored now; kind 0 when there is none.
     SchemeRow readRow(int kind, int key);
+    // Gives a motivation or target added by the author a name of its own at once ("m12",
+    // "g7", with "_2", "_3", … when taken): the goal choice finds goals by name, so an empty or
+    // shared one cannot be told apart. Other kinds are left alone.
+    void nameNewNode(int kind, int key);
     // Announces a row that another writer (a page, a dialog) has just changed.
     void announceChanged(int kind, int key);
 

@@ -309,7 +309,7 @@ void UndoLog::takeLooseEntries()
     if (now <= m_known)
         return;
     const QVariant here = context();
-    pushStep({m_known + 1, now, here, here});
+    pushStep({m_known + 1, now, here, here, QString()});
     changed();
 }
 
