@@ -29,6 +29,7 @@
 #include <QTreeWidget>
 #include <QMenu>
 #include <QDateTime>
+#include <QDialog>
 #include <QtTest>
 #include <algorithm>
 
@@ -51,6 +52,7 @@ private slots:
     void doubleClickOnAProblemFocusesItsItem();
     void importShowsWhatTheCheckFinds();
     void restoreFromACopyOfferedBesideTheSettings();
+    void schemeTreeKeys();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -407,6 +409,51 @@ void TestSafetyNet::restoreFromACopyOfferedBesideTheSettings()
     QCOMPARE(c().schemeTree().rowCount(), motivations);
     QVERIFY(node(1, 1).isValid());
     QVERIFY(!named<QAction>("btnUndo")->isEnabled());
+}
+
+// The scheme tree takes the keys the question tree takes.
+void TestSafetyNet::schemeTreeKeys()
+{
+    const auto count = [this](const char *table) {
+        return TestFolder::rows(m_folder->databasePath(), QByteArray("select count(*) from ") + table).value(0).toInt();
+    };
+    const int motivations = count("motivations");
+    const int targets = count("targets");
+
+    c().focusNode(node(1, 1));
+    m_prompts->inputs << QStringLiteral("Рядом");
+    press(Qt::Key_Insert, Qt::NoModifier);
+    QCOMPARE(count("motivations"), motivations + 1);
+
+    c().focusNode(node(1, 1));
+    m_prompts->inputs << QStringLiteral("Внутри");
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(count("targets"), targets + 1);
+    QCOMPARE(c().focusedData().Kind, int(SchemeNodeData::Target));
+
+    c().focusNode(node(3, 100));
+    m_prompts->inputs << QStringLiteral("Новое имя");
+    press(Qt::Key_F2, Qt::NoModifier);
+    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcGroupText from groups where iGroupID = 100"),
+             QStringList{"Новое имя"});
+
+    c().focusNode(node(3, 101));
+    m_prompts->confirmations << true;
+    press(Qt::Key_Delete, Qt::NoModifier);
+    QVERIFY(!node(3, 101).isValid());
+
+    // Enter opens a motivation's properties; on a group it changes nothing.
+    c().focusNode(node(1, 2));
+    const auto dialog = ModalDialogScript::expect<QDialog>(QStringLiteral("frmEditMotivationProp"), [](QDialog *shown) {
+        shown->reject();
+    });
+    press(Qt::Key_Return, Qt::NoModifier);
+    QVERIFY(dialog->verifyShown());
+    c().focusNode(node(3, 100));
+    const QStringList asked = m_prompts->asked;
+    press(Qt::Key_Return, Qt::NoModifier);
+    QCOMPARE(m_prompts->asked, asked);
+    QVERIFY(m_prompts->ofKind("commandError").isEmpty());
 }
 
 KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestSafetyNet)

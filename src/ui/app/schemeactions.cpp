@@ -13,6 +13,7 @@
 
 #include <QMenu>
 #include <QToolButton>
+#include <QShortcut>
 
 SchemeActions::SchemeActions(Ui::TfrmMain &form, Workspace &workspace, const CommandEdge &edge,
                              ContentNavigator &navigator, QWidget *window)
@@ -65,6 +66,27 @@ void SchemeActions::bindViews()
         showEditMenu(ui.vst->viewport()->mapToGlobal(pos));
     });
     connect(ui.dxChart, &OrgChartView::contextMenuRequested, this, [this](const QPoint &pos) { showEditMenu(pos); });
+
+    // The scheme tree answers the keys the question tree does: Insert adds beside, Ctrl+Insert
+    // nests, F2 renames, Delete deletes after asking, Enter opens a motivation's or a target's
+    // properties.
+    const auto onKey = [this](const QKeySequence &keys, auto run) {
+        auto *shortcut = new QShortcut(keys, ui.vst);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, run);
+    };
+    onKey(QKeySequence(Qt::Key_Insert), [this] { addNodeCommand(false, false); });
+    onKey(QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { addNodeCommand(true, false); });
+    onKey(QKeySequence(Qt::Key_F2), [this] { propertiesCommand(); });
+    onKey(QKeySequence(Qt::Key_Delete), [this] { deleteNodeCommand(false); });
+    const auto properties = [this] {
+        const int kind = controller().focusedData().Kind;
+        if (controller().focusedNode().isValid()
+            && (kind == SchemeNodeData::Motivation || kind == SchemeNodeData::Target))
+            propertiesCommand();
+    };
+    onKey(QKeySequence(Qt::Key_Return), properties);
+    onKey(QKeySequence(Qt::Key_Enter), properties);
 }
 
 bool SchemeActions::schemeModeCommandAllowed(bool fromToolbar) const
