@@ -171,7 +171,22 @@ void DictionaryTable::follow(SchemeNotifier &notifier)
 {
     m_notifier = &notifier;
     connect(&notifier, &SchemeNotifier::contentChanged, this, &DictionaryTable::followChanges);
-    connect(&notifier, &SchemeNotifier::reset, this, [this] { select(); });
+    connect(&notifier, &SchemeNotifier::reset, this, [this] { selectKeepingCursor(); });
+}
+
+// A table model cannot take in a row it did not insert itself: the rows are read again, and the
+// cursor goes back to the row it stood on (by key), or to the same place when that row went.
+void DictionaryTable::selectKeepingCursor()
+{
+    const QModelIndex current = m_cursor->currentIndex();
+    const QVariant key = current.isValid() ? primaryValues(current.row()).value(0) : QVariant();
+    select();
+    if (!current.isValid() || rowCount() == 0)
+        return;
+    int row = key.isValid() ? rowOfKey(key) : -1;
+    if (row < 0)
+        row = qMin(current.row(), rowCount() - 1);
+    m_cursor->setCurrentIndex(index(row, current.column()), QItemSelectionModel::ClearAndSelect);
 }
 
 void DictionaryTable::announce(int kind, const QVariant &key)
@@ -203,7 +218,7 @@ void DictionaryTable::followChanges(const QList<ContentChange> &changes)
         const int row = change.kind == ContentChange::Changed ? rowOfKey(change.key) : -1;
         if (row < 0) {
             // A row came or went: the grid's rows are the table's again.
-            select();
+            selectKeepingCursor();
             return;
         }
         rows << row;

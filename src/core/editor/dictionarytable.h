@@ -71,6 +71,7 @@ private:
     // Runs one row's statement as a step of the history.
     template <typename Write> bool asStep(Write &&write);
     void announce(int kind, const QVariant &key);
+    void selectKeepingCursor();
     void followChanges(const QList<ContentChange> &changes);
     int rowOfKey(const QVariant &key) const;
 
