@@ -3,6 +3,7 @@
 #include "ui/publish/frmdoexport.h"
 
 #include "core/store/contentdatabase.h"
+#include "keyboardtyping.h"
 #include "modaldialogscript.h"
 #include "scriptedprompts.h"
 #include "testfolder.h"
@@ -35,6 +36,8 @@ private slots:
     void untouchedNewRowIsDiscarded_data();
     void untouchedNewRowIsDiscarded();
     void typedNewRowIsStoredWhenTheCursorLeaves();
+    void typedRowShowsWhatIsStored_data();
+    void typedRowShowsWhatIsStored();
     void typedRowIsStoredBeforeAToolbarCommand_data();
     void typedRowIsStoredBeforeAToolbarCommand();
     void deleteButtonStillDeletesAtOnce();
@@ -65,6 +68,10 @@ private:
                                     ? "select vcFunctionName, vcFunctionCaption from functions order by 1"
                                     : "select vcType, vcDescr from questiontypes order by 1");
     }
+    // What the grid shows, row by row, as "code|text" (sorted, as `stored` is), and the marks
+    // of its row headers ("*" for a row not yet stored, "!" for one whose deletion is pending).
+    QStringList shown(Page page);
+    QStringList rowMarks(Page page);
     // The grid of the page with the first text cell of the row holding `code` current, as a click
     // on it makes it.
     QTableView *focusRow(Page page, const QString &code);
@@ -290,6 +297,88 @@ void TestDictionaries::typedNewRowIsStoredWhenTheCursorLeaves()
     QCOMPARE(table(Functions)->rowCount(), 3);
     QVERIFY(m_prompts->asked.isEmpty());
     QCOMPARE(storedAfterClosing(Functions), (QStringList{"avg|Среднее", "min|NULL", "sum|Сумма"}));
+}
+
+QStringList TestDictionaries::shown(Page page)
+{
+    QSqlTableModel *model = table(page);
+    const int code = model->fieldIndex(page == Functions ? "vcFunctionName" : "vcType");
+    const int text = model->fieldIndex(page == Functions ? "vcFunctionCaption" : "vcDescr");
+    if (grid(page)->isColumnHidden(code) || grid(page)->isColumnHidden(text))
+        return {"hidden column"};
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows << model->index(row, code).data().toString() + '|' + model->index(row, text).data().toString();
+    rows.sort();
+    return rows;
+}
+
+QStringList TestDictionaries::rowMarks(Page page)
+{
+    QAbstractItemModel *model = grid(page)->model();
+    QStringList marks;
+    for (int row = 0; row < model->rowCount(); ++row)
+        marks << model->headerData(row, Qt::Vertical).toString();
+    return marks;
+}
+
+void TestDictionaries::typedRowShowsWhatIsStored_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("above");
+    QTest::addColumn<Qt::Key>("finish");
+    QTest::newRow("functions, Enter") << int(Functions) << "avg" << Qt::Key_Return;
+    QTest::newRow("functions, Enter on the first row") << int(Functions) << "sum" << Qt::Key_Enter;
+    QTest::newRow("functions, Down") << int(Functions) << "avg" << Qt::Key_Down;
+    QTest::newRow("question types, Enter") << int(QuestionTypes) << "text" << Qt::Key_Return;
+    // Tab out of the row's last cell goes on to the next row.
+    QTest::newRow("question types, Tab") << int(QuestionTypes) << "enum" << Qt::Key_Tab;
+}
+
+// The author adds a row, types its code, Tab, its text and a key that ends the row: the row is
+// stored, the grid shows it as stored at once, and a second row typed the same way is a second
+// row.
+void TestDictionaries::typedRowShowsWhatIsStored()
+{
+    QFETCH(int, page);
+    QFETCH(QString, above);
+    QFETCH(Qt::Key, finish);
+    const Page p = Page(page);
+    const QStringList before = stored(p);
+    QVERIFY(focusRow(p, above));
+    QAction *add = named<QAction>(p == Functions ? "AdvToolBarButton15" : "AdvToolBarButton21");
+    auto typeRow = [&](const QString &code, const QString &text) {
+        add->trigger();
+        QWidget *editor = QApplication::focusWidget();
+        if (!qobject_cast<QLineEdit *>(editor))
+            return false;
+        QTest::keyClicks(editor, code);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        editor = QApplication::focusWidget();
+        if (!qobject_cast<QLineEdit *>(editor))
+            return false;
+        typeText(editor, text);
+        QTest::keyClick(editor, finish);
+        // The grid takes an Enter in a cell editor after the editor has seen it.
+        QCoreApplication::processEvents();
+        return true;
+    };
+    QVERIFY(typeRow("min", "Минимум"));
+    QStringList expected = before;
+    expected << "min|Минимум";
+    expected.sort();
+    QCOMPARE(stored(p), expected);
+    QCOMPARE(shown(p), expected);
+    QVERIFY(!rowMarks(p).contains("!") && !rowMarks(p).contains("*"));
+
+    QVERIFY(typeRow("max", "Максимум"));
+    expected << "max|Максимум";
+    expected.sort();
+    QCOMPARE(stored(p), expected);
+    QCOMPARE(shown(p), expected);
+    QVERIFY(!rowMarks(p).contains("!") && !rowMarks(p).contains("*"));
+    QVERIFY(m_prompts->ofKind("commandError").isEmpty());
+    QCOMPARE(storedAfterClosing(p), expected);
 }
 
 void TestDictionaries::typedRowIsStoredBeforeAToolbarCommand_data()

@@ -6,6 +6,7 @@
 #include "ui/search/fmcommsearch.h"
 #include "ui/search/fmsearch.h"
 #include "core/store/contentdatabase.h"
+#include "keyboardtyping.h"
 #include "modaldialogscript.h"
 #include "scratchhome.h"
 #include "testfolder.h"
@@ -35,20 +36,13 @@ const char *const Fixture =
     "insert into scales (iScaleID, vcScaleCaption, vcScaleName) values (10, 'Ш1', 'Тревожность');"
     "insert into scales (iScaleID, vcScaleCaption, vcScaleName) values (20, 'Ш2', 'Воля');";
 
-// Types text the way a keyboard would, one key event per character (Cyrillic included).
-void type(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-}
-
 // Replaces what a memo holds by typing.
 void retype(QPlainTextEdit *memo, const QString &text)
 {
     memo->setFocus();
     memo->selectAll();
     QTest::keyClick(memo, Qt::Key_Delete);
-    type(memo, text);
+    typeText(memo, text);
 }
 
 QStringList itemTexts(const QComboBox *box)
@@ -194,7 +188,7 @@ void TestQuestionDialogWindows::questionFindsQuestionThroughPicker()
         QStringLiteral("frmQuestionEditor"), [&](TfrmQuestionEditor *dialog) {
             picker = ModalDialogScript::expect<TfmCommSearch>(QStringLiteral("fmCommSearch"), [&](TfmCommSearch *list) {
                 auto *edit = child<QLineEdit>(list, "edSearch");
-                type(edit, typed);
+                typeText(edit, typed);
                 QTest::keyClick(edit, Qt::Key_Down);
                 QTest::keyClick(child<QTreeView>(list, "vst"), Qt::Key_Return);
             });
@@ -305,7 +299,7 @@ void TestQuestionDialogWindows::answerRoundTrip()
 
             picker = ModalDialogScript::expect<TfmSearch>(QStringLiteral("fmSearch"), [](TfmSearch *list) {
                 auto *edit = child<QLineEdit>(list, "edSearch");
-                type(edit, QStringLiteral("воля"));
+                typeText(edit, QStringLiteral("воля"));
                 QTest::keyClick(edit, Qt::Key_Down);
                 QTest::keyClick(child<QTreeView>(list, "vst"), Qt::Key_Return);
             });
@@ -383,7 +377,7 @@ void TestQuestionDialogWindows::listTitleRoundTrip()
         QCOMPARE(dialog->focusWidget(), memo);
         QCOMPARE(memo->toPlainText(), original);
         memo->moveCursor(QTextCursor::End);
-        type(memo, QStringLiteral(" вопросов"));
+        typeText(memo, QStringLiteral(" вопросов"));
         QPushButton *ok = nullptr;
         QPushButton *cancel = nullptr;
         for (QPushButton *button : dialog->findChildren<QPushButton *>()) {

@@ -1,6 +1,7 @@
 #include "ui/app/frmsettings.h"
 
 #include "core/platform/qttranslations.h"
+#include "keyboardtyping.h"
 #include "testfolder.h"
 
 #include <QApplication>
@@ -87,8 +88,7 @@ void TestStandardTexts::passwordShowsStars()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     edit->setFocus();
-    for (const QChar c : typed)
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    typeText(edit, typed);
     QCOMPARE(edit->text(), typed);
     QCOMPARE(edit->displayText(), QString(typed.size(), QLatin1Char('*')));
     // The other fields show what is typed.

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPair>
 #include <QSqlError>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -345,6 +346,14 @@ void UndoLog::endStep()
         return;
     if (--m_depth > 0 || !m_installed || !m_recording)
         return;
+    // The step's own bookkeeping inserts rows; whoever inserted a row in the step still reads
+    // that row's id afterwards (a grid re-reads the row it added by it).
+    sqlite3 *handle = Sql::sqliteHandle(m_db);
+    const sqlite3_int64 lastInserted = handle ? sqlite3_last_insert_rowid(handle) : 0;
+    const auto keepLastInserted = qScopeGuard([&] {
+        if (handle)
+            sqlite3_set_last_insert_rowid(handle, lastInserted);
+    });
     try {
         // A command whose transaction rolled back took its entries with it: what is left above
         // the mark is what it really changed.
