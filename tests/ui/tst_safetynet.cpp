@@ -53,6 +53,7 @@ private slots:
     void importShowsWhatTheCheckFinds();
     void restoreFromACopyOfferedBesideTheSettings();
     void schemeTreeKeys();
+    void undoAndRedoKeepTheOpenBranches();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -453,6 +454,86 @@ void TestSafetyNet::schemeTreeKeys()
     const QStringList asked = m_prompts->asked;
     press(Qt::Key_Return, Qt::NoModifier);
     QCOMPARE(m_prompts->asked, asked);
+    QVERIFY(m_prompts->ofKind("commandError").isEmpty());
+}
+
+// The author works with branches open in both trees; taking a step back and making it again
+// leaves every branch as it was.
+void TestSafetyNet::undoAndRedoKeepTheOpenBranches()
+{
+    auto *navigation = named<QToolBox>("AdvNavBar1");
+    auto *scheme = named<QTreeView>("vst");
+    auto *questions = named<QTreeView>("vdtQEditor");
+    QCOMPARE(scheme->model(), &c().schemeTree());
+    const QList<QPair<int, int>> open{{1, 1}, {2, 10}, {1, 2}, {2, 20}};
+    for (const auto &[kind, id] : open)
+        scheme->expand(node(kind, id));
+    scheme->collapse(node(2, 11));
+    navigation->setCurrentIndex(TfrmMain::PanelContent);
+    c().focusNode(node(3, 100));
+    const auto list = [this] { return c().questionTree().findRow(RQuestionTreeRow::List, 1002); };
+    QVERIFY(list().isValid());
+    questions->expand(list());
+    // The branches as "id+" (open) or "id-"; the list's on the page of group 100.
+    const auto branches = [&] {
+        QStringList shown;
+        for (const auto &[kind, id] : open)
+            shown << QString::number(id) + (scheme->isExpanded(node(kind, id)) ? "+" : "-");
+        shown << QStringLiteral("11") + (scheme->isExpanded(node(2, 11)) ? "+" : "-");
+        if (c().LoadedGroupID() == 100)
+            shown << QStringLiteral("list") + (questions->isExpanded(list()) ? "+" : "-");
+        return shown.join(' ');
+    };
+    QCOMPARE(branches(), QStringLiteral("1+ 10+ 2+ 20+ 11- list+"));
+
+    // Each edit: where the author stands (the question tree shows one group's rows, opened
+    // afresh), then the edit itself.
+    struct Edit
+    {
+        const char *name;
+        NavPanel panel;
+        std::function<void()> place;
+        std::function<void()> make;
+    };
+    const QList<Edit> edits{
+        {"motivation added", TfrmMain::PanelScheme, [&] { c().focusNode(node(1, 1)); }, [&] {
+             m_prompts->inputs << QStringLiteral("Новая");
+             press(Qt::Key_Insert, Qt::NoModifier);
+         }},
+        {"group renamed", TfrmMain::PanelScheme, [&] { c().focusNode(node(3, 100)); }, [&] {
+             m_prompts->inputs << QStringLiteral("Новое имя");
+             press(Qt::Key_F2, Qt::NoModifier);
+         }},
+        {"group deleted", TfrmMain::PanelScheme, [&] { c().focusNode(node(3, 101)); }, [&] {
+             m_prompts->confirmations << true;
+             press(Qt::Key_Delete, Qt::NoModifier);
+         }},
+        {"question deleted", TfrmMain::PanelContent,
+         [&] {
+             c().focusNode(node(3, 100));
+             questions->expand(list());
+             c().questionSelection().setCurrentIndex(c().questionTree().findRow(RQuestionTreeRow::Question, 1000),
+                                                     QItemSelectionModel::ClearAndSelect);
+         },
+         [&] {
+             m_prompts->confirmations << true;
+             emit m_w->findChild<QuestionEditorPane *>()->deleteRequested();
+         }},
+    };
+    for (const Edit &edit : edits) {
+        navigation->setCurrentIndex(edit.panel);
+        edit.place();
+        const int asked = m_prompts->asked.size();
+        const QString before = branches();
+        edit.make();
+        QVERIFY2(m_prompts->asked.size() > asked, edit.name);
+        QCOMPARE(branches(), before);
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(branches() == before, qPrintable(QStringLiteral("undo of %1: %2").arg(edit.name, branches())));
+        press(Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY2(branches() == before, qPrintable(QStringLiteral("redo of %1: %2").arg(edit.name, branches())));
+        press(Qt::Key_Z, Qt::ControlModifier);
+    }
     QVERIFY(m_prompts->ofKind("commandError").isEmpty());
 }
 
