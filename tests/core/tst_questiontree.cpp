@@ -875,11 +875,33 @@ void TestQuestionTree::addsListWithShortCaption()
     m_c->focusNode(schemeNode(4, 1000));
     m_c->AddList("Sixteen letters!");
     const int key = query("select Max(iQuestionID) from questions").toInt();
+    // The list goes after the group's rows, as a question does.
+    const int last = query("select Max(iOrder) from questions where iGroupID = 100 and iQuestionID <> " + QString::number(key)).toInt();
     QCOMPARE(query(QString("select iGroupID, bList, iOrder, vcQuestionMale, vcQuestionFemale, vcQuestionType from questions where iQuestionID = %1").arg(key)),
-             QString("100|1|NULL|Sixteen letters!|NULL|NULL"));
-    QCOMPARE(schemeDump(*m_c, 100).last(), QString("%1:Sixteen letters...:0").arg(key));
+             QString("100|1|%1|Sixteen letters!|NULL|NULL").arg(last + 1));
+    QCOMPARE(schemeDump(*m_c, 100).last(), QString("%1:Sixteen letters...:%2").arg(key).arg(last + 1));
     QCOMPARE(m_c->focusedRow(), row(12, key));
     QCOMPARE(dump(tree()), stored(100));
+
+    // A question added next comes after the list, in the tree, the scheme and a fresh read.
+    m_c->focusNode(schemeNode(3, 100));
+    m_c->AddQuestion("After the list", "", false, 0, "single");
+    const int after = query("select Max(iQuestionID) from questions").toInt();
+    QCOMPARE(tree().index(tree().rowCount() - 2, 0), row(12, key));
+    QCOMPARE(tree().index(tree().rowCount() - 1, 0), row(10, after));
+    QCOMPARE(dump(tree()), stored(100));
+    const QStringList scheme = schemeDump(*m_c, 100);
+    QVERIFY(scheme.at(scheme.size() - 2).startsWith(QString::number(key) + ':'));
+    QVERIFY(scheme.last().startsWith(QString::number(after) + ':'));
+    // The scheme as read from the file, after a restart, in the same order.
+    const auto keys = [](const QStringList &nodes) {
+        QStringList out;
+        for (const QString &n : nodes)
+            out << n.section(':', 0, 0);
+        return out;
+    };
+    m_c->LoadSchemeTree();
+    QCOMPARE(keys(schemeDump(*m_c, 100)), keys(scheme));
 }
 
 void TestQuestionTree::addsAnswersLast()

@@ -200,7 +200,9 @@ void QuestionEditor::AddList(const QString &title)
     const int key = m_store.InsertListRow(title, QString(), group, -1, QString());
     if (key == -1)
         return;
-    m_scheme.added(group, key, QuestionCaptions::newNodeCaption(title, QString()), 0);
+    const int position =
+        Sql::scalar(m_db, QStringLiteral("select iOrder from questions where iQuestionID = :1"), Sql::args(key)).toInt();
+    m_scheme.added(group, key, QuestionCaptions::newNodeCaption(title, QString()), position);
     announce(ContentChange::Inserted, QStringLiteral("questions"), key);
     const QModelIndex row = m_tree.findRow(RQuestionTreeRow::List, key);
     if (row.isValid())

@@ -7,18 +7,21 @@ int QuestionStore::newQuestionKey()
     return Sql::scalar(m_db, QStringLiteral("select Max(iQuestionID) from questions")).toInt();
 }
 
+int QuestionStore::lastPositionIn(int groupKey)
+{
+    // No rows (or only rows without a position) reads as NULL: the new row goes first.
+    return Sql::scalar(m_db, QStringLiteral("select Max( iOrder) as iMaxOrder from questions where iGroupID = :1"),
+                       Sql::args(groupKey))
+        .toInt();
+}
+
 int QuestionStore::InsertQuestion(const QString &male, const QString &female, int groupKey,
                    int lastPosition, const QString &type)
 {
     if (groupKey == -1)
         return -1;
-    if (lastPosition == -1) {
-        // No rows (or only lists, which have no position) reads as NULL: the question goes first.
-        lastPosition = Sql::scalar(m_db,
-                                   QStringLiteral("select Max( iOrder) as iMaxOrder from questions where iGroupID = :1"),
-                                   Sql::args(groupKey))
-                           .toInt();
-    }
+    if (lastPosition == -1)
+        lastPosition = lastPositionIn(groupKey);
     Sql::exec(m_db,
              QStringLiteral("insert into questions (iGroupID, vcQuestionType, vcQuestionMale, vcQuestionFemale, iOrder) "
                             "values (:groupID, :type, :male, :female, :iOrder)"),
@@ -47,14 +50,17 @@ int QuestionStore::InsertListRow(const QString &male, const QString &female, int
     }
     if (groupKey == -1)
         return -1;
+    // A list takes its place after the group's rows as a question does, or it would come first
+    // the next time the group is read or exported.
     Sql::exec(m_db,
-             QStringLiteral("insert into questions (iGroupID, bList, vcQuestionMale, vcQuestionFemale, vcQuestionType) "
-                            "values (:groupID, :list, :male, :female, :type)"),
+             QStringLiteral("insert into questions (iGroupID, bList, vcQuestionMale, vcQuestionFemale, vcQuestionType, "
+                            "iOrder) values (:groupID, :list, :male, :female, :type, :iOrder)"),
              {{QStringLiteral(":groupID"), groupKey},
               {QStringLiteral(":list"), true},
               {QStringLiteral(":male"), male},
               {QStringLiteral(":female"), female},
-              {QStringLiteral(":type"), type}});
+              {QStringLiteral(":type"), type},
+              {QStringLiteral(":iOrder"), lastPositionIn(groupKey) + 1}});
     return newQuestionKey();
 }
 

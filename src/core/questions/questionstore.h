@@ -26,6 +26,8 @@ public:
 
 private:
     int newQuestionKey();
+    // The highest position among the group's rows; 0 when none has one.
+    int lastPositionIn(int groupKey);
 
     QSqlDatabase m_db;
 };
