@@ -325,6 +325,11 @@ void TestQuestionTree::rowsSayAndMeasure_data()
     QTest::newRow("answer, everything") << 11 << QStringList{"A", "B", "g", "c", ""} << 2 << QStringList{"A", "Переход: g", "Расчет: c", "Шкала: "} << 74 << -1 << true << true;
     QTest::newRow("answer, unknown scale") << 11 << QStringList{"A", "", "", "", ""} << 99 << QStringList{"A", "Шкала: "} << 42 << -1 << true << false;
     QTest::newRow("list") << 12 << QStringList{"Title", "", "", "", ""} << 0 << QStringList{"Список вопросов", "Title"} << 44 << -1 << false << false;
+    // Every line of a text with line breaks gets a line of the row's height.
+    QTest::newRow("question, two lines") << 10 << QStringList{"He\r\nsays", "", "", "", "single"} << 0 << QStringList{"He\r\nsays"} << 50 << 5 << true << false;
+    QTest::newRow("question, three lines, lone breaks") << 10 << QStringList{"a\nb\rc", "", "", "", "single"} << 0 << QStringList{"a\nb\rc"} << 66 << 5 << true << false;
+    QTest::newRow("answer, two lines and a goto") << 11 << QStringList{"Yes\r\nreally", "", "2001", "", ""} << 0 << QStringList{"Yes\r\nreally", "Переход: 2001"} << 58 << -1 << true << false;
+    QTest::newRow("list, two-line title") << 12 << QStringList{"Title\nmore", "", "", "", ""} << 0 << QStringList{"Список вопросов", "Title\nmore"} << 60 << -1 << false << false;
 }
 
 void TestQuestionTree::rowsSayAndMeasure()

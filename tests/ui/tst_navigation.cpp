@@ -6,6 +6,7 @@
 #include "ui/questions/frmquestioneditor.h"
 #include "ui/scheme/frmeditmotivationprop.h"
 #include "ui/scheme/orgchartview.h"
+#include "ui/scheme/schemetreedelegate.h"
 #include "ui/search/fmsearch.h"
 
 #include "schemefixture.h"
@@ -66,6 +67,7 @@ private slots:
     void cleanup();
 
     void startsWithTheTreeFocusedOnNoNode();
+    void captionWithALineBreakStaysOneRow();
     void tabReachesTheNamedControlsOfEachPage_data();
     void tabReachesTheNamedControlsOfEachPage();
     void contentModeShowsThePageOfTheFocusedNode_data();
@@ -144,6 +146,40 @@ void TestNavigation::cleanup()
     m_treeTester.reset();
     m_chartTester.reset();
     m_w.reset();
+}
+
+namespace {
+
+// The scheme tree's delegate, asked what it would draw.
+class SchemeRowProbe : public SchemeTreeDelegate
+{
+public:
+    QString drawnText(const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        initStyleOption(&option, index);
+        return option.text;
+    }
+};
+
+}
+
+// A caption holding a line break (an imported text) is one row of the scheme tree, as high as
+// the others, with the break shown as a mark: it must not look like two nodes.
+void TestNavigation::captionWithALineBreakStaysOneRow()
+{
+    QSqlDatabase db = ContentDatabase::connection();
+    QSqlQuery update(db);
+    QVERIFY(update.exec(QStringLiteral("update groups set vcGroupText = 'Первая' || char(13, 10) || 'вторая' where iGroupID = 100")));
+    c().LoadSchemeTree();
+    auto *tree = named<QTreeView>("vst");
+    const QModelIndex broken = c().schemeTree().findFirst(3, 100);
+    const QModelIndex plain = c().schemeTree().findFirst(3, 110);
+    QVERIFY(broken.isValid() && plain.isValid());
+    tree->expandAll();
+    QCOMPARE(tree->visualRect(broken).height(), tree->visualRect(plain).height());
+    QCOMPARE(SchemeRowProbe().drawnText(broken), QStringLiteral("Первая \u23CE вторая"));
+    QCOMPARE(SchemeRowProbe().drawnText(plain), QStringLiteral("G110"));
 }
 
 void TestNavigation::startsWithTheTreeFocusedOnNoNode()

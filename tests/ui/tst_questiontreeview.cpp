@@ -608,10 +608,11 @@ void TestQuestionTreeView::longAndBrokenTextsStayInTheirRow_data()
     QTest::newRow("answer of a member, long with breaks")
         << QList<int>{1, 0, 0} << QStringList{longText + QLatin1Char('\n') + longText}
         << QStringList{QStringLiteral("Ответ")} << true << -1;
-    // An answer's first text runs on no further than its next line: the goto line stays readable.
+    // An answer's first text goes on over the lines below it, the goto line after its last line
+    // (the model makes the row that high); a row kept lower is cut at its bottom.
     QTest::newRow("answer with a broken first text")
         << QList<int>{0, 1} << QStringList{longLines.join(QLatin1Char('\n')), QStringLiteral("Переход: 3")}
-        << QStringList{QStringLiteral("Ответ"), QStringLiteral("Переход: 3")} << false << 5 + 16;
+        << QStringList{QStringLiteral("Ответ"), QStringLiteral("Переход: 3")} << true << -1;
 }
 
 // Whatever the texts hold, a row draws inside its own rectangle and its text box: the other rows

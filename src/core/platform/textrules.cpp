@@ -1,5 +1,7 @@
 #include "core/platform/textrules.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace TextRules {
@@ -9,6 +11,12 @@ namespace {
 bool isLayoutChar(QChar c)
 {
     return c.unicode() <= 32;
+}
+
+const QRegularExpression &lineBreaks()
+{
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n|\\x{2028}|\\x{2029}"));
+    return breaks;
 }
 
 }
@@ -26,6 +34,16 @@ QString trimmed(const QString &text)
 bool isBlank(const QString &text)
 {
     return std::all_of(text.cbegin(), text.cend(), isLayoutChar);
+}
+
+QStringList lines(const QString &text)
+{
+    return text.split(lineBreaks());
+}
+
+QString oneLine(const QString &text)
+{
+    return lines(text).join(QStringLiteral(" \u23CE "));
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Rules of plain text shared by the scheme and the test document.
 namespace TextRules {
@@ -13,5 +14,12 @@ inline const QString Crlf = QStringLiteral("\r\n");
 // unlike QString::trimmed().
 QString trimmed(const QString &text);
 bool isBlank(const QString &text);
+
+// The lines of a text as a reader sees them: CR LF, a lone CR or LF, and the Unicode line and
+// paragraph separators each end a line.
+QStringList lines(const QString &text);
+// The text on one line, each line break drawn as " ⏎ ", for a place that has room for one line
+// only and must not look like two items.
+QString oneLine(const QString &text);
 
 }

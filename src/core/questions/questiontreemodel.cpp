@@ -1,5 +1,6 @@
 #include "core/questions/questiontreemodel.h"
 
+#include "core/platform/textrules.h"
 #include "core/questions/questiontypes.h"
 
 #include <algorithm>
@@ -234,17 +235,23 @@ QStringList QuestionTreeModel::lines(const RQuestionTreeRow &row) const
     return {};
 }
 
-int QuestionTreeModel::rowHeight(const RQuestionTreeRow &row)
+int QuestionTreeModel::rowHeight(const RQuestionTreeRow &row) const
 {
+    // A line break inside a text goes on a line of its own, one line step further down.
+    constexpr int LineStep = 16;
+    int breaks = 0;
+    for (const QString &text : lines(row))
+        breaks += int(TextRules::lines(text).size()) - 1;
     switch (row.RowKind) {
     case RQuestionTreeRow::Question:
-        return 34;
+        return 34 + LineStep * breaks;
     case RQuestionTreeRow::Answer:
-        return 26 + 16 * (int(present(row.AnswerGoto)) + int(present(row.AnswerCalc)) + int(row.ScaleID > 0));
+        return 26
+               + LineStep * (int(present(row.AnswerGoto)) + int(present(row.AnswerCalc)) + int(row.ScaleID > 0) + breaks);
     case RQuestionTreeRow::List:
-        return 44;
+        return 44 + LineStep * breaks;
     }
-    return 16;
+    return LineStep;
 }
 
 QVariant QuestionTreeModel::data(const QModelIndex &index, int role) const

@@ -73,9 +73,10 @@ public:
 
     // 0 at the top level; -1 for an invalid index.
     static int level(const QModelIndex &index);
-    // The lines a row draws, its height, and whether its male and female marks show.
+    // The texts a row draws, one under the other (a text may hold line breaks), its height, and
+    // whether its male and female marks show. The height gives every line of every text room.
     QStringList lines(const RQuestionTreeRow &row) const;
-    static int rowHeight(const RQuestionTreeRow &row);
+    int rowHeight(const RQuestionTreeRow &row) const;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;

@@ -3,11 +3,11 @@
 #include "ui/common/imagelists.h"
 #include "ui/common/ownerdrawnrows.h"
 
+#include "core/platform/textrules.h"
 #include "core/questions/questiontreemodel.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTreeView>
 
 namespace {
@@ -24,12 +24,6 @@ int levelOf(const QModelIndex &index)
     for (QModelIndex at = index.parent(); at.isValid(); at = at.parent())
         ++depth;
     return depth;
-}
-
-QStringList splitLines(const QString &text)
-{
-    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n|\\x{2028}|\\x{2029}"));
-    return text.split(breaks);
 }
 
 }
@@ -92,27 +86,22 @@ void QuestionTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         left += kind == RQuestionTreeRow::Question ? 21 : 20;
     }
 
-    // Each of the row's texts starts LineStep below the one before it; a line break inside a text
-    // goes on below, as far as the next text or, for the last one, the bottom of the row.
+    // Each line of the row's texts goes LineStep below the one before it, a line break inside a
+    // text included; the row is as high as all of them (the model says so).
     const QStringList texts = index.data(QuestionTreeModel::LinesRole).toStringList();
     const QFontMetrics metrics(painter->font());
     const int width = right - left;
-    for (qsizetype i = 0; i < texts.size() && width > 0; ++i) {
-        const int textTop = top + LineStep * int(i);
-        const int textBottom = i + 1 < texts.size() ? textTop + LineStep : rowBottom;
-        if (textTop >= rowBottom)
+    int y = top;
+    for (const QString &text : texts) {
+        if (width <= 0)
             break;
-        painter->save();
-        painter->setClipRect(QRect(left, textTop, width, textBottom - textTop), Qt::IntersectClip);
-        int y = textTop;
-        for (const QString &line : splitLines(texts.at(i))) {
-            if (y >= textBottom)
+        for (const QString &line : TextRules::lines(text)) {
+            if (y >= rowBottom)
                 break;
             painter->drawText(QRect(left, y, width, LineStep), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                               metrics.elidedText(line, Qt::ElideRight, width));
             y += LineStep;
         }
-        painter->restore();
     }
 
     // Deeper rows keep the expand buttons of their parents outside the frame.
