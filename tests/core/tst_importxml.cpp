@@ -356,12 +356,12 @@ void TestImportXml::storesQuestionsListsAndAnswers()
         "<question male='P1' type='enum'><option id='q2o1' male='c'/><junk/><option id='q2o2' male='d' scale=''/></question>"
         "<unknown/><question male='P2' type='enum'/>"
         "</group>"));
-    // Plain questions count 1, 2, … in the group; lists and members have no position; a list
-    // keeps only its male text; any child of a list is a member.
+    // Questions and lists count 1, 2, … in the group, in the document's order; members have no
+    // position; a list keeps only its male text; any child of a list is a member.
     QCOMPARE(rows("select iQuestionID, iGroupID, iQListID, ifnull(bList, '-'), ifnull(iOrder, '-'), vcQuestionMale, "
                   "vcQuestionFemale, vcQuestionType, ifnull(iCommunity, '-') from questions"),
-             (QStringList{"1|1|-1|1|-|L|NULL|NULL|-", "2|-1|1|1|-|M1|F1|ENUM|-", "3|-1|1|1|-|M2||enum|-",
-                          "4|1|-1|-|1|P1||enum|-", "5|1|-1|-|2|P2||enum|-"}));
+             (QStringList{"1|1|-1|1|1|L|NULL|NULL|-", "2|-1|1|1|-|M1|F1|ENUM|-", "3|-1|1|1|-|M2||enum|-",
+                          "4|1|-1|-|2|P1||enum|-", "5|1|-1|-|3|P2||enum|-"}));
     QCOMPARE(rows("select iQuestionID, vcID, vcMale, vcFemale, vcGoto, vcIfChecked, iScaleID, iOrder from answers"),
              (QStringList{"2|q1o1|a||||1|1", "3|q2o1|b|bf|2001|x:1|-1|1", "4|q2o1|c||||-1|1", "4|q2o2|d||||-1|2"}));
     QCOMPARE(rows("select vcType from questiontypes"), QStringList{"ENUM"});
@@ -791,13 +791,14 @@ void TestImportXml::testAuthoredThroughTheQuestionCommandsSurvivesTheRoundTrip()
     QVERIFY2(text.contains("<list "), document.constData());
     QVERIFY2(text.contains("goto=\"2001\" scale=\"anx\""), document.constData());
 
-    // Into a new database (which reads a group's lists first), and out again: the same document.
+    // Into a new database, in the document's order (the list after the question it was added
+    // after), and out again: the same document.
     moveToNewDatabase();
     QVERIFY(TestXmlImport::ImportTestXml(*m_c, *m_prompts, write(document, QStringLiteral("authored.xml"))));
     QCOMPARE(m_prompts->errorLog, QStringList());
     QCOMPARE(rows("select vcMale || '|' || ifnull(vcFemale, '') || '|' || ifnull(vcGoto, '') || '|' || "
                   "ifnull(vcIfChecked, '') || '|' || iScaleID || '|' || iOrder from answers order by iAnswerID"),
-             (QStringList{"Да|||calc()|-1|1", "Хорошо||2001|anx:+1|1|1", "Плохо \"совсем\"|Плохо (ж)|||-1|2"}));
+             (QStringList{"Хорошо||2001|anx:+1|1|1", "Плохо \"совсем\"|Плохо (ж)|||-1|2", "Да|||calc()|-1|1"}));
     const QString again = m_folder->file("again.xml");
     TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, again);
     QFile reread(again);
@@ -912,9 +913,9 @@ void TestImportXml::newQuestionsTakeTheFocusedGroup_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("key");
     QTest::addColumn<QStringList>("stored");
-    // Group 100 holds positions 1 to 3; a new question goes after the largest.
-    QTest::newRow("group") << 3 << 100 << QStringList{"100|4|q|NULL", "100|NULL|l|1"};
-    QTest::newRow("question of the group") << 4 << 1000 << QStringList{"100|4|q|NULL", "100|NULL|l|1"};
+    // Group 100 holds positions 1 to 3; a new question, then a new list, go after the largest.
+    QTest::newRow("group") << 3 << 100 << QStringList{"100|4|q|NULL", "100|5|l|1"};
+    QTest::newRow("question of the group") << 4 << 1000 << QStringList{"100|4|q|NULL", "100|5|l|1"};
     QTest::newRow("target") << 2 << 10 << QStringList{};
     QTest::newRow("motivation") << 1 << 1 << QStringList{};
     QTest::newRow("nothing focused") << 0 << 0 << QStringList{};

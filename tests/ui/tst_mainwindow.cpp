@@ -3,6 +3,7 @@
 #include "ui/app/frmsettings.h"
 #include "ui/app/frmsplash.h"
 #include "ui/app/startup.h"
+#include "ui/common/dialogstyle.h"
 
 #include "core/platform/singleinstance.h"
 #include "modaldialogscript.h"
@@ -15,8 +16,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolBox>
 #include <QTreeView>
 #include <QSpinBox>
@@ -40,6 +43,9 @@ private slots:
     void init();
     void startsInSchemeModeWithHiddenButtons();
     void toolbarButtonsInOrder();
+    void everyCommandStaysInSightAtAnyWidth_data();
+    void everyCommandStaysInSightAtAnyWidth();
+    void windowLargerThanTheScreenIsMadeToFit();
     void settingsDialogSavesOnlyOnSave();
     void closingSavesSettings();
     void garbageDatabaseShowsControllerErrorAndWindowCloses();
@@ -121,6 +127,61 @@ void TestMainWindow::toolbarButtonsInOrder()
                                     "AdvToolBarButton9=Переименовать", "AdvToolBarButton4=Общности", "btnCheck=Проверка",
                                     "btnImport=Импорт", "btnDocument=Документ", "AdvToolBarButton6=Экспорт",
                                     "btnSetup=Настройки", "AdvToolBarButton8=Выход"}));
+}
+
+void TestMainWindow::everyCommandStaysInSightAtAnyWidth_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("captions");
+    QTest::newRow("as it opens") << QSize(1100, 679) << true;
+    QTest::newRow("800 x 600") << QSize(800, 600) << false;
+    QTest::newRow("640 x 480") << QSize(640, 480) << false;
+    QTest::newRow("wide") << QSize(1600, 900) << true;
+}
+
+// However narrow the window, every command of the toolbar has its button in sight (captions
+// give way to icons, tooltips keep the names), and the scheme tree keeps a readable width.
+void TestMainWindow::everyCommandStaysInSightAtAnyWidth()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, captions);
+    ScriptedPrompts prompts;
+    auto w = makeWindow(prompts);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->resize(size);
+    QTRY_COMPARE(w->size(), size);
+    auto *toolbar = child<QToolBar>(w.get(), "AdvMainToolBar");
+    QCoreApplication::processEvents();
+    for (QAction *action : toolbar->actions()) {
+        if (!action->isVisible() || action->isSeparator())
+            continue;
+        QWidget *button = toolbar->widgetForAction(action);
+        QVERIFY2(button && button->isVisible(), qPrintable(action->objectName()));
+        QVERIFY2(toolbar->rect().contains(button->geometry()), qPrintable(action->objectName()));
+        QVERIFY2(!action->toolTip().isEmpty(), qPrintable(action->objectName()));
+    }
+    QCOMPARE(child<QToolButton>(toolbar, "AdvToolBarButton8")->toolButtonStyle() == Qt::ToolButtonTextBesideIcon,
+             captions);
+    QCOMPARE(child<QToolButton>(toolbar, "btnUndo")->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    auto *tree = child<QWidget>(w.get(), "vst");
+    QVERIFY2(tree->width() >= 180, qPrintable(QString::number(tree->width())));
+    QVERIFY(w->rect().contains(tree->mapTo(w.get(), tree->rect().bottomRight())));
+}
+
+void TestMainWindow::windowLargerThanTheScreenIsMadeToFit()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.resize(screen.width() + 300, screen.height() + 200);
+    DialogStyle::centreOnScreen(&window);
+    QCOMPARE(window.size(), screen.size());
+    QCOMPARE(window.pos(), screen.topLeft());
+    // A window that fits keeps its size and is centred.
+    window.resize(400, 300);
+    DialogStyle::centreOnScreen(&window);
+    QCOMPARE(window.size(), QSize(400, 300));
+    QCOMPARE(window.geometry().center(), screen.center());
 }
 
 void TestMainWindow::settingsDialogSavesOnlyOnSave()

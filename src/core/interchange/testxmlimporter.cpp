@@ -567,8 +567,11 @@ void TestXmlImporter::importContentGroup(xmlNodePtr group, const QString &id, in
     for (const xmlNodePtr child : XmlDocument::childElements(group)) {
         if (XmlDocument::isNamed(child, "question"))
             importQuestion(child, groupKey, lastPosition);
-        else if (XmlDocument::isNamed(child, "list"))
+        else if (XmlDocument::isNamed(child, "list")) {
+            // A list takes the next position among the group's rows (the store gives it that).
             importList(child, groupKey);
+            ++lastPosition;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "ui/app/pagecommands.h"
 #include "ui/app/safetynetbinder.h"
 #include "ui/app/schemeactions.h"
+#include "ui/common/captionedtoolbar.h"
 #include "ui/common/dialogstyle.h"
 #include "ui/communities/frmautocommunitytree.h"
 #include "ui/scheme/schemetreedelegate.h"
@@ -96,11 +97,16 @@ void TfrmMain::buildToolbar()
     connect(ui->btnDocument, &QAction::triggered, this, [this] { btnDocumentClick(); });
     connect(ui->AdvToolBarButton4, &QAction::triggered, this, [this] { AdvToolBarButton4Click(); });
     connect(ui->AdvToolBarButton8, &QAction::triggered, this, &QWidget::close);
+    // The two arrows take no caption: the toolbar's captions fill the window's width already.
+    new CaptionedToolbar(ui->AdvMainToolBar, {ui->btnUndo, ui->btnRedo});
 }
 
 void TfrmMain::buildNavigationBar()
 {
     ui->Splitter1->setSizes({265, width() - 265});
+    // A narrower window takes its width from the page, not from the tree beside it.
+    ui->Splitter1->setStretchFactor(0, 0);
+    ui->Splitter1->setStretchFactor(1, 1);
     ui->vst->setItemDelegate(new SchemeTreeDelegate(ui->vst));
     // Tab goes from the dictionary list to the scheme tree and on to the client area; the first
     // of the two that is shown takes the focus when the window opens, and the tree makes its

@@ -12,7 +12,6 @@
 #include "core/workspace/workspace.h"
 #include "core/workspace/workspaceoperations.h"
 
-#include <QToolButton>
 #include <QTreeView>
 
 SafetyNetBinder::SafetyNetBinder(Ui::TfrmMain &form, Workspace &workspace, const CommandEdge &edge,
@@ -20,14 +19,6 @@ SafetyNetBinder::SafetyNetBinder(Ui::TfrmMain &form, Workspace &workspace, const
     : QObject(parent), ui(form), m_workspace(workspace), m_edge(edge), m_navigator(navigator),
       m_dictionaries(dictionaries)
 {
-    // The two arrows take no caption: the toolbar's captions fill the window's width already.
-    // Their names stay with them as tooltips and for assistive technology.
-    for (QAction *action : {ui.btnUndo, ui.btnRedo}) {
-        if (auto *button = qobject_cast<QToolButton *>(ui.AdvMainToolBar->widgetForAction(action))) {
-            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-            button->setAccessibleName(action->text());
-        }
-    }
     ui.btnUndo->setToolTip(QStringLiteral("Отменить (Ctrl+Z)"));
     ui.btnRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     ui.btnRedo->setToolTip(QStringLiteral("Повторить (Ctrl+Y, Ctrl+Shift+Z)"));

@@ -56,8 +56,19 @@ void applyFixedDialog(QWidget *dialog, const QSize &clientSize)
 
 void centreOnScreen(QWidget *window)
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // A window sized for a larger screen is made to fit this one, as far as its least size
+    // allows; its top left corner, with the title bar, stays on the screen either way.
+    const QSize fitted = window->size().boundedTo(available.size()).expandedTo(window->minimumSize());
+    if (fitted != window->size())
+        window->resize(fitted);
+    QPoint topLeft = available.center() - window->rect().center();
+    topLeft.setX(qMax(topLeft.x(), available.left()));
+    topLeft.setY(qMax(topLeft.y(), available.top()));
+    window->move(topLeft);
 }
 
 }

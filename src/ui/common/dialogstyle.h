@@ -15,6 +15,7 @@ void applyFont(QWidget *window, int pixelSize = 13);
 // neighbours.
 void applyFixedDialog(QWidget *dialog, const QSize &clientSize);
 
+// Centred on the screen, and made smaller first when the screen is smaller than the window.
 void centreOnScreen(QWidget *window);
 
 }
