@@ -47,6 +47,12 @@ void ModalDialogScript::poll()
     QWidget *modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible() && modal->metaObject()->inherits(&m_type)
         && (m_objectName.isEmpty() || modal->objectName() == m_objectName)) {
+        // A person types into the dialog once it is the active window; before that, keys would
+        // reach the shortcuts of the window behind it.
+        if (QApplication::activeWindow() != modal && !m_deadline.hasExpired()) {
+            modal->activateWindow();
+            return;
+        }
         m_timer.stop();
         m_shown = true;
         QPointer<QWidget> dialog(modal);
