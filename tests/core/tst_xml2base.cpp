@@ -165,6 +165,7 @@ private slots:
     void cleanup();
 
     void thePluginIsTheOneBesideTheExecutable();
+    void anInstalledProgramFindsItsPluginUnderLib();
     void exportsOfGeneratedTestsAreValid();
     void theExportFixtureIsValid();
     void faultsGiveTheirLine_data();
@@ -239,6 +240,24 @@ void TestXml2Base::thePluginIsTheOneBesideTheExecutable()
     // The tests run from the executables' folder, so the default is the plug-in just built.
     QCOMPARE(QFileInfo(Xml2BaseLibrary::defaultPath()).canonicalFilePath(), QFileInfo(realPlugin()).canonicalFilePath());
     QVERIFY(Xml2BaseLibrary(Xml2BaseLibrary::defaultPath()).hasParseXLM());
+}
+
+void TestXml2Base::anInstalledProgramFindsItsPluginUnderLib()
+{
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    const QString installed = prefix.filePath(QStringLiteral("lib/kvizmara/xml2base.so"));
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(QDir().mkpath(QFileInfo(installed).path()));
+    // Nothing anywhere: the place beside the executable, for the message that it is missing.
+    QCOMPARE(Xml2BaseLibrary::pathFor(bin), bin + QStringLiteral("/xml2base.so"));
+    QVERIFY(QFile::copy(realPlugin(), installed));
+    QCOMPARE(Xml2BaseLibrary::pathFor(bin), installed);
+    QVERIFY(Xml2BaseLibrary(Xml2BaseLibrary::pathFor(bin)).hasParseXLM());
+    // A plug-in beside the executable (a build tree, a portable copy) comes first.
+    QVERIFY(QFile::copy(realPlugin(), bin + QStringLiteral("/xml2base.so")));
+    QCOMPARE(Xml2BaseLibrary::pathFor(bin), bin + QStringLiteral("/xml2base.so"));
 }
 
 void TestXml2Base::exportsOfGeneratedTestsAreValid()

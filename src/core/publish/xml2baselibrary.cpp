@@ -9,7 +9,18 @@
 
 QString Xml2BaseLibrary::defaultPath()
 {
-    return AppPaths::besideExecutable(fileName());
+    return pathFor(AppPaths::executableFolder());
+}
+
+QString Xml2BaseLibrary::pathFor(const QString &executableFolder)
+{
+    // Beside the executable in the build tree and a portable copy; an installed program keeps
+    // its plug-in in lib/kvizmara next to the bin folder it runs from.
+    const QString beside = executableFolder + QLatin1Char('/') + fileName();
+    const QString installed = QDir::cleanPath(executableFolder + QStringLiteral("/../lib/kvizmara/") + fileName());
+    if (!QFile::exists(beside) && QFile::exists(installed))
+        return installed;
+    return beside;
 }
 
 Xml2BaseLibrary::Xml2BaseLibrary(const QString &fullPath)

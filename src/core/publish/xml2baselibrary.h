@@ -8,8 +8,11 @@
 class Xml2BaseLibrary
 {
 public:
-    // The plug-in beside the executable.
+    // The plug-in of this program: pathFor its executable's folder.
     static QString defaultPath();
+    // The plug-in beside an executable in that folder, or, when none is there, the one of an
+    // installed program (<prefix>/lib/kvizmara beside <prefix>/bin).
+    static QString pathFor(const QString &executableFolder);
     static QString fileName() { return QStringLiteral("xml2base.so"); }
 
     // dlopen by full path, never through the search path.
