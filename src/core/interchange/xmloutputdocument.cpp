@@ -9,9 +9,9 @@
 
 namespace {
 
-// Encoded and written in pieces of about this size: large enough that a write costs nothing, small
-// enough that the export's memory does not grow with the document.
-constexpr qsizetype PieceSize = 256 * 1024;
+// Encoded and written in pieces of about this size: large enough that a write costs little, small
+// enough that a piece and its encoded bytes stay in the processor's cache.
+constexpr qsizetype PieceSize = 32 * 1024;
 
 enum class Context { Attribute, Text };
 
