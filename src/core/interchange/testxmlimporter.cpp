@@ -136,6 +136,7 @@ bool TestXmlImporter::Run()
                 importGroupOne();
                 ImportGroups();
                 releaseStatements();
+                indexBulkTables();
                 m_context = QStringLiteral("сохранение результата");
                 transaction->commit();
                 committed = true;
@@ -184,8 +185,29 @@ void TestXmlImporter::rebuildTables()
     // the file was in; the transaction puts them back as they were if anything below fails.
     for (const QString &table : Schema::contentTableNames())
         Sql::run(m_db, QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(table));
-    ContentDatabase::createSchema(m_db);
+    // The tables that take a row per group, question and option get their indexes only once they
+    // are filled: one sorted build costs a fraction of keeping them up to date row by row, and the
+    // import never looks those tables up by an indexed column. The others keep theirs from the
+    // start: the import finds motivations, targets and scales by name.
+    for (const TableDefinition &table : Schema::contentTables()) {
+        Sql::run(m_db, table.createStatement);
+        if (!isFilledInBulk(table.name))
+            Sql::runScript(m_db, table.indexScript);
+    }
     Sql::run(m_db, QStringLiteral("delete from sqlite_sequence"));
+}
+
+bool TestXmlImporter::isFilledInBulk(const QString &table)
+{
+    return table == QLatin1String("groups") || table == QLatin1String("questions") || table == QLatin1String("answers");
+}
+
+void TestXmlImporter::indexBulkTables()
+{
+    m_context = QStringLiteral("построение индексов");
+    for (const TableDefinition &table : Schema::contentTables())
+        if (isFilledInBulk(table.name))
+            Sql::runScript(m_db, table.indexScript);
 }
 
 void TestXmlImporter::addError(const QString &line)

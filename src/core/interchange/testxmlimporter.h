@@ -56,6 +56,8 @@ private:
     void ImportGroup(xmlNodePtr group);
 
     void rebuildTables();
+    static bool isFilledInBulk(const QString &table);
+    void indexBulkTables();
     void releaseStatements();
     void fillTarget(xmlNodePtr goal, int targetKey);
     void readItem(xmlNodePtr element, RInterpretationData &item);
