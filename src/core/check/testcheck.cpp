@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
@@ -141,7 +142,7 @@ CheckItem textItem(Level level, const QSqlQuery &q, const QString &message)
 }
 
 // The first character of the text the code page cannot hold, or 0.
-char32_t firstOutsideCodePage(const QString &text)
+char32_t firstOutsideCodePage(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text.at(i).unicode();
@@ -152,6 +153,33 @@ char32_t firstOutsideCodePage(const QString &text)
         return u;
     }
     return 0;
+}
+
+// firstOutsideCodePage as a function of the engine's, so that the check runs it over every text
+// of the test where the rows are, and only the few texts it finds come back. The text is read
+// through UTF-16 as any reader of the value would read it.
+void firstOutsideCodePageOfValue(sqlite3_context *context, int, sqlite3_value **values)
+{
+    const auto *bytes = sqlite3_value_text(values[0]);
+    const int size = sqlite3_value_bytes(values[0]);
+    if (!bytes || std::all_of(bytes, bytes + size, [](unsigned char c) { return c < 0x80; })) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    const auto *units = static_cast<const char16_t *>(sqlite3_value_text16(values[0]));
+    const qsizetype length = sqlite3_value_bytes16(values[0]) / qsizetype(sizeof(char16_t));
+    sqlite3_result_int64(context, units ? sqlite3_int64(firstOutsideCodePage(QStringView(units, length))) : 0);
+}
+
+void addCodePageFunction(const QSqlDatabase &db)
+{
+    sqlite3 *handle = Sql::sqliteHandle(db);
+    if (!handle
+        || sqlite3_create_function_v2(handle, "firstOutsideCodePage", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                      firstOutsideCodePageOfValue, nullptr, nullptr, nullptr)
+               != SQLITE_OK)
+        throw DatabaseError(handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                                   : QStringLiteral("Проверка текстов возможна только в базе SQLite"));
 }
 
 
@@ -530,7 +558,8 @@ void TestCheck::sharedScaleName(QList<CheckItem> &items) const
 void TestCheck::textOutsideCodePage(QList<CheckItem> &items) const
 {
     // Rows: 0 table, 1 column, 2 key, 3 owner, 4 question key, 5 text. Only texts with a character
-    // beyond ASCII come back; which of them the code page lacks is the code page's own business.
+    // the code page lacks come back.
+    addCodePageFunction(m_database);
     QStringList parts;
     const QList<TextTable> &tables = textTables();
     for (qsizetype t = 0; t < tables.size(); ++t) {
@@ -538,20 +567,16 @@ void TestCheck::textOutsideCodePage(QList<CheckItem> &items) const
             const QString name = QLatin1String(tables[t].columns[c].column);
             const QString keys = QLatin1String(tables[t].select);
             const qsizetype from = keys.indexOf(QStringLiteral(" from "));
-            parts << QStringLiteral("select %1, %2, %3, t.%4%5 where t.%4 glob :beyondAscii")
+            parts << QStringLiteral("select %1, %2, %3, t.%4%5 where firstOutsideCodePage(t.%4) <> 0")
                          .arg(t)
                          .arg(c)
                          .arg(keys.left(from), name, keys.mid(from));
         }
     }
-    QSqlQuery q = select(m_database, parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1, 3, 2"),
-                         {{QStringLiteral(":beyondAscii"),
-                           QStringLiteral("*[^") + QChar(1) + QLatin1Char('-') + QChar(0x7f) + QStringLiteral("]*")}});
+    QSqlQuery q = select(m_database, parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1, 3, 2"));
     while (q.next()) {
         const QString text = column(q, 5);
         const char32_t outside = firstOutsideCodePage(text);
-        if (outside == 0)
-            continue;
         const TextTable &table = tables.at(key(q, 0));
         const TextColumn &textColumn = table.columns.at(key(q, 1));
         const QString character = QString::fromUcs4(&outside, 1);
