@@ -192,8 +192,8 @@ int main(int argc, char *argv[])
         summary += QStringLiteral(", %1 %2 (goal <= 2.2)").arg(QString::fromLatin1(shape.name), ratio(seconds[1] / seconds[0]));
     }
     // A million empty content groups, and half as many for the growth of the export.
-    double millionImport = 0;
-    double groupsExport[2] = {0, 0};
+    Measure millionImport;
+    Measure groupsExport[2];
     for (int k = 0; k < 2; ++k) {
         const int groups = 500000 * (k + 1);
         const QString document = dir.filePath(QStringLiteral("groups.xml"));
@@ -213,12 +213,14 @@ int main(int argc, char *argv[])
             out << groups << " groups: import or export failed\n";
             return 1;
         }
-        millionImport = in.seconds;
-        groupsExport[k] = back.seconds;
+        millionImport = in;
+        groupsExport[k] = back;
     }
-    out << "million groups: import " << QString::number(millionImport, 'f', 2) << " s, export "
-        << QString::number(groupsExport[1], 'f', 2) << " s, export growth " << ratio(groupsExport[1] / groupsExport[0])
-        << " (goal < 8 s, <= 2.1)\n";
+    out << "million groups: import " << QString::number(millionImport.seconds, 'f', 2) << " s, export "
+        << QString::number(groupsExport[1].seconds, 'f', 2) << " s, export growth "
+        << ratio(groupsExport[1].seconds / groupsExport[0].seconds) << " (goal < 8 s, <= 2.1); processor: import "
+        << s(millionImport.cpuSeconds) << ", export " << s(groupsExport[1].cpuSeconds) << ", export growth "
+        << ratio(groupsExport[1].cpuSeconds / groupsExport[0].cpuSeconds) << "\n";
     out << summary << "\n";
     return 0;
 }
