@@ -452,6 +452,9 @@ void TestXmlImporter::importGroupOne()
     for (const XmlTopLevelReader::ChoiceOption &option : m_survey.groupOneOptions) {
         for (const QString &caption : std::as_const(m_goalCaptions)) {
             if (sameText(trimmed(caption), trimmed(option.male))) {
+                const QString code = sameTextKey(trimmed(option.gotoId));
+                if (!m_goalGroupEntryByCode.contains(code))
+                    m_goalGroupEntryByCode.insert(code, int(m_goalGroupEntries.size()));
                 m_goalGroupEntries << Entry{option.gotoId, withoutFirst(option.ifChecked, GoalPrefix)};
                 break;
             }
@@ -495,12 +498,7 @@ void TestXmlImporter::ImportGroup(xmlNodePtr group)
                                      .arg(quoted(XmlDocument::attribute(group, "testend")), quoted(id)));
     }
 
-    const QString trimmedId = trimmed(id);
-    int entry = -1;
-    for (int i = 0; i < m_goalGroupEntries.size() && entry == -1; ++i) {
-        if (sameText(trimmed(m_goalGroupEntries.at(i).groupId), trimmedId))
-            entry = i;
-    }
+    const int entry = m_goalGroupEntryByCode.value(sameTextKey(trimmed(id)), -1);
     if (entry != -1) {
         // The first group with a choice id is that choice group, as the lookup of its options
         // takes the first one too; a later one cannot be told from it and is not stored.
@@ -526,6 +524,12 @@ void TestXmlImporter::importGoalChoiceGroup(const QString &id, const Entry &entr
 {
     m_motivationKey = FindMotivationByName(entry.name);
     m_choiceEntries = m_choiceGroupOptions.value(entry.groupId);
+    m_choiceEntryByCode.clear();
+    for (qsizetype i = 0; i < m_choiceEntries.size(); ++i) {
+        const QString code = sameTextKey(trimmed(m_choiceEntries.at(i).groupId));
+        if (!m_choiceEntryByCode.contains(code))
+            m_choiceEntryByCode.insert(code, i);
+    }
     m_targetKey = -1;
 
     if (m_motivationKey == -1) {
@@ -539,12 +543,9 @@ void TestXmlImporter::importGoalChoiceGroup(const QString &id, const Entry &entr
 
 int TestXmlImporter::placeContentGroup(const QString &id, QString &problem)
 {
-    const QString trimmedId = trimmed(id);
-    for (const Entry &entry : std::as_const(m_choiceEntries)) {
-        if (!sameText(trimmed(entry.groupId), trimmedId))
-            continue;
-        if (m_motivationKey == -1)
-            break;
+    const auto named = m_choiceEntryByCode.constFind(sameTextKey(trimmed(id)));
+    if (named != m_choiceEntryByCode.cend() && m_motivationKey != -1) {
+        const Entry &entry = m_choiceEntries.at(*named);
         const QString targetName = trimmed(withoutFirst(entry.name, GoalPrefix));
         // A name that no target has leaves the group without a target: taking the motivation's
         // first target instead would file it silently under the wrong goal. The targets are read
@@ -561,7 +562,6 @@ int TestXmlImporter::placeContentGroup(const QString &id, QString &problem)
         targets.finish();
         if (m_targetKey == -1)
             m_noTargetReason = QStringLiteral("цель %1 не найдена в её сфере").arg(quoted(targetName));
-        break;
     }
     // No option names the group: it stays with the target of the group before it.
     problem = m_noTargetReason;

@@ -96,6 +96,11 @@ private:
     QStringList m_goalCaptions;
     QList<Entry> m_goalGroupEntries;
     QList<Entry> m_choiceEntries;
+    // The first of m_goalGroupEntries and of m_choiceEntries by group id (trimmed, under the key
+    // that compares ids without regard to case): every group of the document looks itself up in
+    // both.
+    QHash<QString, int> m_goalGroupEntryByCode;
+    QHash<QString, qsizetype> m_choiceEntryByCode;
     // Goal choice groups already met, and the ids of content groups stored so far (trimmed, under
     // the key that compares them without regard to case).
     QSet<int> m_usedGoalGroupEntries;
