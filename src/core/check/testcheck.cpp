@@ -158,12 +158,48 @@ char32_t firstOutsideCodePage(QStringView text)
 // firstOutsideCodePage as a function of the engine's, so that the check runs it over every text
 // of the test where the rows are, and only the few texts it finds come back. The text is read
 // through UTF-16 as any reader of the value would read it.
+// The same over the stored UTF-8 when every sequence in it is well formed (then it reads as the same
+// characters); false when one is not, and the text must be read the engine's way.
+bool firstOutsideCodePageOfUtf8(const unsigned char *bytes, int size, char32_t &outside)
+{
+    outside = 0;
+    for (int i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = lead >= 0xC2 && lead < 0xE0   ? 2
+                           : lead >= 0xE0 && lead < 0xF0 ? 3
+                           : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                         : 0;
+        if (length == 0 || i + length > size)
+            return false;
+        char32_t c = lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (bytes[i + k] & 0x3F);
+        }
+        static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < least[length] || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF || (c & 0xFFFE) == 0xFFFE)
+            return false;
+        if (c > 0xFFFF || !Windows1251::holds(char16_t(c))) {
+            outside = c;
+            return true;
+        }
+        i += length;
+    }
+    return true;
+}
+
 void firstOutsideCodePageOfValue(sqlite3_context *context, int, sqlite3_value **values)
 {
     const auto *bytes = sqlite3_value_text(values[0]);
     const int size = sqlite3_value_bytes(values[0]);
-    if (!bytes || std::all_of(bytes, bytes + size, [](unsigned char c) { return c < 0x80; })) {
-        sqlite3_result_int(context, 0);
+    char32_t outside = 0;
+    if (!bytes || firstOutsideCodePageOfUtf8(bytes, size, outside)) {
+        sqlite3_result_int64(context, sqlite3_int64(outside));
         return;
     }
     const auto *units = static_cast<const char16_t *>(sqlite3_value_text16(values[0]));
