@@ -429,37 +429,38 @@ void TestXmlImporter::fillTarget(xmlNodePtr goal, int targetKey)
 
 int TestXmlImporter::FindMotivationByName(const QString &name)
 {
-    return motivationWhere("vcMotivationName", name);
+    return m_motivationByName.value(sameTextKey(name), -1);
 }
 
-int TestXmlImporter::motivationWhere(const char *column, const QString &value)
+QHash<QString, int> TestXmlImporter::firstMotivationBy(const char *column)
 {
+    QHash<QString, int> keys;
     QSqlQuery &motivations = m_levels.OpenLevel(1);
-    int key = -1;
     for (bool row = motivations.isValid(); row; row = motivations.next()) {
-        if (sameText(motivations.value(QLatin1String(column)).toString(), value)) {
-            key = motivations.value(QStringLiteral("iMotivationID")).toInt();
-            break;
-        }
+        const QString value = sameTextKey(motivations.value(QLatin1String(column)).toString());
+        if (!keys.contains(value))
+            keys.insert(value, motivations.value(QStringLiteral("iMotivationID")).toInt());
     }
     motivations.finish();
-    return key;
+    return keys;
 }
 
 void TestXmlImporter::importGroupOne()
 {
     m_context = QStringLiteral("группа \"1\"");
+    // Every option looks up a goal caption and a motivation text: both are read once.
+    QSet<QString> captions;
+    for (const QString &caption : std::as_const(m_goalCaptions))
+        captions.insert(sameTextKey(trimmed(caption)));
+    const QHash<QString, int> motivationByText = firstMotivationBy("vcMotivationText");
     for (const XmlTopLevelReader::ChoiceOption &option : m_survey.groupOneOptions) {
-        for (const QString &caption : std::as_const(m_goalCaptions)) {
-            if (sameText(trimmed(caption), trimmed(option.male))) {
-                const QString code = sameTextKey(trimmed(option.gotoId));
-                if (!m_goalGroupEntryByCode.contains(code))
-                    m_goalGroupEntryByCode.insert(code, int(m_goalGroupEntries.size()));
-                m_goalGroupEntries << Entry{option.gotoId, withoutFirst(option.ifChecked, GoalPrefix)};
-                break;
-            }
+        if (captions.contains(sameTextKey(trimmed(option.male)))) {
+            const QString code = sameTextKey(trimmed(option.gotoId));
+            if (!m_goalGroupEntryByCode.contains(code))
+                m_goalGroupEntryByCode.insert(code, int(m_goalGroupEntries.size()));
+            m_goalGroupEntries << Entry{option.gotoId, withoutFirst(option.ifChecked, GoalPrefix)};
         }
-        const int key = motivationWhere("vcMotivationText", option.male);
+        const int key = motivationByText.value(sameTextKey(option.male), -1);
         if (key != -1)
             Sql::exec(m_db, QStringLiteral("update motivations set vcIfChecked = :1 where iMotivationID = :2"),
                       Sql::args(option.ifChecked, key));
@@ -468,6 +469,9 @@ void TestXmlImporter::importGroupOne()
 
 void TestXmlImporter::ImportGroups()
 {
+    // No motivation is added from here on: each goal choice group finds its own by name in one
+    // reading of them.
+    m_motivationByName = firstMotivationBy("vcMotivationName");
     m_noTargetReason = QStringLiteral("перед ней нет группы выбора цели");
     m_document.forEachTopLevel([this](xmlNodePtr child) {
         if (XmlDocument::name(child) == QLatin1String("group"))

@@ -69,8 +69,9 @@ private:
     void importOptions(xmlNodePtr question, int questionKey);
     int scaleKeyByName(const QString &name);
     int FindMotivationByName(const QString &name);
-    // The first motivation whose column equals the value without regard to case; -1 for none.
-    int motivationWhere(const char *column, const QString &value);
+    // The first motivation of each value of the column, under the key that compares values
+    // without regard to case.
+    QHash<QString, int> firstMotivationBy(const char *column);
 
     void addError(const QString &line);
     static void collectName(QStringList &names, const QString &name);
@@ -101,6 +102,8 @@ private:
     // both.
     QHash<QString, int> m_goalGroupEntryByCode;
     QHash<QString, qsizetype> m_choiceEntryByCode;
+    // Motivations by name for the goal choice groups, read when the groups reading starts.
+    QHash<QString, int> m_motivationByName;
     // Goal choice groups already met, and the ids of content groups stored so far (trimmed, under
     // the key that compares them without regard to case).
     QSet<int> m_usedGoalGroupEntries;
