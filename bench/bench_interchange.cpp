@@ -4,11 +4,15 @@
 //                 document the export produced;
 //   import floor: xmllint --noout of the document, plus sqlite3 loading the same rows in one
 //                 transaction.
-// Goals: export ≤ 1.5× its floor, import ≤ 2× its floor, peak memory of either (above the tool's
-// idle size) ≤ 4× the document's size. Each command is timed best of three, as a whole process.
+// Goals: export ≤ 1.0× its floor, import ≤ 1.2× its floor, peak memory (above the tool's idle
+// size) of the export ≤ 0.5× and of the import ≤ 2× the document's size. Each command is timed
+// best of three, as a whole process; the processor time is printed beside the wall time, since on
+// a shared machine it is the steadier of the two.
 // Then three hostile shapes, generated at n = 100,000 and 2n items: empty content groups, options
 // naming distinct scales that no scale has, and attributes on one element. Each must be imported
 // or refused in well under two seconds at n, and time(2n)/time(n) ≤ 2.2 (linear growth).
+// Last, a test of a million empty content groups: imported and exported in under eight seconds
+// each, the export growing from half a million no more than 2.1 times.
 #include "benchprocess.h"
 #include "fixturegenerator.h"
 
@@ -124,26 +128,33 @@ int main(int argc, char *argv[])
     });
     const double importFloor = parse.seconds + load.seconds;
 
+    const double exportCpuFloor = selectAll.cpuSeconds + format.cpuSeconds;
+    const double importCpuFloor = parse.cpuSeconds + load.cpuSeconds;
+
     auto s = [](double v) { return QString::number(v, 'f', 3) + QStringLiteral(" s"); };
     auto mib = [](double kib) { return QString::number(kib / 1024.0, 'f', 1) + QStringLiteral(" MiB"); };
+    auto ratio = [](double v) { return QString::number(v, 'f', 2); };
     out << "document: " << mib(docBytes / 1024.0) << "\n";
     out << "export:  " << s(exported.seconds) << "  floor " << s(exportFloor) << " (select " << s(selectAll.seconds)
-        << " + format " << s(format.seconds) << ")  ratio " << QString::number(exported.seconds / exportFloor, 'f', 2)
-        << " (goal <= 1.5)\n";
+        << " + format " << s(format.seconds) << ")  ratio " << ratio(exported.seconds / exportFloor)
+        << " (goal <= 1.0); processor " << s(exported.cpuSeconds) << " against " << s(exportCpuFloor) << ", ratio "
+        << ratio(exported.cpuSeconds / exportCpuFloor) << "\n";
     out << "import:  " << s(imported.seconds) << "  floor " << s(importFloor) << " (parse " << s(parse.seconds)
-        << " + load " << s(load.seconds) << ")  ratio " << QString::number(imported.seconds / importFloor, 'f', 2)
-        << " (goal <= 2)\n";
+        << " + load " << s(load.seconds) << ")  ratio " << ratio(imported.seconds / importFloor)
+        << " (goal <= 1.2); processor " << s(imported.cpuSeconds) << " against " << s(importCpuFloor) << ", ratio "
+        << ratio(imported.cpuSeconds / importCpuFloor) << "\n";
     const double docKiB = docBytes / 1024.0;
+    const double exportMemory = (exported.peakKiB - idle.peakKiB) / docKiB;
+    const double importMemory = (imported.peakKiB - idle.peakKiB) / docKiB;
     out << "peak memory above the idle tool (" << mib(idle.peakKiB) << "): export "
-        << mib(exported.peakKiB - idle.peakKiB) << " = " << QString::number((exported.peakKiB - idle.peakKiB) / docKiB, 'f', 2)
-        << "x, import " << mib(imported.peakKiB - idle.peakKiB) << " = "
-        << QString::number((imported.peakKiB - idle.peakKiB) / docKiB, 'f', 2) << "x the document (goal <= 4)\n";
+        << mib(exported.peakKiB - idle.peakKiB) << " = " << ratio(exportMemory) << "x (goal <= 0.5), import "
+        << mib(imported.peakKiB - idle.peakKiB) << " = " << ratio(importMemory) << "x the document (goal <= 2)\n";
     out.flush();
 
-    auto ratio = [](double v) { return QString::number(v, 'f', 2); };
-    QString summary = QStringLiteral("ratios: export %1 (goal <= 1.5), import %2 (goal <= 2), memory %3 (goal <= 4)")
+    QString summary = QStringLiteral("ratios: export %1 (goal <= 1.0), import %2 (goal <= 1.2), "
+                                     "memory export %3 (goal <= 0.5), import %4 (goal <= 2)")
                           .arg(ratio(exported.seconds / exportFloor), ratio(imported.seconds / importFloor),
-                               ratio((std::max(exported.peakKiB, imported.peakKiB) - idle.peakKiB) / docKiB));
+                               ratio(exportMemory), ratio(importMemory));
 
     const int n = 100000;
     const Shape shapes[] = {{"empty content groups", contentGroups, true},
@@ -180,6 +191,36 @@ int main(int argc, char *argv[])
         out.flush();
         summary += QStringLiteral(", %1 %2 (goal <= 2.2)").arg(QString::fromLatin1(shape.name), ratio(seconds[1] / seconds[0]));
     }
+    // A million empty content groups, and half as many for the growth of the export.
+    Measure millionImport;
+    Measure groupsExport[2];
+    for (int k = 0; k < 2; ++k) {
+        const int groups = 500000 * (k + 1);
+        const QString document = dir.filePath(QStringLiteral("groups.xml"));
+        const QString target = dir.filePath(QStringLiteral("groups.abs"));
+        QFile file(document);
+        if (!file.open(QIODevice::WriteOnly) || file.write(contentGroups(groups)) < 0) {
+            out << "cannot write " << document << "\n";
+            return 1;
+        }
+        file.close();
+        QFile::remove(target);
+        const Measure in =
+            runOnce({cli, QStringLiteral("import"), QStringLiteral("--db"), target, QStringLiteral("--yes"), document});
+        const Measure back = best(2, [&] { return runOnce({cli, QStringLiteral("export"), QStringLiteral("--db"), target,
+                                                           QStringLiteral("--out"), doc}); });
+        if (in.code != 0 || back.code != 0) {
+            out << groups << " groups: import or export failed\n";
+            return 1;
+        }
+        millionImport = in;
+        groupsExport[k] = back;
+    }
+    out << "million groups: import " << QString::number(millionImport.seconds, 'f', 2) << " s, export "
+        << QString::number(groupsExport[1].seconds, 'f', 2) << " s, export growth "
+        << ratio(groupsExport[1].seconds / groupsExport[0].seconds) << " (goal < 8 s, <= 2.1); processor: import "
+        << s(millionImport.cpuSeconds) << ", export " << s(groupsExport[1].cpuSeconds) << ", export growth "
+        << ratio(groupsExport[1].cpuSeconds / groupsExport[0].cpuSeconds) << "\n";
     out << summary << "\n";
     return 0;
 }

@@ -3,9 +3,9 @@
 // ratio time(2n)/time(n) stays near 2.
 //
 // Then the safety net: one undo (and the redo after it) of deleting a motivation with 2,500
-// groups under it, run as the editor runs them, and the whole check over fixture "L"; and undo
-// and redo of one rename in a test of 50 groups and in one of 5,000, with the views loaded: the
-// views follow the one row the step changed, so the ratio of the two stays near 1.
+// groups under it, run as the editor runs them, and the whole check over fixture "L" (goal: at
+// most 0.4 s); and undo and redo of one rename in a test of 50 groups and in one of 5,000, with the
+// views loaded: the views follow the one row the step changed, so the ratio of the two stays near 1.
 #include "fixturegenerator.h"
 
 #include "core/editor/tmotivationcontroller.h"
@@ -175,7 +175,7 @@ int main(int argc, char *argv[])
         << ms(history.undo) << " ms, redo " << ms(history.redo) << " ms\n";
     qsizetype problems = 0;
     const qint64 check = measureCheck(5, problems);
-    out << "check fixture L   " << ms(check) << " ms (" << problems << " problems)\n";
+    out << "check fixture L   " << ms(check) << " ms (" << problems << " problems, goal <= 400 ms)\n";
 
     // 50 groups: one motivation of 2 targets × 25 groups; 5,000 groups: fixture "L".
     const RenameTiming few = measureRenameUndo({1, 2, 25, 10, 5}, 30);

@@ -40,6 +40,8 @@ Measure runOnce(const QStringList &argv, const QString &stdoutFile, const QStrin
     ::wait4(pid, &status, 0, &usage);
     Measure m;
     m.seconds = timer.nsecsElapsed() / 1e9;
+    m.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                   + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     m.peakKiB = usage.ru_maxrss;
     m.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return m;
@@ -52,8 +54,8 @@ Measure best(int rounds, const std::function<Measure()> &once)
         const Measure m = once();
         if (m.code != 0)
             return m;
-        if (m.seconds < b.seconds)
-            b.seconds = m.seconds;
+        b.seconds = std::min(b.seconds, m.seconds);
+        b.cpuSeconds = std::min(b.cpuSeconds, m.cpuSeconds);
         b.peakKiB = std::max(b.peakKiB, m.peakKiB);
     }
     return b;

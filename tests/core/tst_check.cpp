@@ -168,6 +168,11 @@ void TestCheckRules::rules_data()
         << QString::fromUtf8("update answers set vcFemale = 'Нет ✓' where iAnswerID = 2;"
                              "update groups set vcGroupText = 'Вторая 😀' where iGroupID = 101")
         << QStringList{"W Group 101 10 0", "W Answer 2 100 1000"} << "&#";
+    // Bytes stored by another tool that are no character read as U+FFFD, which the code page
+    // lacks, as the export writes them.
+    QTest::newRow("text with bytes that are no character")
+        << "update answers set vcFemale = cast(x'd09dc0af' as text) where iAnswerID = 2"
+        << QStringList{"W Answer 2 100 1000"} << "U+FFFD";
 }
 
 void TestCheckRules::rules()

@@ -238,6 +238,8 @@ private slots:
     void comparisons();
     void valuesSurviveEscapingLineBreaksAndCodePage();
     void controlCharactersXmlCannotCarryAreLeftOut();
+    void storedBytesComeOutAsTheDatabaseReadsThem_data();
+    void storedBytesComeOutAsTheDatabaseReadsThem();
     void exportsLeaveNoLibxmlMemoryBehind();
     void fullDiskFailsAndLeavesNoFile();
     void progressStepsAndEstimate();
@@ -767,6 +769,41 @@ void TestExportXml::controlCharactersXmlCannotCarryAreLeftOut()
     QVERIFY(question);
     QCOMPARE(render(*question), (QStringList{"question male=\"q\t\" type=\"single\"",
                                              "  option id=\"q1o1\" male=\"ab\" female=\"f\""}));
+}
+
+void TestExportXml::storedBytesComeOutAsTheDatabaseReadsThem_data()
+{
+    // A value is exported as the database gives it to any reader: bytes that are no character
+    // of their own (left by another tool, or a lone surrogate stored through UTF-16) and the
+    // non-characters XML lacks come out as the replacement character, not dropped and not raw.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("U+FFFF") << QStringLiteral("'a' || char(65535) || 'b'") << QByteArray("a&#65533;b");
+    QTest::newRow("U+FFFE") << QStringLiteral("char(65534)") << QByteArray("&#65533;");
+    QTest::newRow("lone surrogate") << QStringLiteral("cast(x'61eda08062' as text)") << QByteArray("a&#65533;b");
+    QTest::newRow("overlong slash") << QStringLiteral("cast(x'c0af' as text)") << QByteArray("&#65533;");
+    QTest::newRow("stray continuation byte") << QStringLiteral("cast(x'2080' as text)") << QByteArray(" &#128;");
+    QTest::newRow("cut at the end") << QStringLiteral("cast(x'41d0' as text)") << QByteArray("A&#65533;");
+    QTest::newRow("lead byte takes every continuation")
+        << QStringLiteral("cast(x'c3a9a9' as text)") << QByteArray("&#14953;");
+    QTest::newRow("well-formed, beyond the code page")
+        << QStringLiteral("cast(x'f09f9982d096' as text)") << QByteArray("&#128578;\xc6");
+}
+
+void TestExportXml::storedBytesComeOutAsTheDatabaseReadsThem()
+{
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, written);
+    load(QString::fromUtf8(OneOfEach) + QStringLiteral(";update answers set vcMale = %1, vcFemale = 'f'").arg(stored)
+         + QStringLiteral(";insert into scales (iScaleID, vcScaleName, vcScaleValuesList) values (1, 's', %1)").arg(stored));
+    TestXmlWriter::WriteTestXml(m_c->database(), *m_prompts, out());
+
+    QFile file(out());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // In an attribute and in an element's text alike.
+    QVERIFY2(bytes.contains(" male=\"" + written + "\" female=\"f\""), bytes.constData());
+    QVERIFY2(bytes.contains("<value>" + written + "</value>"), bytes.constData());
 }
 
 void TestExportXml::progressStepsAndEstimate()

@@ -223,6 +223,15 @@ void TestImportXml::rebuildsTheWholeTest()
     QCOMPARE(m_c->schemeTree().rowCount(), 2);
     QCOMPARE(m_c->chart().rowCount(), 2);
     QCOMPARE(m_c->scales().rowCount(), 2);
+
+    // Every table has each of its indexes again, those built after the rows included.
+    QStringList expectedIndexes;
+    for (const TableDefinition &table : Schema::contentTables())
+        expectedIndexes << table.indexScript.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList indexes = rows("select sql from sqlite_master where type = 'index' and sql is not null");
+    expectedIndexes.sort();
+    indexes.sort();
+    QCOMPARE(indexes, expectedIndexes);
 }
 
 void TestImportXml::readsWindows1251Documents()

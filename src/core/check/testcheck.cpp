@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
@@ -141,7 +142,7 @@ CheckItem textItem(Level level, const QSqlQuery &q, const QString &message)
 }
 
 // The first character of the text the code page cannot hold, or 0.
-char32_t firstOutsideCodePage(const QString &text)
+char32_t firstOutsideCodePage(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text.at(i).unicode();
@@ -152,6 +153,69 @@ char32_t firstOutsideCodePage(const QString &text)
         return u;
     }
     return 0;
+}
+
+// firstOutsideCodePage as a function of the engine's, so that the check runs it over every text
+// of the test where the rows are, and only the few texts it finds come back. The text is read
+// through UTF-16 as any reader of the value would read it.
+// The same over the stored UTF-8 when every sequence in it is well formed (then it reads as the same
+// characters); false when one is not, and the text must be read the engine's way.
+bool firstOutsideCodePageOfUtf8(const unsigned char *bytes, int size, char32_t &outside)
+{
+    outside = 0;
+    for (int i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = lead >= 0xC2 && lead < 0xE0   ? 2
+                           : lead >= 0xE0 && lead < 0xF0 ? 3
+                           : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                         : 0;
+        if (length == 0 || i + length > size)
+            return false;
+        char32_t c = lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (bytes[i + k] & 0x3F);
+        }
+        static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < least[length] || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF || (c & 0xFFFE) == 0xFFFE)
+            return false;
+        if (c > 0xFFFF || !Windows1251::holds(char16_t(c))) {
+            outside = c;
+            return true;
+        }
+        i += length;
+    }
+    return true;
+}
+
+void firstOutsideCodePageOfValue(sqlite3_context *context, int, sqlite3_value **values)
+{
+    const auto *bytes = sqlite3_value_text(values[0]);
+    const int size = sqlite3_value_bytes(values[0]);
+    char32_t outside = 0;
+    if (!bytes || firstOutsideCodePageOfUtf8(bytes, size, outside)) {
+        sqlite3_result_int64(context, sqlite3_int64(outside));
+        return;
+    }
+    const auto *units = static_cast<const char16_t *>(sqlite3_value_text16(values[0]));
+    const qsizetype length = sqlite3_value_bytes16(values[0]) / qsizetype(sizeof(char16_t));
+    sqlite3_result_int64(context, units ? sqlite3_int64(firstOutsideCodePage(QStringView(units, length))) : 0);
+}
+
+void addCodePageFunction(const QSqlDatabase &db)
+{
+    sqlite3 *handle = Sql::sqliteHandle(db);
+    if (!handle
+        || sqlite3_create_function_v2(handle, "firstOutsideCodePage", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                      firstOutsideCodePageOfValue, nullptr, nullptr, nullptr)
+               != SQLITE_OK)
+        throw DatabaseError(handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                                   : QStringLiteral("Проверка текстов возможна только в базе SQLite"));
 }
 
 
@@ -530,7 +594,8 @@ void TestCheck::sharedScaleName(QList<CheckItem> &items) const
 void TestCheck::textOutsideCodePage(QList<CheckItem> &items) const
 {
     // Rows: 0 table, 1 column, 2 key, 3 owner, 4 question key, 5 text. Only texts with a character
-    // beyond ASCII come back; which of them the code page lacks is the code page's own business.
+    // the code page lacks come back.
+    addCodePageFunction(m_database);
     QStringList parts;
     const QList<TextTable> &tables = textTables();
     for (qsizetype t = 0; t < tables.size(); ++t) {
@@ -538,20 +603,16 @@ void TestCheck::textOutsideCodePage(QList<CheckItem> &items) const
             const QString name = QLatin1String(tables[t].columns[c].column);
             const QString keys = QLatin1String(tables[t].select);
             const qsizetype from = keys.indexOf(QStringLiteral(" from "));
-            parts << QStringLiteral("select %1, %2, %3, t.%4%5 where t.%4 glob :beyondAscii")
+            parts << QStringLiteral("select %1, %2, %3, t.%4%5 where firstOutsideCodePage(t.%4) <> 0")
                          .arg(t)
                          .arg(c)
                          .arg(keys.left(from), name, keys.mid(from));
         }
     }
-    QSqlQuery q = select(m_database, parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1, 3, 2"),
-                         {{QStringLiteral(":beyondAscii"),
-                           QStringLiteral("*[^") + QChar(1) + QLatin1Char('-') + QChar(0x7f) + QStringLiteral("]*")}});
+    QSqlQuery q = select(m_database, parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1, 3, 2"));
     while (q.next()) {
         const QString text = column(q, 5);
         const char32_t outside = firstOutsideCodePage(text);
-        if (outside == 0)
-            continue;
         const TextTable &table = tables.at(key(q, 0));
         const TextColumn &textColumn = table.columns.at(key(q, 1));
         const QString character = QString::fromUcs4(&outside, 1);

@@ -136,6 +136,7 @@ bool TestXmlImporter::Run()
                 importGroupOne();
                 ImportGroups();
                 releaseStatements();
+                indexBulkTables();
                 m_context = QStringLiteral("сохранение результата");
                 transaction->commit();
                 committed = true;
@@ -184,8 +185,29 @@ void TestXmlImporter::rebuildTables()
     // the file was in; the transaction puts them back as they were if anything below fails.
     for (const QString &table : Schema::contentTableNames())
         Sql::run(m_db, QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(table));
-    ContentDatabase::createSchema(m_db);
+    // The tables that take a row per group, question and option get their indexes only once they
+    // are filled: one sorted build costs a fraction of keeping them up to date row by row, and the
+    // import never looks those tables up by an indexed column. The others keep theirs from the
+    // start: the import finds motivations, targets and scales by name.
+    for (const TableDefinition &table : Schema::contentTables()) {
+        Sql::run(m_db, table.createStatement);
+        if (!isFilledInBulk(table.name))
+            Sql::runScript(m_db, table.indexScript);
+    }
     Sql::run(m_db, QStringLiteral("delete from sqlite_sequence"));
+}
+
+bool TestXmlImporter::isFilledInBulk(const QString &table)
+{
+    return table == QLatin1String("groups") || table == QLatin1String("questions") || table == QLatin1String("answers");
+}
+
+void TestXmlImporter::indexBulkTables()
+{
+    m_context = QStringLiteral("построение индексов");
+    for (const TableDefinition &table : Schema::contentTables())
+        if (isFilledInBulk(table.name))
+            Sql::runScript(m_db, table.indexScript);
 }
 
 void TestXmlImporter::addError(const QString &line)
@@ -407,34 +429,38 @@ void TestXmlImporter::fillTarget(xmlNodePtr goal, int targetKey)
 
 int TestXmlImporter::FindMotivationByName(const QString &name)
 {
-    return motivationWhere("vcMotivationName", name);
+    return m_motivationByName.value(sameTextKey(name), -1);
 }
 
-int TestXmlImporter::motivationWhere(const char *column, const QString &value)
+QHash<QString, int> TestXmlImporter::firstMotivationBy(const char *column)
 {
+    QHash<QString, int> keys;
     QSqlQuery &motivations = m_levels.OpenLevel(1);
-    int key = -1;
     for (bool row = motivations.isValid(); row; row = motivations.next()) {
-        if (sameText(motivations.value(QLatin1String(column)).toString(), value)) {
-            key = motivations.value(QStringLiteral("iMotivationID")).toInt();
-            break;
-        }
+        const QString value = sameTextKey(motivations.value(QLatin1String(column)).toString());
+        if (!keys.contains(value))
+            keys.insert(value, motivations.value(QStringLiteral("iMotivationID")).toInt());
     }
     motivations.finish();
-    return key;
+    return keys;
 }
 
 void TestXmlImporter::importGroupOne()
 {
     m_context = QStringLiteral("группа \"1\"");
+    // Every option looks up a goal caption and a motivation text: both are read once.
+    QSet<QString> captions;
+    for (const QString &caption : std::as_const(m_goalCaptions))
+        captions.insert(sameTextKey(trimmed(caption)));
+    const QHash<QString, int> motivationByText = firstMotivationBy("vcMotivationText");
     for (const XmlTopLevelReader::ChoiceOption &option : m_survey.groupOneOptions) {
-        for (const QString &caption : std::as_const(m_goalCaptions)) {
-            if (sameText(trimmed(caption), trimmed(option.male))) {
-                m_goalGroupEntries << Entry{option.gotoId, withoutFirst(option.ifChecked, GoalPrefix)};
-                break;
-            }
+        if (captions.contains(sameTextKey(trimmed(option.male)))) {
+            const QString code = sameTextKey(trimmed(option.gotoId));
+            if (!m_goalGroupEntryByCode.contains(code))
+                m_goalGroupEntryByCode.insert(code, int(m_goalGroupEntries.size()));
+            m_goalGroupEntries << Entry{option.gotoId, withoutFirst(option.ifChecked, GoalPrefix)};
         }
-        const int key = motivationWhere("vcMotivationText", option.male);
+        const int key = motivationByText.value(sameTextKey(option.male), -1);
         if (key != -1)
             Sql::exec(m_db, QStringLiteral("update motivations set vcIfChecked = :1 where iMotivationID = :2"),
                       Sql::args(option.ifChecked, key));
@@ -443,6 +469,9 @@ void TestXmlImporter::importGroupOne()
 
 void TestXmlImporter::ImportGroups()
 {
+    // No motivation is added from here on: each goal choice group finds its own by name in one
+    // reading of them.
+    m_motivationByName = firstMotivationBy("vcMotivationName");
     m_noTargetReason = QStringLiteral("перед ней нет группы выбора цели");
     m_document.forEachTopLevel([this](xmlNodePtr child) {
         if (XmlDocument::name(child) == QLatin1String("group"))
@@ -473,12 +502,7 @@ void TestXmlImporter::ImportGroup(xmlNodePtr group)
                                      .arg(quoted(XmlDocument::attribute(group, "testend")), quoted(id)));
     }
 
-    const QString trimmedId = trimmed(id);
-    int entry = -1;
-    for (int i = 0; i < m_goalGroupEntries.size() && entry == -1; ++i) {
-        if (sameText(trimmed(m_goalGroupEntries.at(i).groupId), trimmedId))
-            entry = i;
-    }
+    const int entry = m_goalGroupEntryByCode.value(sameTextKey(trimmed(id)), -1);
     if (entry != -1) {
         // The first group with a choice id is that choice group, as the lookup of its options
         // takes the first one too; a later one cannot be told from it and is not stored.
@@ -504,6 +528,12 @@ void TestXmlImporter::importGoalChoiceGroup(const QString &id, const Entry &entr
 {
     m_motivationKey = FindMotivationByName(entry.name);
     m_choiceEntries = m_choiceGroupOptions.value(entry.groupId);
+    m_choiceEntryByCode.clear();
+    for (qsizetype i = 0; i < m_choiceEntries.size(); ++i) {
+        const QString code = sameTextKey(trimmed(m_choiceEntries.at(i).groupId));
+        if (!m_choiceEntryByCode.contains(code))
+            m_choiceEntryByCode.insert(code, i);
+    }
     m_targetKey = -1;
 
     if (m_motivationKey == -1) {
@@ -517,12 +547,9 @@ void TestXmlImporter::importGoalChoiceGroup(const QString &id, const Entry &entr
 
 int TestXmlImporter::placeContentGroup(const QString &id, QString &problem)
 {
-    const QString trimmedId = trimmed(id);
-    for (const Entry &entry : std::as_const(m_choiceEntries)) {
-        if (!sameText(trimmed(entry.groupId), trimmedId))
-            continue;
-        if (m_motivationKey == -1)
-            break;
+    const auto named = m_choiceEntryByCode.constFind(sameTextKey(trimmed(id)));
+    if (named != m_choiceEntryByCode.cend() && m_motivationKey != -1) {
+        const Entry &entry = m_choiceEntries.at(*named);
         const QString targetName = trimmed(withoutFirst(entry.name, GoalPrefix));
         // A name that no target has leaves the group without a target: taking the motivation's
         // first target instead would file it silently under the wrong goal. The targets are read
@@ -539,7 +566,6 @@ int TestXmlImporter::placeContentGroup(const QString &id, QString &problem)
         targets.finish();
         if (m_targetKey == -1)
             m_noTargetReason = QStringLiteral("цель %1 не найдена в её сфере").arg(quoted(targetName));
-        break;
     }
     // No option names the group: it stays with the target of the group before it.
     problem = m_noTargetReason;

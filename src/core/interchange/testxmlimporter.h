@@ -56,6 +56,8 @@ private:
     void ImportGroup(xmlNodePtr group);
 
     void rebuildTables();
+    static bool isFilledInBulk(const QString &table);
+    void indexBulkTables();
     void releaseStatements();
     void fillTarget(xmlNodePtr goal, int targetKey);
     void readItem(xmlNodePtr element, RInterpretationData &item);
@@ -67,8 +69,9 @@ private:
     void importOptions(xmlNodePtr question, int questionKey);
     int scaleKeyByName(const QString &name);
     int FindMotivationByName(const QString &name);
-    // The first motivation whose column equals the value without regard to case; -1 for none.
-    int motivationWhere(const char *column, const QString &value);
+    // The first motivation of each value of the column, under the key that compares values
+    // without regard to case.
+    QHash<QString, int> firstMotivationBy(const char *column);
 
     void addError(const QString &line);
     static void collectName(QStringList &names, const QString &name);
@@ -94,6 +97,13 @@ private:
     QStringList m_goalCaptions;
     QList<Entry> m_goalGroupEntries;
     QList<Entry> m_choiceEntries;
+    // The first of m_goalGroupEntries and of m_choiceEntries by group id (trimmed, under the key
+    // that compares ids without regard to case): every group of the document looks itself up in
+    // both.
+    QHash<QString, int> m_goalGroupEntryByCode;
+    QHash<QString, qsizetype> m_choiceEntryByCode;
+    // Motivations by name for the goal choice groups, read when the groups reading starts.
+    QHash<QString, int> m_motivationByName;
     // Goal choice groups already met, and the ids of content groups stored so far (trimmed, under
     // the key that compares them without regard to case).
     QSet<int> m_usedGoalGroupEntries;

@@ -4,56 +4,59 @@
 
 #include "core/platform/textrules.h"
 #include "core/prompts/prompts.h"
-#include "core/scheme/schemelevels.h"
-#include "core/scoring/scalelookup.h"
 #include "core/store/databaseerror.h"
+#include "core/store/enginequery.h"
 #include "core/store/sql.h"
 
-#include <QSqlError>
-#include <QStringList>
+#include <QHash>
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
 using Node = XmlOutputDocument::Node;
-using Sql::ReusedQuery;
-
-using Sql::integer;
-using Sql::text;
-using TextRules::isBlank;
-using TextRules::trimmed;
-
-// The lines of a multi-line value, broken at CR, LF or CR LF; a final break adds no line.
-QStringList valueLines(const QString &value)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = value.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = value.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines << value.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < size && value.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines << value.mid(start);
-    return lines;
-}
 
 // Only the Latin capitals: the option text of a goal group keeps its Cyrillic capitals.
-QString lowerLatin(QString text)
+QByteArray lowerLatin(QByteArrayView text)
 {
-    for (QChar &c : text) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
+    QByteArray lowered = text.toByteArray();
+    for (char &c : lowered) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
     }
-    return text;
+    return lowered;
 }
+
+// Blank: no character above 32. In UTF-8 every byte of a longer character is above 127.
+bool isBlank(QByteArrayView text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
+}
+
+QString toText(QByteArrayView utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray number(qint64 value)
+{
+    return QByteArray::number(value);
+}
+
+// The rows of a motivation or a target that the walk comes back to, read once.
+struct Motivation
+{
+    qint64 key;
+    QByteArray name, text, condition;
+};
+
+struct Target
+{
+    qint64 key;
+    QByteArray name, text;
+};
 
 class Writer
 {
@@ -62,21 +65,23 @@ public:
         : db(database)
         , prompts(progress)
         , doc(path)
-        , levels(db)
+        , motivationRows(db, QStringLiteral("select * from motivations"))
+        , targetRows(db, QStringLiteral("select * from targets where iMotivationID=:1"))
+        , groups(db, QStringLiteral("select * from groups where iTargetID=:1"))
+        , questions(db, QStringLiteral("select * from questions where iGroupID=:1 order by iOrder"))
         , targetInterpretations(db, QStringLiteral("select * from interpretations where iTargetID = :1"))
         , targetComparisons(db, QStringLiteral("select * from comparsions where iTargetID = :targetID"))
         , orMembers(db, QStringLiteral("select * from comparsions where iOrComparsionID = :1"))
         , listMembers(db, QStringLiteral("select * from questions where iQListID = :1 order by iOrder"))
         , answers(db, QStringLiteral("select * from answers where iQuestionID = :1 order by iOrder"))
-        , memberAnswers(db, QStringLiteral("select * from answers where iQuestionID = :1 order by iOrder"))
     {
     }
 
     void build()
     {
-        root = doc.addRoot(QStringLiteral("test"));
+        root = doc.addRoot("test");
         writeScales();
-        levels.OpenLevel(1);
+        readMotivations();
         writeGoals();
         writeGoalGroupChoice();
         writeFlowPerMotivation();
@@ -85,295 +90,326 @@ public:
     void save() { doc.commit(); }
 
 private:
-    void attribute(Node element, const char *name, const QString &value)
-    {
-        doc.setAttribute(element, QLatin1String(name), value);
-    }
-
-    void attributeWhenNotBlank(Node element, const char *name, const QString &value)
+    void attributeWhenNotBlank(Node element, QByteArrayView name, QByteArrayView value)
     {
         if (!isBlank(value))
-            attribute(element, name, value);
+            doc.setAttribute(element, name, value);
     }
 
-    Node element(Node parent, const char *name) { return doc.addElement(parent, QLatin1String(name)); }
+    Node element(Node parent, QByteArrayView name) { return doc.addElement(parent, name); }
 
     void writeScales()
     {
-        QSqlQuery scales = Sql::run(db, QStringLiteral("select * from scales"));
+        EngineQuery scales(db, QStringLiteral("select * from scales"));
+        scales.open();
         while (scales.next()) {
+            // The answers name their scale by key; every scale is read here once for them.
+            scaleNames.insert(scales.integer("iScaleID"), scales.text("vcScaleName").toByteArray());
             const Node scale = element(root, "scale");
-            attribute(scale, "name", text(scales, "vcScaleName"));
-            attribute(scale, "caption", text(scales, "vcScaleCaption"));
-            attribute(scale, "type", text(scales, "vcScaleType"));
-            attributeWhenNotBlank(scale, "scale-group", text(scales, "vcScaleGroup"));
+            doc.setAttribute(scale, "name", scales.text("vcScaleName"));
+            doc.setAttribute(scale, "caption", scales.text("vcScaleCaption"));
+            doc.setAttribute(scale, "type", scales.text("vcScaleType"));
+            attributeWhenNotBlank(scale, "scale-group", scales.text("vcScaleGroup"));
             writeRange(scale, scales, "high", "vcHighRangeMin", "vcHighRangeMax");
             writeRange(scale, scales, "avg", "vcAvgRangeMin", "vcAvgRangeMax");
             writeRange(scale, scales, "low", "vcLowRangeMin", "vcLowRangeMax");
-            for (const QString &line : valueLines(text(scales, "vcScaleValuesList")))
-                doc.addText(element(scale, "value"), line);
+            writeValueLines(scale, scales.text("vcScaleValuesList"));
         }
     }
 
-    void writeRange(Node scale, const QSqlQuery &q, const char *name, const char *minColumn, const char *maxColumn)
+    // The lines of a multi-line value, broken at CR, LF or CR LF; a final break adds no line.
+    void writeValueLines(Node scale, QByteArrayView value)
     {
-        const QVariant min = q.value(QLatin1String(minColumn));
-        const QVariant max = q.value(QLatin1String(maxColumn));
-        if (min.isNull() || max.isNull() || min.toString() == max.toString())
+        qsizetype start = 0;
+        const qsizetype size = value.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            const char c = value.at(i);
+            if (c != '\r' && c != '\n')
+                continue;
+            doc.addText(element(scale, "value"), value.sliced(start, i - start));
+            if (c == '\r' && i + 1 < size && value.at(i + 1) == '\n')
+                ++i;
+            start = i + 1;
+        }
+        if (start < size)
+            doc.addText(element(scale, "value"), value.sliced(start));
+    }
+
+    void writeRange(Node scale, const EngineQuery &q, const char *name, const char *minColumn, const char *maxColumn)
+    {
+        const int minIndex = q.column(minColumn);
+        const int maxIndex = q.column(maxColumn);
+        if (q.isNull(minIndex) || q.isNull(maxIndex))
+            return;
+        const QByteArray min = q.text(minIndex).toByteArray();
+        const QByteArray max = q.text(maxIndex).toByteArray();
+        if (min == max)
             return;
         const Node range = element(scale, name);
-        attribute(range, "min", min.toString());
-        attribute(range, "max", max.toString());
+        doc.setAttribute(range, "min", min);
+        doc.setAttribute(range, "max", max);
+    }
+
+    void readMotivations()
+    {
+        motivationRows.open();
+        while (motivationRows.next())
+            motivations.push_back({motivationRows.integer("iMotivationID"),
+                                   motivationRows.text("vcMotivationName").toByteArray(),
+                                   motivationRows.text("vcMotivationText").toByteArray(),
+                                   motivationRows.text("vcIfChecked").toByteArray()});
+    }
+
+    const std::vector<Target> &targetsOf(const Motivation &m)
+    {
+        targets.clear();
+        targetRows.open(m.key);
+        while (targetRows.next())
+            targets.push_back({targetRows.integer("iTargetID"), targetRows.text("vcTargetName").toByteArray(),
+                               targetRows.text("vcTargetText").toByteArray()});
+        return targets;
     }
 
     void writeGoals()
     {
-        Sql::forEachRow(levels.query(1), [&](QSqlQuery &m) {
-            levels.OpenChildren(2, integer(m, "iMotivationID"));
-            QSqlQuery &t = levels.query(2);
-            if (isLoneGoal(m, t)) {
-                writeGoal(root, t);
-                return;
+        for (const Motivation &m : motivations) {
+            const std::vector<Target> &ts = targetsOf(m);
+            if (isLoneGoal(m, ts)) {
+                writeGoal(root, ts.front());
+                continue;
             }
             const Node group = element(root, "goalgroup");
-            attribute(group, "name", text(m, "vcMotivationName"));
-            attribute(group, "caption", text(m, "vcMotivationText"));
+            doc.setAttribute(group, "name", m.name);
+            doc.setAttribute(group, "caption", m.text);
             prompts.ProgressStep();
-            Sql::forEachRow(t, [&](QSqlQuery &target) { writeGoal(group, target); });
-        });
+            for (const Target &t : ts)
+                writeGoal(group, t);
+        }
     }
 
     // One target whose text is the motivation's, letter case aside, and whose name is the
     // motivation's: the goal choice names the motivation, so a lone goal of another name would
     // leave it pointing at nothing, and the motivation's name would be lost on the way back in.
-    // Leaves the targets on their first row.
-    static bool isLoneGoal(const QSqlQuery &m, QSqlQuery &t)
+    static bool isLoneGoal(const Motivation &m, const std::vector<Target> &ts)
     {
-        if (!t.isValid())
-            return false;
-        const bool single = !t.next();
-        t.first();
-        return single
-               && QString::compare(text(t, "vcTargetText"), text(m, "vcMotivationText"), Qt::CaseInsensitive) == 0
-               && text(t, "vcTargetName") == text(m, "vcMotivationName");
+        return ts.size() == 1
+               && QString::compare(toText(ts.front().text), toText(m.text), Qt::CaseInsensitive) == 0
+               && ts.front().name == m.name;
     }
 
-    void writeGoal(Node parent, const QSqlQuery &target)
+    void writeGoal(Node parent, const Target &target)
     {
         const Node goal = element(parent, "goal");
-        attribute(goal, "name", text(target, "vcTargetName"));
-        attribute(goal, "caption", text(target, "vcTargetText"));
-        const int key = integer(target, "iTargetID");
-        writeInterpretations(goal, key, text(target, "vcTargetText"));
-        writeComparisons(goal, key);
+        doc.setAttribute(goal, "name", target.name);
+        doc.setAttribute(goal, "caption", target.text);
+        writeInterpretations(goal, target);
+        writeComparisons(goal, target.key);
     }
 
-    void writeInterpretations(Node goal, int targetKey, const QString &targetText)
+    void writeInterpretations(Node goal, const Target &target)
     {
-        QSqlQuery &q = targetInterpretations.open(Sql::args(targetKey));
-        if (!q.isValid())
-            return;
-        const Node interpretation = element(goal, "interpretation");
-        Sql::forEachRow(q, [&](QSqlQuery &row) {
-            const QString type = text(row, "vcType");
-            const QString name = trimmed(type);
+        EngineQuery &q = targetInterpretations;
+        q.open(target.key);
+        Node interpretation = 0;
+        while (q.next()) {
+            if (!interpretation)
+                interpretation = element(goal, "interpretation");
+            const QString type = toText(q.text("vcType"));
+            const QString name = TextRules::trimmed(type);
             if (!XmlOutputDocument::isElementName(name))
                 throw OperationError(
                     QStringLiteral("Тип интерпретации \"%1\" цели \"%2\" не может быть именем элемента XML")
-                        .arg(type, targetText));
-            const Node item = doc.addElement(interpretation, name);
+                        .arg(type, toText(target.text)));
+            const Node item = doc.addElement(interpretation, name.toUtf8());
             // The type test uses the stored value: a type with blanks around it stays bare.
             if (type.compare(QLatin1String("calc"), Qt::CaseInsensitive) == 0) {
-                writeCalc(item, row);
+                writeCalc(item, q);
             } else if (type.compare(QLatin1String("text"), Qt::CaseInsensitive) == 0) {
-                writeText(item, row);
+                writeText(item, q);
             } else if (type.compare(QLatin1String("script"), Qt::CaseInsensitive) == 0) {
-                doc.addText(item, text(row, "vcText"));
+                doc.addText(item, q.text("vcText"));
             }
-        });
+        }
     }
 
-    void writeCalc(Node item, const QSqlQuery &row)
+    void writeCalc(Node item, const EngineQuery &row)
     {
-        attribute(item, "name", text(row, "vcName"));
-        attribute(item, "func", text(row, "vcFunc"));
-        attribute(item, "args", text(row, "vcArgs"));
+        doc.setAttribute(item, "name", row.text("vcName"));
+        doc.setAttribute(item, "func", row.text("vcFunc"));
+        doc.setAttribute(item, "args", row.text("vcArgs"));
     }
 
-    void writeText(Node item, const QSqlQuery &row)
+    void writeText(Node item, const EngineQuery &row)
     {
-        attribute(item, "mark_scale", text(row, "vcMarkScale"));
-        attribute(item, "visible", text(row, "vcVisible"));
-        doc.addText(item, text(row, "vcText"));
+        doc.setAttribute(item, "mark_scale", row.text("vcMarkScale"));
+        doc.setAttribute(item, "visible", row.text("vcVisible"));
+        doc.addText(item, row.text("vcText"));
     }
 
-    void writeCompare(Node parent, const QSqlQuery &row)
+    void writeCompare(Node parent, const EngineQuery &row)
     {
         const Node compare = element(parent, "compare");
-        attribute(compare, "evaluate", text(row, "vcEvaluate"));
-        attribute(compare, "yes", text(row, "vcYes"));
-        attribute(compare, "no", text(row, "vcNo"));
+        doc.setAttribute(compare, "evaluate", row.text("vcEvaluate"));
+        doc.setAttribute(compare, "yes", row.text("vcYes"));
+        doc.setAttribute(compare, "no", row.text("vcNo"));
     }
 
-    void writeComparisons(Node goal, int targetKey)
+    void writeComparisons(Node goal, qint64 targetKey)
     {
-        targetComparisons.close();
-        QSqlQuery &q = targetComparisons.open({{QStringLiteral(":targetID"), targetKey}});
-        if (!q.isValid())
-            return;
-        const Node comparison = element(goal, "comparison");
-        Sql::forEachRow(q, [&](QSqlQuery &row) {
-            switch (integer(row, "iNodeType")) {
-            case 5: writeCalc(element(comparison, "calc"), row); break;
-            case 6: writeText(element(comparison, "text"), row); break;
-            case 9: writeCompare(comparison, row); break;
+        EngineQuery &q = targetComparisons;
+        q.open(targetKey);
+        Node comparison = 0;
+        while (q.next()) {
+            if (!comparison)
+                comparison = element(goal, "comparison");
+            switch (q.integer("iNodeType")) {
+            case 5: writeCalc(element(comparison, "calc"), q); break;
+            case 6: writeText(element(comparison, "text"), q); break;
+            case 9: writeCompare(comparison, q); break;
             case 7: {
                 const Node orNode = element(comparison, "or");
                 // An "or" holds whatever rows point at it, members by their link alone.
-                QSqlQuery &members = orMembers.open(Sql::args(integer(row, "iComparsionID")));
-                Sql::forEachRow(members, [&](QSqlQuery &member) { writeCompare(orNode, member); });
-                orMembers.close();
+                orMembers.open(q.integer("iComparsionID"));
+                while (orMembers.next())
+                    writeCompare(orNode, orMembers);
                 break;
             }
             default:
                 // Members of an "or" (8) appear only inside it; unknown kinds not at all.
                 break;
             }
-        });
+        }
     }
 
     void writeGoalGroupChoice()
     {
-        levels.query(1).first();
         const Node group = element(root, "group");
-        attribute(group, "id", QStringLiteral("1"));
+        doc.setAttribute(group, "id", "1");
         const Node question = element(group, "question");
-        attribute(question, "male", QStringLiteral("Выберите, пожалуйста, интересующую Вас сферу:"));
-        attribute(question, "type", QStringLiteral("single"));
+        doc.setAttribute(question, "male", QStringLiteral("Выберите, пожалуйста, интересующую Вас сферу:").toUtf8());
+        doc.setAttribute(question, "type", "single");
         prompts.ProgressStep();
-        goalChoiceIds.clear();
 
         int k = 1, code = 1101;
-        Sql::forEachRow(levels.query(1), [&](QSqlQuery &m) {
+        for (const Motivation &m : motivations) {
             const Node option = element(question, "option");
-            attribute(option, "id", QStringLiteral("q1o%1").arg(k));
-            attribute(option, "male", lowerLatin(text(m, "vcMotivationText")));
-            attribute(option, "goto", QString::number(code));
-            goalChoiceIds << QString::number(code);
+            doc.setAttribute(option, "id", "q1o" + number(k));
+            doc.setAttribute(option, "male", lowerLatin(m.text));
+            doc.setAttribute(option, "goto", number(code));
             // A motivation made in the editor never gets the hidden condition: without it the
             // runner could not set the current goal, and the document could not be read back.
-            const QString condition = text(m, "vcIfChecked");
-            attribute(option, "ifchecked",
-                      isBlank(condition) ? QStringLiteral("current_goal:") + text(m, "vcMotivationName") : condition);
+            doc.setAttribute(option, "ifchecked",
+                             isBlank(m.condition) ? QByteArray("current_goal:") + m.name : m.condition);
             ++k;
             ++code;
-        });
+        }
     }
 
     void writeFlowPerMotivation()
     {
-        levels.query(1).first();
-        int i = 0;
-        Sql::forEachRow(levels.query(1), [&](QSqlQuery &m) {
+        int code = 1101;
+        for (const Motivation &m : motivations) {
             const Node choice = element(root, "group");
-            attribute(choice, "id", goalChoiceIds.at(i));
-            levels.OpenChildren(2, integer(m, "iMotivationID"));
+            doc.setAttribute(choice, "id", number(code++));
+            const std::vector<Target> &ts = targetsOf(m);
             const Node question = element(choice, "question");
-            attribute(question, "type", QStringLiteral("single"));
+            doc.setAttribute(question, "type", "single");
 
-            QSqlQuery &t = levels.query(2);
             int position = 1;
-            Sql::forEachRow(t, [&](QSqlQuery &target) {
+            for (const Target &target : ts) {
                 const Node option = element(question, "option");
-                attribute(option, "id", QStringLiteral("q1o%1").arg(position++));
-                attribute(option, "male", text(target, "vcTargetText"));
-                attribute(option, "ifchecked", QStringLiteral("current_goal:") + text(target, "vcTargetName"));
-                levels.OpenChildren(3, integer(target, "iTargetID"));
-                if (levels.query(3).isValid())
-                    attribute(option, "goto", text(levels.query(3), "vcGroupCaption"));
-            });
+                doc.setAttribute(option, "id", "q1o" + number(position++));
+                doc.setAttribute(option, "male", target.text);
+                doc.setAttribute(option, "ifchecked", "current_goal:" + target.name);
+                groups.open(target.key);
+                if (groups.next())
+                    doc.setAttribute(option, "goto", groups.text("vcGroupCaption"));
+                groups.close();
+            }
 
-            t.first();
-            Sql::forEachRow(t, [&](QSqlQuery &target) {
-                levels.OpenChildren(3, integer(target, "iTargetID"));
-                Sql::forEachRow(levels.query(3), [&](QSqlQuery &group) { writeContentGroup(group); });
+            for (const Target &target : ts) {
+                groups.open(target.key);
+                while (groups.next())
+                    writeContentGroup(groups);
                 prompts.ProgressStep();
-            });
+            }
             prompts.ProgressStep();
-            ++i;
-        });
+        }
     }
 
-    void writeContentGroup(const QSqlQuery &g)
+    void writeContentGroup(const EngineQuery &g)
     {
         const Node group = element(root, "group");
-        attribute(group, "id", text(g, "vcGroupCaption"));
-        attributeWhenNotBlank(group, "male", text(g, "vcGroupName"));
-        if (integer(g, "iCanExitFlag") == 1)
-            attribute(group, "testend", QStringLiteral("1"));
-        attributeWhenNotBlank(group, "custom_name", text(g, "vcGroupText"));
+        doc.setAttribute(group, "id", g.text("vcGroupCaption"));
+        attributeWhenNotBlank(group, "male", g.text("vcGroupName"));
+        if (g.integer("iCanExitFlag") == 1)
+            doc.setAttribute(group, "testend", "1");
+        attributeWhenNotBlank(group, "custom_name", g.text("vcGroupText"));
 
-        levels.OpenChildren(4, integer(g, "iGroupID"));
+        questions.open(g.integer("iGroupID"));
         int n = 1;
-        Sql::forEachRow(levels.query(4), [&](QSqlQuery &q) {
-            if (q.value(QStringLiteral("bList")).toBool())
-                writeList(group, q);
+        while (questions.next()) {
+            if (questions.truth("bList"))
+                writeList(group, questions);
             else
-                writeQuestion(group, q, n, answers);
+                writeQuestion(group, questions, n);
             ++n;
-        });
+        }
         prompts.ProgressStep();
     }
 
-    void writeList(Node group, const QSqlQuery &row)
+    void writeList(Node group, const EngineQuery &row)
     {
         const Node list = element(group, "list");
-        attributeWhenNotBlank(list, "male", text(row, "vcQuestionMale"));
-        attributeWhenNotBlank(list, "female", text(row, "vcQuestionFemale"));
-        attribute(list, "type", text(row, "vcQuestionType"));
-        QSqlQuery &members = listMembers.open(Sql::args(integer(row, "iQuestionID")));
+        attributeWhenNotBlank(list, "male", row.text("vcQuestionMale"));
+        attributeWhenNotBlank(list, "female", row.text("vcQuestionFemale"));
+        doc.setAttribute(list, "type", row.text("vcQuestionType"));
+        listMembers.open(row.integer("iQuestionID"));
         int p = 1;
-        Sql::forEachRow(members, [&](QSqlQuery &member) { writeQuestion(list, member, p++, memberAnswers); });
-        listMembers.close();
+        while (listMembers.next())
+            writeQuestion(list, listMembers, p++);
     }
 
-    void writeQuestion(Node parent, const QSqlQuery &row, int n, ReusedQuery &answerQuery)
+    void writeQuestion(Node parent, const EngineQuery &row, int n)
     {
         const Node question = element(parent, "question");
-        attributeWhenNotBlank(question, "uid", text(row, "iCommunity"));
-        attributeWhenNotBlank(question, "male", text(row, "vcQuestionMale"));
-        attributeWhenNotBlank(question, "female", text(row, "vcQuestionFemale"));
-        attribute(question, "type", text(row, "vcQuestionType"));
+        attributeWhenNotBlank(question, "uid", row.text("iCommunity"));
+        attributeWhenNotBlank(question, "male", row.text("vcQuestionMale"));
+        attributeWhenNotBlank(question, "female", row.text("vcQuestionFemale"));
+        doc.setAttribute(question, "type", row.text("vcQuestionType"));
 
-        QSqlQuery &a = answerQuery.open(Sql::args(integer(row, "iQuestionID")));
+        answers.open(row.integer("iQuestionID"));
+        const QByteArray codeStart = 'q' + number(n) + 'o';
         int m = 1;
-        Sql::forEachRow(a, [&](QSqlQuery &answer) {
+        while (answers.next()) {
             const Node option = element(question, "option");
-            attribute(option, "id", QStringLiteral("q%1o%2").arg(n).arg(m++));
-            attributeWhenNotBlank(option, "male", text(answer, "vcMale"));
-            attributeWhenNotBlank(option, "female", text(answer, "vcFemale"));
-            attributeWhenNotBlank(option, "ifchecked", text(answer, "vcIfChecked"));
-            attributeWhenNotBlank(option, "goto", text(answer, "vcGoto"));
-            attributeWhenNotBlank(option, "scale", ScaleLookup::ScaleNameByKey(db, integer(answer, "iScaleID")));
-        });
-        answerQuery.close();
+            doc.setAttribute(option, "id", codeStart + number(m++));
+            attributeWhenNotBlank(option, "male", answers.text("vcMale"));
+            attributeWhenNotBlank(option, "female", answers.text("vcFemale"));
+            attributeWhenNotBlank(option, "ifchecked", answers.text("vcIfChecked"));
+            attributeWhenNotBlank(option, "goto", answers.text("vcGoto"));
+            attributeWhenNotBlank(option, "scale", scaleNames.value(answers.integer("iScaleID")));
+        }
     }
 
     QSqlDatabase db;
     Prompts &prompts;
     XmlOutputDocument doc;
-    // The writer's own walk: nobody else moves its queries while progress steps let events run.
-    SchemeLevels levels;
-    ReusedQuery targetInterpretations;
     Node root = 0;
-    QStringList goalChoiceIds;
-    ReusedQuery targetComparisons;
-    ReusedQuery orMembers;
-    // A list's members stay open while each member's answers are read, so members and plain
-    // questions read their answers on queries of their own.
-    ReusedQuery listMembers;
-    ReusedQuery answers;
-    ReusedQuery memberAnswers;
+    // The walk's own statements: nobody else moves them while progress steps let events run. A
+    // statement is open only while its rows are read, so the nested walks each have their own.
+    EngineQuery motivationRows;
+    EngineQuery targetRows;
+    EngineQuery groups;
+    EngineQuery questions;
+    EngineQuery targetInterpretations;
+    EngineQuery targetComparisons;
+    EngineQuery orMembers;
+    EngineQuery listMembers;
+    EngineQuery answers;
+    std::vector<Motivation> motivations;
+    std::vector<Target> targets;
+    QHash<qint64, QByteArray> scaleNames;
 };
 
 qint64 rowCount(const QSqlDatabase &db, const QString &statement)

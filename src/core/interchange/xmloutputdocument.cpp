@@ -1,80 +1,121 @@
 #include "core/interchange/xmloutputdocument.h"
 
-#include "core/interchange/xmldocument.h"
-
+#include "core/platform/windows1251.h"
 #include "core/store/databaseerror.h"
 
-#include <QSaveFile>
-
-#include <libxml/encoding.h>
 #include <libxml/tree.h>
-#include <libxml/xmlwriter.h>
 
-#include <algorithm>
-#include <iconv.h>
-#include <memory>
+#include <array>
 
 namespace {
 
-const char *const Encoding = "windows-1251";
+// Encoded and written in pieces of about this size: large enough that a write costs little, small
+// enough that a piece and its encoded bytes stay in the processor's cache.
+constexpr qsizetype PieceSize = 32 * 1024;
 
-const xmlChar *utf8(const QByteArray &bytes)
+enum class Context { Attribute, Text };
+
+// What a byte of a value is written as, or nullptr to write it as it is. In a text the markup
+// characters are escaped, and CR is a reference so that a reader gives it back instead of folding
+// it into a line break; in an attribute the quote and every line-layout character are references
+// too, or a reader would fold them into spaces. XML 1.0 has no way to write the other control
+// characters, not even as references; they carry nothing an author can see, so they are left out
+// (an empty replacement). U+FFFE and U+FFFF, which XML lacks too, the engine never gives out: it
+// reads them as U+FFFD.
+using Replacements = std::array<const char *, 256>;
+
+Replacements replacementsFor(Context context)
 {
-    return reinterpret_cast<const xmlChar *>(bytes.constData());
+    Replacements table{};
+    for (int c = 0; c < 0x20; ++c)
+        table[c] = "";
+    table['&'] = "&amp;";
+    table['<'] = "&lt;";
+    table['>'] = "&gt;";
+    table['\r'] = "&#13;";
+    if (context == Context::Attribute) {
+        table['"'] = "&quot;";
+        table['\n'] = "&#10;";
+        table['\t'] = "&#9;";
+    } else {
+        table['\n'] = nullptr;
+        table['\t'] = nullptr;
+    }
+    return table;
 }
 
-// Text content escaped as an XML serializer of a tree writes it: the markup characters, and CR
-// as a reference so that a reader gives it back instead of folding it into a line break.
-QByteArray escapedText(const QByteArray &utf8Text)
+const Replacements &replacements(Context context)
 {
-    QByteArray out;
-    out.reserve(utf8Text.size() + 16);
-    for (const char c : utf8Text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += c;
+    static const Replacements attribute = replacementsFor(Context::Attribute);
+    static const Replacements text = replacementsFor(Context::Text);
+    return context == Context::Attribute ? attribute : text;
+}
+
+// The character a UTF-8 sequence at p stands for, read the way the database engine reads its
+// text, so that a value comes out as the engine gives it to any other reader: a lead byte takes
+// every continuation byte after it, a stray continuation byte stands for itself, and an overlong
+// form, a surrogate, U+FFFE and U+FFFF stand for U+FFFD. Moves p past the sequence; wellFormed
+// tells whether its bytes are that character's own UTF-8.
+char32_t engineCharacter(const char *&p, const char *end, bool &wellFormed)
+{
+    const char *const start = p;
+    char32_t c = static_cast<unsigned char>(*p++);
+    wellFormed = false;
+    if (c < 0xC0)
+        return c;
+    const int length = c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF8 ? 4 : 0;
+    static constexpr unsigned char leadBits[] = {
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00,
+    };
+    c = leadBits[c - 0xC0];
+    while (p < end && (static_cast<unsigned char>(*p) & 0xC0) == 0x80)
+        c = (c << 6) + (static_cast<unsigned char>(*p++) & 0x3F);
+    if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE)
+        return 0xFFFD;
+    // Beyond the last plane the engine keeps only what a surrogate pair can carry.
+    if (c > 0x10FFFF)
+        return 0x10000 + (((c - 0x10000) >> 10 & 0x3FF) << 10) + (c & 0x3FF);
+    const int shortest = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    wellFormed = p - start == length && length == shortest;
+    return c;
+}
+
+void appendUtf8(QByteArray &out, char32_t c)
+{
+    const QString text = QString::fromUcs4(&c, 1);
+    out.append(text.toUtf8());
+}
+
+void appendEscaped(QByteArray &out, QByteArrayView value, Context context)
+{
+    const Replacements &table = replacements(context);
+    const char *p = value.data();
+    const char *const end = p + value.size();
+    const char *run = p;
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x80) {
+            const char *start = p;
+            bool wellFormed = false;
+            const char32_t character = engineCharacter(p, end, wellFormed);
+            // A well-formed sequence stays in the run as it is.
+            if (wellFormed)
+                continue;
+            out.append(run, start - run);
+            appendUtf8(out, character);
+            run = p;
+        } else if (const char *replacement = table[c]) {
+            out.append(run, p - run);
+            out.append(replacement);
+            run = ++p;
+        } else {
+            ++p;
         }
     }
-    return out;
-}
-
-// XML 1.0 has no way to write the other control characters, not even as references; the
-// library would put them out raw and leave a file no reader accepts. They carry nothing an author
-// can see, so they are left out.
-QByteArray xmlText(const QString &text)
-{
-    const auto allowed = [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= 0x20 || u == 0x09 || u == 0x0A || u == 0x0D) && u != 0xFFFE && u != 0xFFFF;
-    };
-    if (std::all_of(text.cbegin(), text.cend(), allowed))
-        return text.toUtf8();
-    QString kept;
-    kept.reserve(text.size());
-    for (QChar c : text)
-        if (allowed(c))
-            kept += c;
-    return kept.toUtf8();
-}
-
-bool encodableInWindows1251(const QString &text)
-{
-    const iconv_t cd = iconv_open("WINDOWS-1251", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    QByteArray in = text.toUtf8();
-    QByteArray out(in.size() + 1, '\0');
-    char *inPtr = in.data();
-    size_t inLeft = size_t(in.size());
-    char *outPtr = out.data();
-    size_t outLeft = size_t(out.size());
-    // Without //TRANSLIT a character the code page lacks stops the conversion.
-    const size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    return result != size_t(-1) && inLeft == 0;
+    out.append(run, p - run);
 }
 
 }
@@ -86,50 +127,31 @@ XmlOutputDocument::XmlOutputDocument(const QString &path)
 {
     if (!m_file.open(QIODevice::WriteOnly))
         throw OperationError(QStringLiteral("Не удалось сохранить файл \"%1\": %2").arg(path, m_file.errorString()));
-    // No encoder here: starting the document installs its own for the declared encoding, and
-    // one given here as well would be replaced without being freed, once per export.
-    xmlOutputBufferPtr out = xmlOutputBufferCreateIO(&XmlOutputDocument::writeOut, nullptr, this, nullptr);
-    if (!out)
-        fail(QStringLiteral("Не удалось сформировать документ XML в кодировке windows-1251"));
-    m_writer = xmlNewTextWriter(out);
-    if (!m_writer) {
-        xmlOutputBufferClose(out);
-        fail(QStringLiteral("Недостаточно памяти для построения документа XML"));
-    }
-    xmlTextWriterSetIndent(m_writer, 1);
-    xmlTextWriterSetIndentString(m_writer, XmlDocument::xmlText("  "));
-    check(xmlTextWriterStartDocument(m_writer, "1.0", Encoding, nullptr));
+    m_pending.reserve(PieceSize + PieceSize / 4);
+    m_pending.append(Declaration).append('\n');
 }
 
 XmlOutputDocument::~XmlOutputDocument()
 {
-    if (m_writer)
-        xmlFreeTextWriter(m_writer);
     // Not committed: the temporary file goes, and whatever was at the path stays.
     m_file.cancelWriting();
 }
 
-int XmlOutputDocument::writeOut(void *context, const char *bytes, int length)
+void XmlOutputDocument::writeOut(bool all)
 {
-    auto *self = static_cast<XmlOutputDocument *>(context);
-    // Every LF the library writes is a line break of its own: a CR of a value goes out as
-    // "&#13;", and a reader turns CR LF back into the LF the value held, so this loses nothing.
-    QByteArray chunk;
-    chunk.reserve(length + length / 16 + 2);
-    for (int i = 0; i < length; ++i) {
-        if (bytes[i] == '\n')
-            chunk += '\r';
-        chunk += bytes[i];
-    }
-    return self->m_file.write(chunk) == chunk.size() ? length : -1;
+    if (!all && m_pending.size() < PieceSize)
+        return;
+    // Every LF here is a line break of the document's own: a CR of a value went out as "&#13;",
+    // and a reader turns CR LF back into the LF the value held, so this loses nothing.
+    const QByteArray bytes = Windows1251::encodeUtf8Lines(m_pending.constData(), m_pending.size());
+    m_pending.clear();
+    if (m_file.write(bytes) != bytes.size())
+        failWrite();
 }
 
-void XmlOutputDocument::check(int result)
+void XmlOutputDocument::failWrite()
 {
-    if (result < 0)
-        fail(m_file.error() != QFileDevice::NoError
-                 ? QStringLiteral("Не удалось сохранить файл \"%1\": %2").arg(m_path, m_file.errorString())
-                 : QStringLiteral("Не удалось записать документ XML"));
+    fail(QStringLiteral("Не удалось сохранить файл \"%1\": %2").arg(m_path, m_file.errorString()));
 }
 
 void XmlOutputDocument::fail(const QString &why)
@@ -137,64 +159,103 @@ void XmlOutputDocument::fail(const QString &why)
     throw OperationError(why);
 }
 
+void XmlOutputDocument::indent(std::size_t depth)
+{
+    for (std::size_t i = 0; i < depth; ++i)
+        m_pending.append("  ", 2);
+}
+
+void XmlOutputDocument::finishStartTag()
+{
+    OpenElement &top = m_open.back();
+    if (!top.hasContent) {
+        m_pending.append('>');
+        top.hasContent = true;
+    }
+}
+
+void XmlOutputDocument::endElement()
+{
+    const OpenElement &top = m_open.back();
+    if (!top.hasContent) {
+        m_pending.append("/>", 2);
+    } else {
+        if (m_closeOnOwnLine)
+            indent(m_open.size() - 1);
+        m_pending.append("</", 2).append(top.name.data(), qsizetype(top.name.size())).append('>');
+    }
+    m_pending.append('\n');
+    m_closeOnOwnLine = true;
+    m_open.pop_back();
+    writeOut(false);
+}
+
 void XmlOutputDocument::closeDownTo(Node element)
 {
-    while (!m_open.empty() && m_open.back() != element) {
-        check(xmlTextWriterEndElement(m_writer));
-        m_open.pop_back();
-    }
+    while (!m_open.empty() && m_open.back().node != element)
+        endElement();
     if (m_open.empty())
         fail(QStringLiteral("Элемент документа XML дописывается после того, как закрыт"));
 }
 
-XmlOutputDocument::Node XmlOutputDocument::addRoot(const QString &name)
+XmlOutputDocument::Node XmlOutputDocument::addRoot(QByteArrayView name)
 {
-    if (!m_open.empty())
+    if (!m_open.empty() || m_next != 1)
         fail(QStringLiteral("У документа XML может быть только один корневой элемент"));
-    check(xmlTextWriterStartElement(m_writer, utf8(name.toUtf8())));
-    m_open.push_back(m_next);
+    m_open.push_back({m_next, std::string(name.data(), std::size_t(name.size())), false});
+    m_pending.append('<').append(name);
     return m_next++;
 }
 
-XmlOutputDocument::Node XmlOutputDocument::addElement(Node parent, const QString &name)
+XmlOutputDocument::Node XmlOutputDocument::addElement(Node parent, QByteArrayView name)
 {
     closeDownTo(parent);
-    check(xmlTextWriterStartElement(m_writer, utf8(name.toUtf8())));
-    m_open.push_back(m_next);
+    // A start tag right after its parent's ends the parent's line.
+    if (!m_open.back().hasContent) {
+        finishStartTag();
+        m_pending.append('\n');
+    }
+    m_open.push_back({m_next, std::string(name.data(), std::size_t(name.size())), false});
+    indent(m_open.size() - 1);
+    m_pending.append('<').append(name);
     return m_next++;
 }
 
-void XmlOutputDocument::setAttribute(Node element, const QString &name, const QString &value)
+void XmlOutputDocument::setAttribute(Node element, QByteArrayView name, QByteArrayView value)
 {
-    if (m_open.empty() || m_open.back() != element)
+    if (m_open.empty() || m_open.back().node != element || m_open.back().hasContent)
         fail(QStringLiteral("Атрибут элемента документа XML пишется после его содержимого"));
-    check(xmlTextWriterWriteAttribute(m_writer, utf8(name.toUtf8()), utf8(xmlText(value))));
+    m_pending.append(' ').append(name).append("=\"", 2);
+    appendEscaped(m_pending, value, Context::Attribute);
+    m_pending.append('"');
 }
 
-void XmlOutputDocument::addText(Node element, const QString &text)
+void XmlOutputDocument::addText(Node element, QByteArrayView text)
 {
     closeDownTo(element);
-    const QByteArray escaped = escapedText(xmlText(text));
-    check(xmlTextWriterWriteRawLen(m_writer, utf8(escaped), int(escaped.size())));
+    finishStartTag();
+    m_closeOnOwnLine = false;
+    appendEscaped(m_pending, text, Context::Text);
 }
 
 bool XmlOutputDocument::isElementName(const QString &name)
 {
     if (name.isEmpty())
         return false;
+    for (const QChar c : name)
+        if (!Windows1251::holds(c.unicode()))
+            return false;
     const QByteArray bytes = name.toUtf8();
-    return xmlValidateNCName(utf8(bytes), 0) == 0 && encodableInWindows1251(name);
+    return xmlValidateNCName(reinterpret_cast<const xmlChar *>(bytes.constData()), 0) == 0;
 }
 
 void XmlOutputDocument::commit()
 {
-    check(xmlTextWriterEndDocument(m_writer));
-    m_open.clear();
-    check(xmlTextWriterFlush(m_writer));
-    xmlFreeTextWriter(m_writer);
-    m_writer = nullptr;
+    while (!m_open.empty())
+        endElement();
+    writeOut(true);
     // The last buffered bytes reach the disk only now, and a failure of that last write (a full
     // disk) does not make the commit fail: the file would appear, empty or cut short.
     if (!m_file.flush() || m_file.error() != QFileDevice::NoError || !m_file.commit())
-        fail(QStringLiteral("Не удалось сохранить файл \"%1\": %2").arg(m_path, m_file.errorString()));
+        failWrite();
 }

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -162,23 +163,37 @@ QByteArray encodeUtf8Lines(const char *utf8, qsizetype size)
 {
     const ByteTable &byteOf = bytesOfCharacters();
     const auto *text = reinterpret_cast<const unsigned char *>(utf8);
-    QByteArray out;
-    out.reserve(size + size / 16);
+    // Mostly one byte out for each byte in; written in place, with room for the longest thing one
+    // step writes (a reference), and cut to what was used at the end.
+    constexpr qsizetype Room = 16;
+    QByteArray out(size + size / 8 + Room, Qt::Uninitialized);
+    char *o = out.data();
     qsizetype i = 0;
     while (i < size) {
+        if (out.constData() + out.size() - o < Room) {
+            const qsizetype used = o - out.constData();
+            out.resize(out.size() * 2);
+            o = out.data() + used;
+        }
         const unsigned char c = text[i];
-        if (c == '\r' || c == '\n') {
-            out.append("\r\n");
+        if (c >= 0x20 && c < 0x80) {
+            *o++ = static_cast<char>(c);
+            ++i;
+        } else if (c == '\r' || c == '\n') {
+            *o++ = '\r';
+            *o++ = '\n';
             i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? 2 : 1;
         } else if (c < 0x80) {
-            out.append(static_cast<char>(c));
+            *o++ = static_cast<char>(c);
             ++i;
         } else if (const char32_t cp = nextCodePoint(text, size, i); cp <= 0xFFFF && byteOf[cp] >= 0) {
-            out.append(static_cast<char>(byteOf[cp]));
+            *o++ = static_cast<char>(byteOf[cp]);
         } else {
-            out.append(characterReference(cp));
+            const QByteArray reference = characterReference(cp);
+            o = std::copy(reference.cbegin(), reference.cend(), o);
         }
     }
+    out.truncate(o - out.constData());
     return out;
 }
 
