@@ -1,6 +1,7 @@
 #include "scratchhome.h"
 #include "ui/app/frmmain.h"
 #include "core/store/databasebackup.h"
+#include "core/store/databaselock.h"
 #include "ui/app/frmrestorebackup.h"
 #include "ui/publish/frmdoexport.h"
 #include "ui/check/checkpanel.h"
@@ -53,6 +54,9 @@ private slots:
     void importShowsWhatTheCheckFinds();
     void restoreFromACopyOfferedBesideTheSettings();
     void schemeTreeKeys();
+    void anotherProgramsCommitIsShown_data();
+    void anotherProgramsCommitIsShown();
+    void theOpenDatabaseIsLockedForScripts();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -396,8 +400,11 @@ void TestSafetyNet::restoreFromACopyOfferedBesideTheSettings()
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             rows << list->topLevelItem(i)->text(0) + QLatin1Char('|') + list->topLevelItem(i)->text(2).left(10);
         damagedSelectable = list->topLevelItem(0)->flags() & Qt::ItemIsEnabled;
-        // The sound copy is the one offered; Enter takes it.
+        // The sound copy is the one offered; Enter takes it. The key goes where the author's
+        // focus is: in the list, not in the scheme tree behind, whose Enter opens properties.
         QCOMPARE(list->currentItem(), list->topLevelItem(1));
+        QApplication::setActiveWindow(shown);
+        list->setFocus();
         QTest::keyClick(list, Qt::Key_Return);
     });
     m_prompts->confirmations << true;
@@ -454,6 +461,60 @@ void TestSafetyNet::schemeTreeKeys()
     press(Qt::Key_Return, Qt::NoModifier);
     QCOMPARE(m_prompts->asked, asked);
     QVERIFY(m_prompts->ofKind("commandError").isEmpty());
+}
+
+void TestSafetyNet::anotherProgramsCommitIsShown_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("the window is activated") << QStringLiteral("activated");
+    QTest::newRow("the editor is idle") << QStringLiteral("idle");
+    QTest::newRow("a command is given") << QStringLiteral("command");
+}
+
+// A script commits while the editor is open: the window shows the content as it is now, with the
+// branches the author had open still open and the node he stood on still focused, and says why.
+void TestSafetyNet::anotherProgramsCommitIsShown()
+{
+    QFETCH(QString, when);
+    auto *tree = named<QTreeView>("vst");
+    tree->expand(node(1, 1));
+    tree->expand(node(2, 10));
+    tree->setCurrentIndex(node(3, 100));
+    auto *status = named<QStatusBar>("StatusBar1");
+    status->clearMessage();
+
+    TestFolder::exec(m_folder->databasePath(),
+                     "insert into motivations (iMotivationID, vcMotivationText) values (3, 'M3 из скрипта');"
+                     "update groups set vcGroupText = 'G100 из скрипта' where iGroupID = 100");
+    const QString message = QStringLiteral("База данных изменена другой программой — содержимое перечитано");
+    if (when == QLatin1String("activated")) {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(m_w.get(), &activate);
+        QCOMPARE(status->currentMessage(), message);
+    } else if (when == QLatin1String("idle")) {
+        QTRY_COMPARE_WITH_TIMEOUT(status->currentMessage(), message, 5000);
+    } else {
+        // The check's command reads what is stored now instead of running on the old content.
+        named<QAction>("btnCheck")->trigger();
+        QCOMPARE(status->currentMessage(), message);
+        QVERIFY(named<CheckPanel>("pnlCheck")->isHidden());
+    }
+
+    QCOMPARE(node(1, 3).data().toString(), QStringLiteral("M3 из скрипта"));
+    QVERIFY(tree->isExpanded(node(1, 1)));
+    QVERIFY(tree->isExpanded(node(2, 10)));
+    QVERIFY(!tree->isExpanded(node(1, 2)));
+    QCOMPARE(tree->currentIndex(), node(3, 100));
+    QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("G100 из скрипта"));
+    QVERIFY(m_prompts->ofKind(QStringLiteral("error")).isEmpty());
+}
+
+// While the window has the database open, a script that writes finds the editor's process.
+void TestSafetyNet::theOpenDatabaseIsLockedForScripts()
+{
+    QCOMPARE(DatabaseLock::holder(m_folder->databasePath()), std::optional<qint64>(QCoreApplication::applicationPid()));
+    m_w.reset();
+    QCOMPARE(DatabaseLock::holder(m_folder->databasePath()), std::nullopt);
 }
 
 KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestSafetyNet)

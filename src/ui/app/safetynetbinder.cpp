@@ -18,7 +18,7 @@
 SafetyNetBinder::SafetyNetBinder(Ui::TfrmMain &form, Workspace &workspace, const CommandEdge &edge,
                                  ContentNavigator &navigator, DictionaryMode &dictionaries, QObject *parent)
     : QObject(parent), ui(form), m_workspace(workspace), m_edge(edge), m_navigator(navigator),
-      m_dictionaries(dictionaries)
+      m_dictionaries(dictionaries), m_externalChanges(form, workspace, navigator)
 {
     // The two arrows take no caption: the toolbar's captions fill the window's width already.
     // Their names stay with them as tooltips and for assistive technology.
@@ -50,6 +50,7 @@ void SafetyNetBinder::bind()
     connect(ui.btnCheck, &QAction::triggered, this, [this] { btnCheckClick(); });
     connect(ui.pnlCheck, &CheckPanel::problemActivated, this, &SafetyNetBinder::gotoProblem);
     connect(ui.pnlCheck, &CheckPanel::checkRequested, this, &SafetyNetBinder::btnCheckClick);
+    m_externalChanges.bind();
 }
 
 void SafetyNetBinder::updateHistoryActions()
