@@ -240,8 +240,19 @@ void TestExternalChanges::pendingPageEditsAreStoredOnlyWhenTheyStillApply()
     QCOMPARE(pending, !stored);
     QCOMPARE(e.prompts().ofKind(QStringLiteral("warning")).size(), stored ? 0 : 1);
     QCOMPARE(e.prompts().ofKind(QStringLiteral("error")), QStringList());
-    // The reading leaves no step behind, the stored edits included.
+    // The old history is gone; stored edits are the one step of the new one, over what the other
+    // program left.
+    QCOMPARE(e.c().undoLog().canUndo(), stored);
+    if (!stored)
+        return;
+    const QStringList withEdits = e.content();
+    e.c().Undo();
     QVERIFY(!e.c().undoLog().canUndo());
+    QCOMPARE(TestFolder::rows(ContentDatabase::connection().databaseName(),
+                              QStringLiteral("select vcGroupText from groups where iGroupID in (100, 110) order by 1")),
+             (QStringList{QStringLiteral("G100"), QStringLiteral("x")}));
+    e.c().Redo();
+    QCOMPARE(e.content(), withEdits);
 }
 
 QTEST_GUILESS_MAIN(TestExternalChanges)

@@ -692,8 +692,11 @@ void TMotivationController::rereadAfterExternalChange()
         const QList<QPair<int, int>> chartExpanded =
             expandedNodes(m_chart, ChartModel::KindRole, ChartModel::KeyRole, ChartModel::ExpandedRole);
 
+        // Every step of the history was recorded over rows that may now be others.
+        m_undo.clear();
         // Edits typed over a group another program has changed or taken away would overwrite
-        // what it stored: they stay in the page, where the author sees them and decides.
+        // what it stored: they stay in the page, where the author sees them and decides. Stored,
+        // they are the first step of the new history.
         bool keptEdits = false;
         if (m_pageEditsPending && m_pageEditsPending()) {
             keptEdits = !shownGroupStillStored();
@@ -704,8 +707,6 @@ void TMotivationController::rereadAfterExternalChange()
             else
                 commitPageEdits();
         }
-        // Every step of the history was recorded over rows that may now be others.
-        m_undo.clear();
         m_notifier.announceReset();
 
         for (const auto &[kind, key] : treeExpanded) {
