@@ -1,4 +1,5 @@
 #include "scratchhome.h"
+#include "ui/app/externalchangewatcher.h"
 #include "ui/app/frmmain.h"
 #include "core/store/databasebackup.h"
 #include "core/store/databaselock.h"
@@ -8,6 +9,7 @@
 #include "ui/questions/questioneditorpane.h"
 #include "ui/scoring/scalespage.h"
 #include "ui/scoring/targetpage.h"
+#include "ui/scheme/frmeditmotivationprop.h"
 
 #include "core/check/checkitem.h"
 #include "core/questions/questiontreemodel.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBox>
@@ -56,6 +59,7 @@ private slots:
     void schemeTreeKeys();
     void anotherProgramsCommitIsShown_data();
     void anotherProgramsCommitIsShown();
+    void aChangeWhileADialogIsOpenWaitsAndRefusesItsWrite();
     void theOpenDatabaseIsLockedForScripts();
 
 private:
@@ -507,6 +511,35 @@ void TestSafetyNet::anotherProgramsCommitIsShown()
     QCOMPARE(tree->currentIndex(), node(3, 100));
     QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("G100 из скрипта"));
     QVERIFY(m_prompts->ofKind(QStringLiteral("error")).isEmpty());
+}
+
+// A script commits while a command's dialog is open: nothing is read again in the middle of the
+// command, however long the dialog stays; the command's write is then refused, and the window
+// reads the content again instead of storing the dialog over it.
+void TestSafetyNet::aChangeWhileADialogIsOpenWaitsAndRefusesItsWrite()
+{
+    auto *status = named<QStatusBar>("StatusBar1");
+    status->clearMessage();
+    c().focusNode(node(1, 2));
+    const QString message = QStringLiteral("База данных изменена другой программой — содержимое перечитано");
+    const auto script = ModalDialogScript::expect<TfrmEditMotivationProp>(QStringLiteral("frmEditMotivationProp"),
+                                                                          [&](QWidget *dialog) {
+        TestFolder::exec(m_folder->databasePath(), "update motivations set vcMotivationText = 'M1 из скрипта' "
+                                                   "where iMotivationID = 1");
+        QTest::qWait(ExternalChangeWatcher::IdleInterval + 500);
+        QVERIFY(status->currentMessage().isEmpty());
+        QCOMPARE(c().schemeTree().nodeData(node(1, 1)).Caption, QStringLiteral("M1"));
+        dialog->findChild<QLineEdit *>("edtMotivationCaption")->setText("Вторая");
+        dialog->findChild<QPushButton *>("BitBtn3")->click();
+    });
+    named<QAction>("AdvToolBarButton9")->trigger();
+    QVERIFY(script->verifyShown());
+    QCOMPARE(status->currentMessage(), message);
+    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcMotivationText from motivations order by 1"),
+             (QStringList{"M1 из скрипта", "M2"}));
+    QCOMPARE(c().schemeTree().nodeData(node(1, 1)).Caption, QStringLiteral("M1 из скрипта"));
+    QCOMPARE(c().focusedNode(), node(1, 2));
+    QCOMPARE(m_prompts->ofKind(QStringLiteral("error")), QStringList());
 }
 
 // While the window has the database open, a script that writes finds the editor's process.
