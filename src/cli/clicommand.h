@@ -15,7 +15,8 @@ class TMotivationController;
 class CliCommand
 {
 public:
-    enum Exit : int { Ok = 0, Failed = 1, BadUsage = 2 };
+    // Locked: the command writes, and an editor has the database open.
+    enum Exit : int { Ok = 0, Failed = 1, BadUsage = 2, Locked = 3 };
 
     // A positional argument: its name in the usage, and what it is for the message when it is missing.
     struct Argument
@@ -42,6 +43,9 @@ public:
     virtual bool answersYes() const { return false; }
     // Whether a database file that does not exist yet may be created; otherwise it is an error.
     virtual bool createsDatabase() const { return false; }
+    // Whether the command changes the database. Such a command takes --force and, without it,
+    // refuses to run while an editor has the database open; the tool checks, not the command.
+    virtual bool writes() const { return false; }
 
     // Whether run needs the database; a command that works from a file alone says no (after
     // validate) and is given runWithoutDatabase instead.

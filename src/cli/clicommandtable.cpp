@@ -115,7 +115,7 @@ std::unique_ptr<CliCommand> CliCommandTable::find(const QString &name)
 bool CliCommandTable::anyHasOption(const QString &name)
 {
     for (const auto &command : all()) {
-        for (const QCommandLineOption &option : command->options()) {
+        for (const QCommandLineOption &option : optionsOf(*command)) {
             if (option.names().contains(name))
                 return true;
         }
@@ -141,6 +141,20 @@ QCommandLineOption CliCommandTable::helpOption()
                               QStringLiteral("prints this text."));
 }
 
+QCommandLineOption CliCommandTable::forceOption()
+{
+    return QCommandLineOption(QStringLiteral("force"),
+                              QStringLiteral("writes even while the editor has the database open."));
+}
+
+QList<QCommandLineOption> CliCommandTable::optionsOf(const CliCommand &command)
+{
+    QList<QCommandLineOption> options = command.options();
+    if (command.writes())
+        options.append(forceOption());
+    return options;
+}
+
 QString CliCommandTable::usage()
 {
     const QString tool = QStringLiteral("  kvizmara-cli ");
@@ -149,7 +163,7 @@ QString CliCommandTable::usage()
     for (const auto &command : all()) {
         QString line = tool + command->name() + QStringLiteral(" [") + synopsis(databaseOption()) + QLatin1Char(']');
         entries.append({command->name(), command->summary()});
-        for (const QCommandLineOption &option : command->options()) {
+        for (const QCommandLineOption &option : optionsOf(*command)) {
             line += QStringLiteral(" [") + synopsis(option) + QLatin1Char(']');
             entries.append({QStringLiteral("  ") + heading(option), option.description()});
         }
@@ -163,5 +177,6 @@ QString CliCommandTable::usage()
     return lines + QLatin1Char('\n') + columns(entries)
            + QStringLiteral("\n"
                             "Progress shows on standard error when it is a terminal; errors go to standard error and\n"
-                            "give exit code 1. Wrong arguments give exit code 2.\n");
+                            "give exit code 1. Wrong arguments give exit code 2. A command that writes refuses with\n"
+                            "exit code 3 while the editor has the database open, unless --force is given.\n");
 }

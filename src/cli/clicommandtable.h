@@ -22,6 +22,10 @@ public:
     static QCommandLineOption yesOption();
     // -h, --help: the usage on standard output, wherever it stands among the arguments.
     static QCommandLineOption helpOption();
+    // --force: a command that writes goes ahead while an editor has the database open.
+    static QCommandLineOption forceOption();
+    // The command's own options, and --force when it writes.
+    static QList<QCommandLineOption> optionsOf(const CliCommand &command);
 
     static QString usage();
 };

@@ -13,6 +13,7 @@ public:
     QList<Argument> arguments() const override;
     QString validate(const QCommandLineParser &parser, const QStringList &arguments) override;
     bool answersYes() const override;
+    bool writes() const override { return true; }
     bool createsDatabase() const override;
     int run(TMotivationController &controller, Prompts &prompts) override;
 

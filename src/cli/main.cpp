@@ -8,6 +8,7 @@
 #include "core/editor/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/databaseerror.h"
+#include "core/store/databaselock.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -92,7 +94,7 @@ int runCli(const QStringList &args)
     QList<QCommandLineOption> everyOption{CliCommandTable::databaseOption(), CliCommandTable::helpOption()};
     // Commands share some options (--out, --xml); the parser takes each name once.
     for (const auto &command : CliCommandTable::all()) {
-        for (const QCommandLineOption &option : command->options()) {
+        for (const QCommandLineOption &option : CliCommandTable::optionsOf(*command)) {
             const bool known = std::any_of(everyOption.begin(), everyOption.end(), [&](const QCommandLineOption &o) {
                 return o.names() == option.names();
             });
@@ -115,7 +117,7 @@ int runCli(const QStringList &args)
         return usageError(QStringLiteral("unknown command %1").arg(words.first()));
 
     QCommandLineParser parser;
-    declare(parser, QList<QCommandLineOption>{CliCommandTable::databaseOption()} + command->options());
+    declare(parser, QList<QCommandLineOption>{CliCommandTable::databaseOption()} + CliCommandTable::optionsOf(*command));
     if (!parser.parse(args))
         return usageError(parseProblem(parser, *command));
     const QStringList arguments = parser.positionalArguments().mid(1);
@@ -133,6 +135,14 @@ int runCli(const QStringList &args)
     if (!command->createsDatabase() && !QFileInfo::exists(db)) {
         prompts.error(QStringLiteral("Ошибка"), QStringLiteral("Нет файла базы данных: %1").arg(db));
         return CliCommand::Failed;
+    }
+    if (command->writes() && !parser.isSet(CliCommandTable::forceOption())) {
+        if (const std::optional<qint64> editor = DatabaseLock::holder(db)) {
+            prompts.error(QStringLiteral("Ошибка"),
+                          QStringLiteral("База данных открыта в редакторе (процесс %1); закройте его или добавьте --force")
+                              .arg(*editor));
+            return CliCommand::Locked;
+        }
     }
     return runOnDatabase(*command, db, prompts);
 }

@@ -14,6 +14,7 @@ public:
     QList<Argument> arguments() const override;
     QString validate(const QCommandLineParser &parser, const QStringList &arguments) override;
     bool answersYes() const override;
+    bool writes() const override { return true; }
     int run(TMotivationController &controller, Prompts &prompts) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "schemefixture.h"
 #include "core/store/contentdatabase.h"
+#include "core/store/databaselock.h"
 #include "testfolder.h"
 
 #include <QFile>
@@ -22,6 +23,9 @@ private slots:
     void importTellsWhatTheCheckFinds();
     void importRefusedOrFailedKeepsTheDatabase_data();
     void importRefusedOrFailedKeepsTheDatabase();
+    void writingCommandsRespectAnOpenEditor_data();
+    void writingCommandsRespectAnOpenEditor();
+    void aLockFileLeftBehindBlocksNobody();
 
 private:
     struct Run
@@ -93,6 +97,8 @@ void TestCli::usage_data()
                                                      << QStringLiteral("--out");
     QTest::newRow("last option without value") << QStringList{"import", "f.xml", "--db"} << 2 << QStringLiteral("--db");
     QTest::newRow("value given to a switch") << QStringList{"import", "--yes=1", "f.xml"} << 2 << QStringLiteral("--yes");
+    QTest::newRow("force on a command that only reads") << QStringList{"export", "--force"} << 2
+                                                        << QStringLiteral("--force");
 }
 
 void TestCli::usage()
@@ -103,11 +109,11 @@ void TestCli::usage()
     const Run run = cli(args);
     QCOMPARE(run.code, code);
     if (code == 0) {
-        QVERIFY(run.out.contains("kvizmara-cli import [--db FILE] [--yes] FILE"));
+        QVERIFY(run.out.contains("kvizmara-cli import [--db FILE] [--yes] [--force] FILE"));
         // Every command, option, default and exit code is in the usage.
         for (const char *line : {"kvizmara-cli export [--db FILE] [--out FILE]", "kvizmara-cli --help", "--out FILE",
                                  "ddmmyyyy_hhnn.xml", "--yes", "--db FILE", "database.abs", "exit code 1",
-                                 "exit code 2"})
+                                 "exit code 2", "exit code 3", "--force"})
             QVERIFY2(run.out.contains(QLatin1String(line)), line);
         QVERIFY(run.err.isEmpty());
     } else {
@@ -209,6 +215,65 @@ void TestCli::importRefusedOrFailedKeepsTheDatabase()
     QCOMPARE(run.code, 1);
     QVERIFY(!run.err.isEmpty());
     QCOMPARE(dump(m_folder->databasePath()), before);
+}
+
+void TestCli::writingCommandsRespectAnOpenEditor_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("writes");
+    const QString doc = QStringLiteral(KV_TEST_DATA "/import/danglingjump.xml");
+    QTest::newRow("import") << QStringList{"import", "--yes", doc} << true;
+    // Refused before the copy is even looked for: a name that is no copy still gives 3, not 1.
+    QTest::newRow("restore") << QStringList{"restore", "--yes", "database-01012020_000000.abs"} << true;
+    QTest::newRow("import with --force") << QStringList{"import", "--yes", "--force", doc} << true;
+    QTest::newRow("export, which only reads") << QStringList{"export", "--out", "out.xml"} << false;
+    QTest::newRow("check, which only reads") << QStringList{"check"} << false;
+}
+
+// The editor holds the lock for as long as it has the database open (here this process stands
+// in for it, with the same lock): a command that writes refuses with exit code 3, names the
+// editor's process and leaves the database as it was, unless --force says to go ahead. Commands
+// that only read never look at the lock.
+void TestCli::writingCommandsRespectAnOpenEditor()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, writes);
+    args.replaceInStrings(QRegularExpression(QStringLiteral("^out.xml$")), m_folder->file(QStringLiteral("out.xml")));
+    DatabaseLock editor(m_folder->databasePath());
+    QVERIFY(editor.acquire());
+    const QString before = dump(m_folder->databasePath());
+
+    const Run run = cli(args + QStringList{"--db", m_folder->databasePath()});
+    if (!writes || args.contains("--force")) {
+        QVERIFY2(run.code == 0 || (args.first() == "check" && run.code == 1), qPrintable(run.err));
+        QVERIFY(!run.err.contains("открыта в редакторе"));
+        if (writes)
+            QVERIFY(dump(m_folder->databasePath()) != before);
+        return;
+    }
+    QCOMPARE(run.code, 3);
+    const QString message = QStringLiteral("База данных открыта в редакторе (процесс %1); закройте его или добавьте --force")
+                                .arg(QCoreApplication::applicationPid());
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(dump(m_folder->databasePath()), before);
+}
+
+void TestCli::aLockFileLeftBehindBlocksNobody()
+{
+    // An editor that has ended, however it ended, leaves its file with its id, and no lock on it.
+    {
+        DatabaseLock ended(m_folder->databasePath());
+        QVERIFY(ended.acquire());
+        QCOMPARE(DatabaseLock::holder(m_folder->databasePath()), std::optional<qint64>(QCoreApplication::applicationPid()));
+    }
+    QVERIFY(QFile::exists(DatabaseLock::pathOf(m_folder->databasePath())));
+    QVERIFY(!DatabaseLock::holder(m_folder->databasePath()));
+
+    const Run run = cli({"import", "--db", m_folder->databasePath(), "--yes",
+                         QStringLiteral(KV_TEST_DATA "/import/danglingjump.xml")});
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcGoto from answers where vcGoto = '9999'"),
+             QStringList{"9999"});
 }
 
 QTEST_GUILESS_MAIN(TestCli)

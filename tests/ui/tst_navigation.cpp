@@ -112,6 +112,14 @@ private:
     QModelIndex node(int kind, int id) { return c().schemeTree().findFirst(kind, id); }
     QModelIndex chartNode(int kind, int id) { return c().chart().findNodes(QString::number(kind), QString::number(id)).value(0); }
     void focus(int kind, int id) { c().focusNode(node(kind, id)); }
+    // Rows written by another program while the editor is open: the window reads them when it is
+    // next activated, as when the author comes back to it from the terminal.
+    void writeBesideTheEditor(const char *script)
+    {
+        TestFolder::exec(m_folder->databasePath(), script);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(m_w.get(), &activate);
+    }
     void switchTo(int panel) { named<QToolBox>("AdvNavBar1")->setCurrentIndex(panel); }
     // The window's control of that name.
     template <class T = QWidget>
@@ -658,8 +666,8 @@ void TestNavigation::searchJumpsToQuestionOrGroup()
 
 void TestNavigation::exportThenImportFromTheWindow()
 {
-    TestFolder::exec(m_folder->databasePath(), "update motivations set vcIfChecked = 'current_goal:' || vcMotivationName;"
-                                               "insert into functions (vcFunctionName) values ('kept')");
+    writeBesideTheEditor("update motivations set vcIfChecked = 'current_goal:' || vcMotivationName;"
+                         "insert into functions (vcFunctionName) values ('kept')");
     // "Экспорт" with the box cleared: a stamp-named document, publishing switched off.
     m_w->workspace().settings().PutToFTP = true;
     m_w->workspace().settings().FTPServer = QStringLiteral("127.0.0.1:2121");
@@ -704,7 +712,7 @@ void TestNavigation::exportThenImportFromTheWindow()
 
 void TestNavigation::publishThenReportFromTheWindow()
 {
-    TestFolder::exec(m_folder->databasePath(), "update motivations set vcIfChecked = 'current_goal:' || vcMotivationName");
+    writeBesideTheEditor("update motivations set vcIfChecked = 'current_goal:' || vcMotivationName");
     QVERIFY(QFile::copy(QStringLiteral(KV_BIN_DIR "/xml2base.so"), m_folder->file(QStringLiteral("xml2base.so"))));
     TestFolder root;
     FtpServer ftp(root.path(), QStringLiteral("author"), QStringLiteral("secret"));

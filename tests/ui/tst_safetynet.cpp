@@ -1,12 +1,15 @@
 #include "scratchhome.h"
+#include "ui/app/externalchangewatcher.h"
 #include "ui/app/frmmain.h"
 #include "core/store/databasebackup.h"
+#include "core/store/databaselock.h"
 #include "ui/app/frmrestorebackup.h"
 #include "ui/publish/frmdoexport.h"
 #include "ui/check/checkpanel.h"
 #include "ui/questions/questioneditorpane.h"
 #include "ui/scoring/scalespage.h"
 #include "ui/scoring/targetpage.h"
+#include "ui/scheme/frmeditmotivationprop.h"
 
 #include "core/check/checkitem.h"
 #include "core/questions/questiontreemodel.h"
@@ -21,6 +24,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBox>
@@ -54,6 +58,10 @@ private slots:
     void restoreFromACopyOfferedBesideTheSettings();
     void schemeTreeKeys();
     void undoAndRedoKeepTheOpenBranches();
+    void anotherProgramsCommitIsShown_data();
+    void anotherProgramsCommitIsShown();
+    void aChangeWhileADialogIsOpenWaitsAndRefusesItsWrite();
+    void theOpenDatabaseIsLockedForScripts();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -397,8 +405,11 @@ void TestSafetyNet::restoreFromACopyOfferedBesideTheSettings()
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             rows << list->topLevelItem(i)->text(0) + QLatin1Char('|') + list->topLevelItem(i)->text(2).left(10);
         damagedSelectable = list->topLevelItem(0)->flags() & Qt::ItemIsEnabled;
-        // The sound copy is the one offered; Enter takes it.
+        // The sound copy is the one offered; Enter takes it. The key goes where the author's
+        // focus is: in the list, not in the scheme tree behind, whose Enter opens properties.
         QCOMPARE(list->currentItem(), list->topLevelItem(1));
+        QApplication::setActiveWindow(shown);
+        list->setFocus();
         QTest::keyClick(list, Qt::Key_Return);
     });
     m_prompts->confirmations << true;
@@ -535,6 +546,89 @@ void TestSafetyNet::undoAndRedoKeepTheOpenBranches()
         press(Qt::Key_Z, Qt::ControlModifier);
     }
     QVERIFY(m_prompts->ofKind("commandError").isEmpty());
+}
+
+void TestSafetyNet::anotherProgramsCommitIsShown_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("the window is activated") << QStringLiteral("activated");
+    QTest::newRow("the editor is idle") << QStringLiteral("idle");
+    QTest::newRow("a command is given") << QStringLiteral("command");
+}
+
+// A script commits while the editor is open: the window shows the content as it is now, with the
+// branches the author had open still open and the node he stood on still focused, and says why.
+void TestSafetyNet::anotherProgramsCommitIsShown()
+{
+    QFETCH(QString, when);
+    auto *tree = named<QTreeView>("vst");
+    tree->expand(node(1, 1));
+    tree->expand(node(2, 10));
+    tree->setCurrentIndex(node(3, 100));
+    auto *status = named<QStatusBar>("StatusBar1");
+    status->clearMessage();
+
+    TestFolder::exec(m_folder->databasePath(),
+                     "insert into motivations (iMotivationID, vcMotivationText) values (3, 'M3 из скрипта');"
+                     "update groups set vcGroupText = 'G100 из скрипта' where iGroupID = 100");
+    const QString message = QStringLiteral("База данных изменена другой программой — содержимое перечитано");
+    if (when == QLatin1String("activated")) {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(m_w.get(), &activate);
+        QCOMPARE(status->currentMessage(), message);
+    } else if (when == QLatin1String("idle")) {
+        QTRY_COMPARE_WITH_TIMEOUT(status->currentMessage(), message, 5000);
+    } else {
+        // The check's command reads what is stored now instead of running on the old content.
+        named<QAction>("btnCheck")->trigger();
+        QCOMPARE(status->currentMessage(), message);
+        QVERIFY(named<CheckPanel>("pnlCheck")->isHidden());
+    }
+
+    QCOMPARE(node(1, 3).data().toString(), QStringLiteral("M3 из скрипта"));
+    QVERIFY(tree->isExpanded(node(1, 1)));
+    QVERIFY(tree->isExpanded(node(2, 10)));
+    QVERIFY(!tree->isExpanded(node(1, 2)));
+    QCOMPARE(tree->currentIndex(), node(3, 100));
+    QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("G100 из скрипта"));
+    QVERIFY(m_prompts->ofKind(QStringLiteral("error")).isEmpty());
+}
+
+// A script commits while a command's dialog is open: nothing is read again in the middle of the
+// command, however long the dialog stays; the command's write is then refused, and the window
+// reads the content again instead of storing the dialog over it.
+void TestSafetyNet::aChangeWhileADialogIsOpenWaitsAndRefusesItsWrite()
+{
+    auto *status = named<QStatusBar>("StatusBar1");
+    status->clearMessage();
+    c().focusNode(node(1, 2));
+    const QString message = QStringLiteral("База данных изменена другой программой — содержимое перечитано");
+    const auto script = ModalDialogScript::expect<TfrmEditMotivationProp>(QStringLiteral("frmEditMotivationProp"),
+                                                                          [&](QWidget *dialog) {
+        TestFolder::exec(m_folder->databasePath(), "update motivations set vcMotivationText = 'M1 из скрипта' "
+                                                   "where iMotivationID = 1");
+        QTest::qWait(ExternalChangeWatcher::IdleInterval + 500);
+        QVERIFY(status->currentMessage().isEmpty());
+        QCOMPARE(c().schemeTree().nodeData(node(1, 1)).Caption, QStringLiteral("M1"));
+        dialog->findChild<QLineEdit *>("edtMotivationCaption")->setText("Вторая");
+        dialog->findChild<QPushButton *>("BitBtn3")->click();
+    });
+    named<QAction>("AdvToolBarButton9")->trigger();
+    QVERIFY(script->verifyShown());
+    QCOMPARE(status->currentMessage(), message);
+    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcMotivationText from motivations order by 1"),
+             (QStringList{"M1 из скрипта", "M2"}));
+    QCOMPARE(c().schemeTree().nodeData(node(1, 1)).Caption, QStringLiteral("M1 из скрипта"));
+    QCOMPARE(c().focusedNode(), node(1, 2));
+    QCOMPARE(m_prompts->ofKind(QStringLiteral("error")), QStringList());
+}
+
+// While the window has the database open, a script that writes finds the editor's process.
+void TestSafetyNet::theOpenDatabaseIsLockedForScripts()
+{
+    QCOMPARE(DatabaseLock::holder(m_folder->databasePath()), std::optional<qint64>(QCoreApplication::applicationPid()));
+    m_w.reset();
+    QCOMPARE(DatabaseLock::holder(m_folder->databasePath()), std::nullopt);
 }
 
 KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestSafetyNet)

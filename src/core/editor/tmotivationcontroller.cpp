@@ -4,6 +4,9 @@
 #include "core/prompts/prompts.h"
 #include "core/scheme/nodeidentity.h"
 #include "core/store/databaseerror.h"
+#include "core/store/externalchanges.h"
+
+#include <QSignalBlocker>
 
 namespace {
 
@@ -34,6 +37,25 @@ QString kindName(int kind)
 QString quoted(const QString &caption)
 {
     return QStringLiteral("«") + NodeIdentity::ShortenCaption(caption) + QStringLiteral("»");
+}
+
+// The kind and key of every expanded node of a tree model, depth first.
+QList<QPair<int, int>> expandedNodes(const QAbstractItemModel &model, int kindRole, int keyRole, int expandedRole,
+                                     const QModelIndex &parent = QModelIndex())
+{
+    QList<QPair<int, int>> out;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex node = model.index(row, 0, parent);
+        if (node.data(expandedRole).toBool())
+            out.append({node.data(kindRole).toInt(), node.data(keyRole).toInt()});
+        out += expandedNodes(model, kindRole, keyRole, expandedRole, node);
+    }
+    return out;
+}
+
+bool sameGroupPage(const GroupPageState &a, const GroupPageState &b)
+{
+    return a.title == b.title && a.code == b.code && a.instruction == b.instruction && a.canExit == b.canExit;
 }
 
 }
@@ -219,6 +241,8 @@ GroupPageState TMotivationController::showGroupPage(const QModelIndex &groupNode
     state.communities = m_groupCommunities.communitiesInUse();
     state.communityIndex = m_groupCommunities.ownCommunityIndex(group, state.communities);
     m_currentMotivationID = m_schemeTree.nodeData(targetNode.parent()).ID;
+    m_shownGroup = state;
+    m_shownGroupTarget = m_schemeTree.nodeData(targetNode).ID;
     LoadGroupQuestions(groupNode);
     return state;
 }
@@ -237,6 +261,9 @@ void TMotivationController::saveGroupPage(const QString &title, const QString &i
         return;
     const auto named = step(QStringLiteral("изменение группы ") + quoted(title));
     GroupPage::save(m_database, m_currentGroupID, title, instruction, canExit);
+    m_shownGroup.title = title;
+    m_shownGroup.instruction = instruction;
+    m_shownGroup.canExit = canExit;
     m_scheme.announceChanged(SchemeNodeData::Group, m_currentGroupID);
 }
 
@@ -620,17 +647,85 @@ void TMotivationController::showHistoryMove(const QVariant &focus)
         m_notifier.announceReset();
     }
 
-    const EditFocus at = focus.value<EditFocus>();
+    restoreFocus(focus.value<EditFocus>());
+}
+
+void TMotivationController::restoreFocus(const EditFocus &at, bool quietly)
+{
     const QModelIndex node = m_schemeTree.findFirst(at.nodeKind, at.nodeKey);
     if (!node.isValid())
         return;
-    focusNode(node);
+    if (quietly) {
+        const QSignalBlocker quiet(m_schemeSelection);
+        focusNode(node);
+    } else {
+        focusNode(node);
+    }
     if (at.rowKind == -1 || (at.nodeKind != SchemeNodeData::Group && at.nodeKind != SchemeNodeData::Question))
         return;
     LoadGroupQuestions(node);
     const QModelIndex row = m_questionEditor.tree().findRow(at.rowKind, at.rowKey);
     if (row.isValid())
         m_questionEditor.focusRow(row);
+}
+
+void TMotivationController::watchExternalChanges()
+{
+    if (!m_external && m_database.isValid())
+        m_external = std::make_unique<ExternalChanges>(m_database, [this] { rereadAfterExternalChange(); });
+}
+
+bool TMotivationController::shownGroupStillStored()
+{
+    if (m_currentGroupID <= 0)
+        return false;
+    return sameGroupPage(GroupPage::load(m_database, m_currentGroupID, m_shownGroupTarget), m_shownGroup);
+}
+
+void TMotivationController::rereadAfterExternalChange()
+{
+    runCommand(m_prompts, [this] {
+        const EditFocus focus = editFocus();
+        const int shownGroup = LoadedGroupID();
+        const QList<QPair<int, int>> treeExpanded = expandedNodes(
+            m_schemeTree, SchemeTreeModel::KindRole, SchemeTreeModel::IdRole, SchemeTreeModel::ExpandedRole);
+        const QList<QPair<int, int>> chartExpanded =
+            expandedNodes(m_chart, ChartModel::KindRole, ChartModel::KeyRole, ChartModel::ExpandedRole);
+
+        // Every step of the history was recorded over rows that may now be others.
+        m_undo.clear();
+        // Edits typed over a group another program has changed or taken away would overwrite
+        // what it stored: they stay in the page, where the author sees them and decides. Stored,
+        // they are the first step of the new history.
+        bool keptEdits = false;
+        if (m_pageEditsPending && m_pageEditsPending()) {
+            keptEdits = !shownGroupStillStored();
+            if (keptEdits)
+                m_prompts.warning(QStringLiteral("Внимание"),
+                                  QStringLiteral("Группа, которую вы правите, изменена другой программой; ваши "
+                                                 "правки не сохранены и остались на странице группы."));
+            else
+                commitPageEdits();
+        }
+        m_notifier.announceReset();
+
+        for (const auto &[kind, key] : treeExpanded) {
+            const QModelIndex node = m_schemeTree.findFirst(kind, key);
+            if (node.isValid())
+                m_schemeTree.setExpanded(node, true);
+        }
+        for (const auto &[kind, key] : chartExpanded) {
+            for (const QModelIndex &node : m_chart.findNodes(QString::number(kind), QString::number(key)))
+                m_chart.setExpanded(node, true);
+        }
+        // The group's questions as they are now, whatever row was focused.
+        if (shownGroup != -1) {
+            const QModelIndex group = m_schemeTree.findFirst(SchemeNodeData::Group, shownGroup);
+            if (group.isValid())
+                LoadGroupQuestions(group);
+        }
+        restoreFocus(focus, keptEdits);
+    });
 }
 
 QString TMotivationController::questionRowName(const QModelIndex &row) const

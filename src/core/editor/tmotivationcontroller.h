@@ -22,10 +22,13 @@
 #include "core/undo/undolog.h"
 
 #include <QItemSelectionModel>
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <functional>
 #include <memory>
 
+class ExternalChanges;
 class Prompts;
 
 // The one object through which the editor reads and changes the content of the test. Each
@@ -228,10 +231,26 @@ public:
     void Redo();
 
     // Edits a page holds and has not stored yet (the group page stores when an editor is left,
-    // which a click on a toolbar or a hot key never does). The page registers how to store them;
-    // every command that reads the whole database stores them first.
-    void setPageEdits(std::function<void()> store) { m_pageEdits = std::move(store); }
+    // which a click on a toolbar or a hot key never does). The page registers how to store them
+    // and how to tell whether it holds any; every command that reads the whole database stores
+    // them first.
+    void setPageEdits(std::function<void()> store, std::function<bool()> pending = {})
+    {
+        m_pageEdits = std::move(store);
+        m_pageEditsPending = std::move(pending);
+    }
     void commitPageEdits();
+
+    // The editor shares the database with other programs (scripts): from now on it notices their
+    // commits (see ExternalChanges; the editor's edge and window ask it). When another program
+    // has committed, the page's pending edits are stored only if the group they belong to is
+    // still stored as the page showed it (otherwise they stay in the page, and the author is
+    // told), the history is forgotten (its steps were recorded over rows that may now be others),
+    // and every view reads the content again, keeping its expanded branches and the focused
+    // items by key where they still exist. A script's controller never watches.
+    void watchExternalChanges();
+    // nullptr until watched.
+    ExternalChanges *externalChanges() const { return m_external.get(); }
 
 private:
     int focusedGroupKey() const;
@@ -239,6 +258,13 @@ private:
     EditFocus editFocus() const;
     // After undo or redo the views hear of the rows the step changed, and the focus goes to `focus`.
     void showHistoryMove(const QVariant &focus);
+    // The focus back on the items of `at`, as far as they still exist; quietly: without telling
+    // the page that shows the node (it keeps what it holds).
+    void restoreFocus(const EditFocus &at, bool quietly = false);
+    // What another program's commit asks of the editor (see watchExternalChanges).
+    void rereadAfterExternalChange();
+    // The group page's pending edits still fit the group as it is stored.
+    bool shownGroupStillStored();
     // The command's changes as one labelled step of the history (nested in the edge's step).
     UndoLog::Step step(const QString &label) { return UndoLog::Step(m_undo, label); }
     // What a step's label calls a row of the question tree and a row of the scales.
@@ -266,7 +292,13 @@ private:
 
     UndoLog m_undo{m_database};
     std::function<void()> m_pageEdits;
+    std::function<bool()> m_pageEditsPending;
+    // The group page as last shown or stored, to tell whether another program changed it since.
+    GroupPageState m_shownGroup;
+    int m_shownGroupTarget = 0;
     bool m_schemeLoaded = false;
     int m_currentMotivationID = -1;
     int m_currentGroupID = 0;
+    // Last, so that it lets go of the connection's commit hook first.
+    std::unique_ptr<ExternalChanges> m_external;
 };

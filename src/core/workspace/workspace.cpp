@@ -5,6 +5,7 @@
 #include "core/editor/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/databaseerror.h"
+#include "core/store/databaselock.h"
 
 #include <QDir>
 
@@ -25,6 +26,7 @@ Workspace::~Workspace()
     m_tblQuestionTypes.reset();
     if (m_databaseOpened)
         ContentDatabase::close();
+    m_lock.reset();
 }
 
 void Workspace::LoadSettings()
@@ -49,6 +51,9 @@ bool Workspace::prepareExportFolder()
 bool Workspace::OpenOrCreateDatabase()
 {
     m_databaseOpened = true;
+    // Taken before the file is opened: no script starts writing between the two.
+    m_lock = std::make_unique<DatabaseLock>(m_databasePath);
+    m_lock->acquire();
     try {
         // A new database offers the known question types at once; one that exists is the
         // author's and is left as it is.
@@ -78,12 +83,27 @@ bool Workspace::InitControllers()
         m_prompts.error(QStringLiteral("Ошибка"),
                         QStringLiteral("Отмена изменений недоступна: %1").arg(error.text()));
     }
+    // Without the watch the editor still edits; it only no longer notices other programs.
+    try {
+        m_controller->watchExternalChanges();
+    } catch (const DatabaseError &) {
+    }
     return true;
+}
+
+bool Workspace::holdsDatabaseLock() const
+{
+    return m_lock && m_lock->held();
 }
 
 UndoLog *Workspace::history() const
 {
     return m_controller ? &m_controller->undoLog() : nullptr;
+}
+
+ExternalChanges *Workspace::externalChanges() const
+{
+    return m_controller ? m_controller->externalChanges() : nullptr;
 }
 
 void Workspace::bindDictionaryTables()

@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+class DatabaseLock;
+class ExternalChanges;
 class Prompts;
 class TMotivationController;
 class UndoLog;
@@ -30,9 +32,13 @@ public:
 
     // Opens, creates or migrates the database. False when a new file could not be made: the
     // error's own text has been shown, and the database-bound preparation is to be skipped.
+    // While it is open the editor holds the database's lock (DatabaseLock), so scripts do not
+    // write under it unasked; a lock another process holds leaves the editor working without.
     bool OpenOrCreateDatabase();
+    bool holdsDatabaseLock() const;
 
-    // Creates the controller; on failure shows the controller-initialisation error.
+    // Creates the controller; on failure shows the controller-initialisation error. The
+    // controller records the history and notices what other programs commit.
     bool InitControllers();
 
     // Binds the two dictionary tables to the connection, left unread until the dictionaries
@@ -47,6 +53,8 @@ public:
     TMotivationController *Controller() const { return m_controller.get(); }
     // The edit history of the content; nullptr without a controller.
     UndoLog *history() const;
+    // Other programs' commits to the open database; nullptr without a controller.
+    ExternalChanges *externalChanges() const;
     DictionaryTable *tblFuncEditor() const { return m_tblFuncEditor.get(); }
     DictionaryTable *tblQuestionTypes() const { return m_tblQuestionTypes.get(); }
     Prompts &prompts() const { return m_prompts; }
@@ -67,5 +75,6 @@ private:
     std::unique_ptr<TMotivationController> m_controller;
     std::unique_ptr<DictionaryTable> m_tblFuncEditor;
     std::unique_ptr<DictionaryTable> m_tblQuestionTypes;
+    std::unique_ptr<DatabaseLock> m_lock;
     bool m_databaseOpened = false;
 };

@@ -7,10 +7,11 @@
 #include <utility>
 #include <vector>
 
-// The one edge every command of the main window goes through. What a page or a grid still holds
-// is stored first, so that a command never works on content older than the screen; then the
-// command runs, what it changed is one step of the edit history, and a database error is shown
-// with its own text and goes no further.
+// The one edge every command of the main window goes through. Content another program changed
+// since it was read is read again first, and the command does not run; what a page or a grid
+// still holds is stored next, so that a command never works on content older than the screen;
+// then the command runs, what it changed is one step of the edit history, and a database error is
+// shown with its own text and goes no further.
 class CommandEdge
 {
 public:
@@ -31,8 +32,7 @@ public:
     template <typename Command>
     bool run(Command &&command) const
     {
-        storePendingEdits();
-        return runCommand(m_workspace.prompts(), m_workspace.history(), std::forward<Command>(command));
+        return runOn(m_workspace.history(), std::forward<Command>(command));
     }
 
     // The same for a command that is no step of the history: undo and redo move through it, the
@@ -40,11 +40,21 @@ public:
     template <typename Command>
     bool runUnrecorded(Command &&command) const
     {
-        storePendingEdits();
-        return runCommand(m_workspace.prompts(), std::forward<Command>(command));
+        return runOn(nullptr, std::forward<Command>(command));
     }
 
 private:
+    template <typename Command>
+    bool runOn(UndoLog *history, Command &&command) const
+    {
+        // The pending edits are the reading's to store or keep: they were typed over the old content.
+        ExternalChanges *outside = m_workspace.externalChanges();
+        if (outside && outside->reloadIfChanged())
+            return false;
+        storePendingEdits();
+        return runCommand(m_workspace.prompts(), history, outside, std::forward<Command>(command));
+    }
+
     Workspace &m_workspace;
     std::vector<std::function<void()>> m_pending;
 };

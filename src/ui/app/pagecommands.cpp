@@ -148,7 +148,7 @@ void PageCommands::bindGroupPage()
     connect(page, &GroupContentPage::saveRequested, this, &PageCommands::saveGroupPage);
     connect(page, &GroupContentPage::communityTreeRequested, this, &PageCommands::BitBtn1Click);
     connect(page, &GroupContentPage::communityChosen, this, &PageCommands::cbGroupCommunityChange);
-    controller().setPageEdits([page] { page->storeEdits(); });
+    controller().setPageEdits([page] { page->storeEdits(); }, [page] { return page->hasEdits(); });
 }
 
 void PageCommands::saveGroupPage(const QString &title, const QString &instruction, bool canExit)

@@ -17,7 +17,7 @@
 SafetyNetBinder::SafetyNetBinder(Ui::TfrmMain &form, Workspace &workspace, const CommandEdge &edge,
                                  ContentNavigator &navigator, DictionaryMode &dictionaries, QObject *parent)
     : QObject(parent), ui(form), m_workspace(workspace), m_edge(edge), m_navigator(navigator),
-      m_dictionaries(dictionaries)
+      m_dictionaries(dictionaries), m_externalChanges(form, workspace, navigator)
 {
     ui.btnUndo->setToolTip(QStringLiteral("Отменить (Ctrl+Z)"));
     ui.btnRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
@@ -41,6 +41,7 @@ void SafetyNetBinder::bind()
     connect(ui.btnCheck, &QAction::triggered, this, [this] { btnCheckClick(); });
     connect(ui.pnlCheck, &CheckPanel::problemActivated, this, &SafetyNetBinder::gotoProblem);
     connect(ui.pnlCheck, &CheckPanel::checkRequested, this, &SafetyNetBinder::btnCheckClick);
+    m_externalChanges.bind();
 }
 
 void SafetyNetBinder::updateHistoryActions()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/app/externalchangewatcher.h"
+
 #include <QObject>
 
 class CommandEdge;
@@ -9,8 +11,9 @@ class Workspace;
 struct CheckItem;
 namespace Ui { class TfrmMain; }
 
-// The main window's safety net: "Отменить" and "Повторить" on the toolbar and their keys, and
-// the check's panel under the page, which takes the author to the item of a problem.
+// The main window's safety net: "Отменить" and "Повторить" on the toolbar and their keys, the
+// check's panel under the page, which takes the author to the item of a problem, and the watch
+// over what other programs change in the database.
 class SafetyNetBinder : public QObject
 {
     Q_OBJECT
@@ -41,4 +44,5 @@ private:
     const CommandEdge &m_edge;
     ContentNavigator &m_navigator;
     DictionaryMode &m_dictionaries;
+    ExternalChangeWatcher m_externalChanges;
 };

@@ -25,6 +25,8 @@ public:
     // shown or last stored; leaving the page by a click that takes no focus (a toolbar button, a
     // hot key, the navigation bar, the close box) goes through here.
     void storeEdits();
+    // The person changed a property since it was shown or last stored.
+    bool hasEdits() const { return m_edited; }
 
     // The group's questions: the question tree with its toolbar, menu and keys.
     QuestionEditorPane *questionPane() const;
