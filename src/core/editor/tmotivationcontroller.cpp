@@ -284,11 +284,11 @@ int TMotivationController::InsertQuestion(const QString &male, const QString &fe
 }
 
 int TMotivationController::InsertListRow(const QString &male, const QString &female, int groupKey, int listKey,
-                                         const QString &type)
+                                         const QString &type, int lastPosition)
 {
     if (groupKey == -1 && listKey == -1)
         groupKey = focusedGroupKey();
-    return m_questions.InsertListRow(male, female, groupKey, listKey, type);
+    return m_questions.InsertListRow(male, female, groupKey, listKey, type, lastPosition);
 }
 
 int TMotivationController::InsertAnswer(const QString &code, const QString &male, int questionKey, int position,

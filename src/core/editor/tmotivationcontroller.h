@@ -112,7 +112,8 @@ public:
     // group, or the group of a focused question); without one nothing is stored and -1 is given.
     // questionKey -1 takes the question of the question tree's focused row, the same way.
     int InsertQuestion(const QString &male, const QString &female, int groupKey, int lastPosition, const QString &type);
-    int InsertListRow(const QString &male, const QString &female, int groupKey, int listKey, const QString &type);
+    int InsertListRow(const QString &male, const QString &female, int groupKey, int listKey, const QString &type,
+                      int lastPosition = -1);
     int InsertAnswer(const QString &code, const QString &male, int questionKey, int position, int scaleKey,
                      const QString &ifChecked, const QString &gotoCode, const QString &female);
 

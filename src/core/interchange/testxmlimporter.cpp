@@ -593,11 +593,8 @@ void TestXmlImporter::importContentGroup(xmlNodePtr group, const QString &id, in
     for (const xmlNodePtr child : XmlDocument::childElements(group)) {
         if (XmlDocument::isNamed(child, "question"))
             importQuestion(child, groupKey, lastPosition);
-        else if (XmlDocument::isNamed(child, "list")) {
-            // A list takes the next position among the group's rows (the store gives it that).
-            importList(child, groupKey);
-            ++lastPosition;
-        }
+        else if (XmlDocument::isNamed(child, "list"))
+            importList(child, groupKey, lastPosition);
     }
 }
 
@@ -613,10 +610,12 @@ void TestXmlImporter::importQuestion(xmlNodePtr question, int groupKey, int &las
     importOptions(question, key);
 }
 
-void TestXmlImporter::importList(xmlNodePtr list, int groupKey)
+void TestXmlImporter::importList(xmlNodePtr list, int groupKey, int &lastPosition)
 {
+    // A list takes the next position among the group's rows, as a question does.
     const int listKey = m_controller.InsertListRow(XmlDocument::attribute(list, "male"), QString(),
-                                                          groupKey, -1, QString());
+                                                          groupKey, -1, QString(), lastPosition);
+    ++lastPosition;
     // Every member is a question, whatever its element is called.
     for (const xmlNodePtr member : XmlDocument::childElements(list)) {
         const QString type = XmlDocument::attribute(member, "type");

@@ -65,7 +65,7 @@ private:
     void importContentGroup(xmlNodePtr group, const QString &id, int canExit);
     int placeContentGroup(const QString &id, QString &problem);
     void importQuestion(xmlNodePtr question, int groupKey, int &lastPosition);
-    void importList(xmlNodePtr list, int groupKey);
+    void importList(xmlNodePtr list, int groupKey, int &lastPosition);
     void importOptions(xmlNodePtr question, int questionKey);
     int scaleKeyByName(const QString &name);
     int FindMotivationByName(const QString &name);

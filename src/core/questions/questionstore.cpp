@@ -34,7 +34,7 @@ int QuestionStore::InsertQuestion(const QString &male, const QString &female, in
 }
 
 int QuestionStore::InsertListRow(const QString &male, const QString &female, int groupKey,
-                  int listKey, const QString &type)
+                  int listKey, const QString &type, int lastPosition)
 {
     if (groupKey == -1 && listKey != -1) {
         Sql::exec(m_db,
@@ -60,7 +60,7 @@ int QuestionStore::InsertListRow(const QString &male, const QString &female, int
               {QStringLiteral(":male"), male},
               {QStringLiteral(":female"), female},
               {QStringLiteral(":type"), type},
-              {QStringLiteral(":iOrder"), lastPositionIn(groupKey) + 1}});
+              {QStringLiteral(":iOrder"), (lastPosition == -1 ? lastPositionIn(groupKey) : lastPosition) + 1}});
     return newQuestionKey();
 }
 

@@ -16,8 +16,10 @@ public:
                        const QString &type);
 
     // A list row of the group groupKey (listKey -1), or a member of the list listKey (groupKey
-    // -1). Lists and members carry no position. Gives the new key, or -1 when there is no group.
-    int InsertListRow(const QString &male, const QString &female, int groupKey, int listKey, const QString &type);
+    // -1). A list goes one after lastPosition, as a question does (-1 reads the group's largest);
+    // members carry no position. Gives the new key, or -1 when there is no group.
+    int InsertListRow(const QString &male, const QString &female, int groupKey, int listKey, const QString &type,
+                      int lastPosition = -1);
 
     // An answer of the question questionKey at the given position; gives its key, or -1 (nothing
     // stored) for question -1 (the question editor takes the focused row's question first).
