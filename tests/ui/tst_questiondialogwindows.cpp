@@ -75,7 +75,8 @@ CommunityChoice noChoice(int, int)
 // The question tree's dialogs as the main window binds them, on the test's database.
 QuestionDialogs boundDialogs(QuestionCommunitySelector selectCommunity = noChoice)
 {
-    return questionDialogFlows(ContentDatabase::connection(), questionDialogWindows(nullptr, std::move(selectCommunity)));
+    return questionDialogFlows(ContentDatabase::connection(),
+                               questionDialogWindows(nullptr, std::move(selectCommunity)));
 }
 
 }
