@@ -478,7 +478,7 @@ void TestCommunities::linkingFromGroupPage()
         script.cancel();
     else
         script.link(node);
-    QCOMPARE(communities.BitBtn1Click(prompts, group, combo, script.chooser()), linked);
+    QCOMPARE(communities.linkThroughTree(prompts, group, combo, script.chooser()), linked);
     QVERIFY(script.verifyAllUsed());
     QVERIFY(prompts.asked.isEmpty());
 
@@ -517,7 +517,7 @@ void TestCommunities::failedLinkWritesNothing()
     script.link(QStringLiteral("g:4"));
     bool failed = false;
     try {
-        communities.BitBtn1Click(prompts, 10, combo, script.chooser());
+        communities.linkThroughTree(prompts, 10, combo, script.chooser());
     } catch (const DatabaseError &error) {
         failed = true;
         QVERIFY2(error.text().contains(QStringLiteral("запрещено")), qPrintable(error.text()));
@@ -557,7 +557,7 @@ void TestCommunities::comboChange()
     combo.items = communities.communitiesInUse();
     combo.index = int(combo.items.indexOf(chosen));
     QVERIFY(combo.index >= 0);
-    communities.cbGroupCommunityChange(group, combo);
+    communities.storeComboChoice(group, combo);
     QCOMPARE(writes(), written);
     QVERIFY(::communities().contains(stored));
 }

@@ -71,10 +71,11 @@ public:
     void confirm(const RInterpretationData &values) { enqueue(values); }
     void cancel() { enqueue(std::nullopt); }
 
-    bool open(RInterpretationData &item, const QString &caption)
+    bool open(ComparisonItemValues &shown)
     {
+        RInterpretationData &item = shown.item;
         asked << QString("interpretation|%1|%2|%3|%4|%5|%6")
-                     .arg(caption, item.TypeText)
+                     .arg(shown.caption, item.TypeText)
                      .arg(item.InterpretationID)
                      .arg(item.Name, item.MarkScale, item.Func);
         const auto answer = next();
@@ -104,9 +105,9 @@ public:
         enqueue(qMakePair(confirmed, std::array<QString, 3>{evaluate, yes, no}));
     }
 
-    bool open(QString &evaluate, QString &yes, QString &no)
+    bool open(ConditionDialogState &condition)
     {
-        return ExecuteConditionDialog(evaluate, yes, no, [this](ConditionDialogState &state) {
+        return ExecuteConditionDialog(condition, [this](ConditionDialogState &state) {
             asked << QString("condition|%1|%2|%3").arg(state.evaluate, state.yes, state.no);
             const auto answer = next();
             if (!answer)
@@ -167,10 +168,8 @@ class TestComparisons : public QObject
         ComparisonTreeModel &tree() { return controller().comparisonTree(); }
         ComparisonDialogs dialogs()
         {
-            return {[this](RInterpretationData &item, const QString &caption) {
-                        return interpretation.open(item, caption);
-                    },
-                    [this](QString &e, QString &y, QString &n) { return condition.open(e, y, n); }};
+            return {[this](ComparisonItemValues &item) { return interpretation.open(item); },
+                    [this](ConditionDialogState &state) { return condition.open(state); }};
         }
         void focus(int key)
         {
@@ -582,10 +581,8 @@ private slots:
 
     void conditionDialogGivesValuesBack()
     {
-        QString evaluate = "e";
-        QString yes = "y";
-        QString no = "n";
-        const bool confirmed = ExecuteConditionDialog(evaluate, yes, no, [](ConditionDialogState &state) {
+        ConditionDialogState condition{"e", "y", "n"};
+        const bool confirmed = ExecuteConditionDialog(condition, [](ConditionDialogState &state) {
             if (state.evaluate != "e" || state.yes != "y" || state.no != "n")
                 return true;
             state.evaluate = "E";
@@ -593,10 +590,10 @@ private slots:
             return false;
         });
         QVERIFY(!confirmed);
-        QCOMPARE(evaluate, QString("E"));
-        QCOMPARE(yes, QString("y"));
-        QCOMPARE(no, QString());
-        QVERIFY(!ExecuteConditionDialog(evaluate, yes, no, ConditionDialogEditor()));
+        QCOMPARE(condition.evaluate, QString("E"));
+        QCOMPARE(condition.yes, QString("y"));
+        QCOMPARE(condition.no, QString());
+        QVERIFY(!ExecuteConditionDialog(condition, ConditionDialogEditor()));
     }
 
     void followsTheScheme()

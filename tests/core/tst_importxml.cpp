@@ -752,25 +752,24 @@ void TestImportXml::testAuthoredThroughTheQuestionCommandsSurvivesTheRoundTrip()
     };
     QList<Typed> typed;
     QuestionDialogs dialogs;
-    dialogs.question = [&](int, QString &male, QString &female, int &, QString &type) {
+    dialogs.question = [&](QuestionValues &values) {
         const Typed next = typed.takeFirst();
-        male = next.male;
-        female = next.female;
-        type = next.type;
+        values.male = next.male;
+        values.female = next.female;
+        values.type = next.type;
         return true;
     };
-    dialogs.listTitle = [&](QString &title) {
-        title = typed.takeFirst().male;
+    dialogs.listTitle = [&](ListTitleState &state) {
+        state.title = typed.takeFirst().male;
         return true;
     };
-    dialogs.answer = [&](QString &, QString &male, QString &female, int &scaleOut, QString &calculation,
-                         QString &gotoCode) {
+    dialogs.answer = [&](AnswerValues &values) {
         const Typed next = typed.takeFirst();
-        male = next.male;
-        female = next.female;
-        scaleOut = next.scale;
-        calculation = next.calculation;
-        gotoCode = next.gotoCode;
+        values.male = next.male;
+        values.female = next.female;
+        values.scaleKey = next.scale;
+        values.calculation = next.calculation;
+        values.gotoCode = next.gotoCode;
         return true;
     };
 
@@ -868,8 +867,8 @@ void TestImportXml::scoringAuthoredThroughThePagesSurvivesTheRoundTrip()
     m_c->showTargetPage(targetNode, TMotivationController::TargetTab::Comparisons);
     QStringList conditions{QStringLiteral("anx > 3|1|0"), QStringLiteral("yn == 'да'|y|n")};
     ComparisonDialogs dialogs;
-    dialogs.interpretation = [this](RInterpretationData &item, const QString &caption) {
-        return ExecuteInterpretationDialog(m_c->database(), item, caption, m_c->CurrentMotivationID(),
+    dialogs.interpretation = [this](ComparisonItemValues &values) {
+        return ExecuteInterpretationDialog(m_c->database(), values.item, values.caption, m_c->CurrentMotivationID(),
                                            [](InterpretationDialog &d) {
             d.SetKindIndex(InterpretationDialog::KindIndexOf(QStringLiteral("calc")));
             d.SetName(QStringLiteral("c"));
@@ -878,11 +877,9 @@ void TestImportXml::scoringAuthoredThroughThePagesSurvivesTheRoundTrip()
             return true;
         });
     };
-    dialogs.condition = [&](QString &evaluate, QString &yes, QString &no) {
+    dialogs.condition = [&](ConditionDialogState &state) {
         const QStringList parts = conditions.takeFirst().split(QLatin1Char('|'));
-        evaluate = parts.at(0);
-        yes = parts.at(1);
-        no = parts.at(2);
+        state = {parts.at(0), parts.at(1), parts.at(2)};
         return true;
     };
     m_c->AddComparisonCommand(dialogs);

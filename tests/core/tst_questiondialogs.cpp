@@ -165,10 +165,8 @@ void TestQuestionDialogs::questionOpeningAndResults()
     QFETCH(int, communityOut);
 
     int shown = 0;
-    int community = -5;
-    const QString femaleIn = female;
-    const bool confirmed = ExecuteQuestionDialog(ContentDatabase::connection(), key, male, female, community, type,
-                                                 [&](QuestionDialog &dialog) {
+    QuestionValues values{key, male, female, -5, type};
+    const bool confirmed = ExecuteQuestionDialog(ContentDatabase::connection(), values, [&](QuestionDialog &dialog) {
         ++shown;
         // Captions in the order of the codes: "Value" < "enum" < "my-own" < "single".
         [&] {
@@ -185,22 +183,19 @@ void TestQuestionDialogs::questionOpeningAndResults()
     });
     QCOMPARE(shown, 1);
     QVERIFY(confirmed);
-    QCOMPARE(type, typeOut);
-    QCOMPARE(community, communityOut);
-    QCOMPARE(female, femaleIn);
+    QCOMPARE(values.type, typeOut);
+    QCOMPARE(values.community, communityOut);
+    QCOMPARE(values.female, female);
 }
 
 // One memo edits both texts in turn; choosing the gender already shown changes nothing, and a
 // cancelled dialog still hands back what it held.
 void TestQuestionDialogs::genderSwitchKeepsBothEdits()
 {
-    QString male = QStringLiteral("Вопрос три");
-    QString female = QStringLiteral("Вопрос три для неё");
-    QString type = QStringLiteral("single");
-    int community = 0;
+    QuestionValues values{3, QStringLiteral("Вопрос три"), QStringLiteral("Вопрос три для неё"), 0,
+                          QStringLiteral("single")};
     int shown = 0;
-    const bool confirmed = ExecuteQuestionDialog(ContentDatabase::connection(), 3, male, female, community, type,
-                                                 [&](QuestionDialog &dialog) {
+    const bool confirmed = ExecuteQuestionDialog(ContentDatabase::connection(), values, [&](QuestionDialog &dialog) {
         ++shown;
         GenderedTexts &texts = dialog.Texts();
         [&] {
@@ -224,10 +219,10 @@ void TestQuestionDialogs::genderSwitchKeepsBothEdits()
     });
     QCOMPARE(shown, 1);
     QVERIFY(!confirmed);
-    QCOMPARE(male, QStringLiteral("Его текст, ещё раз"));
-    QCOMPARE(female, QStringLiteral("Её текст"));
-    QCOMPARE(type, QStringLiteral("enum"));
-    QCOMPARE(community, 3);
+    QCOMPARE(values.male, QStringLiteral("Его текст, ещё раз"));
+    QCOMPARE(values.female, QStringLiteral("Её текст"));
+    QCOMPARE(values.type, QStringLiteral("enum"));
+    QCOMPARE(values.community, 3);
 }
 
 // The community list only offers choices: when it cannot be read the dialog still opens, on
@@ -320,11 +315,11 @@ void TestQuestionDialogs::findQuestion()
     };
     const QStringList before = communities();
 
-    QString male, female, type;
-    int result = -5;
+    QuestionValues values;
+    values.key = key;
+    values.community = -5;
     int shownDialogs = 0;
-    const bool confirmed = ExecuteQuestionDialog(ContentDatabase::connection(), key, male, female, result, type,
-                                                 [&](QuestionDialog &dialog) {
+    const bool confirmed = ExecuteQuestionDialog(ContentDatabase::connection(), values, [&](QuestionDialog &dialog) {
         ++shownDialogs;
         dialog.FindQuestion(watched);
         [&] {
@@ -342,7 +337,7 @@ void TestQuestionDialogs::findQuestion()
     QCOMPARE(picker.asked, QStringList{QStringLiteral("commsearch|%1|").arg(candidates)});
     QCOMPARE(seen.communityToMark, marked);
     QCOMPARE(seen.questionID, key);
-    QCOMPARE(result, community);
+    QCOMPARE(values.community, community);
     QCOMPARE(communities(), stored);
 }
 
@@ -353,10 +348,9 @@ void TestQuestionDialogs::secondPickReplacesTheFirst()
     PickerScript picker;
     picker.choose(QStringLiteral("Вопрос два"));
     picker.choose(QStringLiteral("Вопрос семь"));
-    QString male, female, type;
-    int community = 0;
-    QVERIFY(ExecuteQuestionDialog(ContentDatabase::connection(), 4, male, female, community, type,
-                                  [&](QuestionDialog &dialog) {
+    QuestionValues values;
+    values.key = 4;
+    QVERIFY(ExecuteQuestionDialog(ContentDatabase::connection(), values, [&](QuestionDialog &dialog) {
         dialog.FindQuestion(picker.commSearchPicker());
         dialog.FindQuestion(picker.commSearchPicker());
         [&] {
@@ -365,7 +359,7 @@ void TestQuestionDialogs::secondPickReplacesTheFirst()
         }();
         return true;
     }));
-    QCOMPARE(community, 8);
+    QCOMPARE(values.community, 8);
     QCOMPARE(communities(), (QStringList{"1:3", "2:NULL", "3:7", "4:0", "5:NULL", "6:3", "7:8"}));
 }
 
@@ -409,10 +403,9 @@ void TestQuestionDialogs::communityTree()
         choice.isCommunity = isCommunity;
         return choice;
     };
-    QString male, female, type;
-    int community = 0;
-    QVERIFY(ExecuteQuestionDialog(ContentDatabase::connection(), key, male, female, community, type,
-                                  [&](QuestionDialog &dialog) {
+    QuestionValues values;
+    values.key = key;
+    QVERIFY(ExecuteQuestionDialog(ContentDatabase::connection(), values, [&](QuestionDialog &dialog) {
         dialog.CommunityTree(tree);
         [&] {
             QCOMPARE(selectedCommunity(dialog), shown);
@@ -421,7 +414,7 @@ void TestQuestionDialogs::communityTree()
         return true;
     }));
     QCOMPARE(asked, (QList<QPair<int, int>>{{key, current}}));
-    QCOMPARE(community, shown == QLatin1String("нет") ? 0 : shown.toInt());
+    QCOMPARE(values.community, shown == QLatin1String("нет") ? 0 : shown.toInt());
     QCOMPARE(communities(), stored);
 }
 
@@ -459,11 +452,10 @@ void TestQuestionDialogs::answerScale()
     else if (action == QLatin1String("cancel"))
         picker.cancel();
 
-    QString code, male, female, calculation, gotoCode;
-    int scale = scaleIn;
+    AnswerValues values;
+    values.scaleKey = scaleIn;
     int shown = 0;
-    QVERIFY(ExecuteAnswerDialog(ContentDatabase::connection(), code, male, female, scale, calculation, gotoCode,
-                                [&](AnswerDialog &dialog) {
+    QVERIFY(ExecuteAnswerDialog(ContentDatabase::connection(), values, [&](AnswerDialog &dialog) {
         ++shown;
         [&] { QCOMPARE(dialog.ScaleName(), shownAtOpen); }();
         if (action == QLatin1String("clear"))
@@ -477,7 +469,7 @@ void TestQuestionDialogs::answerScale()
     QVERIFY(picker.verifyAllUsed());
     if (!action.isEmpty() && action != QLatin1String("clear"))
         QCOMPARE(picker.asked, QStringList{QStringLiteral("search|3|")});
-    QCOMPARE(scale, scaleOut);
+    QCOMPARE(values.scaleKey, scaleOut);
 }
 
 // An answer without a scale opens without reading the scales at all.
@@ -498,15 +490,10 @@ void TestQuestionDialogs::answerWithoutScaleAsksNothing()
 // a cancelled dialog still hands back what it held.
 void TestQuestionDialogs::answerKeepsHiddenCodeAndGivesValuesBack()
 {
-    QString code = QStringLiteral("A-17");
-    QString male = QStringLiteral("Да");
-    QString female = QStringLiteral("Да, конечно");
-    QString calculation = QStringLiteral("$s1++");
-    QString gotoCode = QStringLiteral("2001");
-    int scale = 20;
+    AnswerValues values{QStringLiteral("A-17"), QStringLiteral("Да"), QStringLiteral("Да, конечно"),
+                        20, QStringLiteral("$s1++"), QStringLiteral("2001")};
     int shown = 0;
-    const bool confirmed = ExecuteAnswerDialog(ContentDatabase::connection(), code, male, female, scale, calculation,
-                                               gotoCode, [&](AnswerDialog &dialog) {
+    const bool confirmed = ExecuteAnswerDialog(ContentDatabase::connection(), values, [&](AnswerDialog &dialog) {
         ++shown;
         [&] {
             QCOMPARE(dialog.Code(), QStringLiteral("A-17"));
@@ -525,12 +512,12 @@ void TestQuestionDialogs::answerKeepsHiddenCodeAndGivesValuesBack()
     });
     QCOMPARE(shown, 1);
     QVERIFY(!confirmed);
-    QCOMPARE(code, QStringLiteral("A-17"));
-    QCOMPARE(male, QStringLiteral("Да, он"));
-    QCOMPARE(female, QStringLiteral("Да, она"));
-    QCOMPARE(gotoCode, QStringLiteral("2002"));
-    QCOMPARE(calculation, QStringLiteral("$s2++"));
-    QCOMPARE(scale, 20);
+    QCOMPARE(values.code, QStringLiteral("A-17"));
+    QCOMPARE(values.male, QStringLiteral("Да, он"));
+    QCOMPARE(values.female, QStringLiteral("Да, она"));
+    QCOMPARE(values.gotoCode, QStringLiteral("2002"));
+    QCOMPARE(values.calculation, QStringLiteral("$s2++"));
+    QCOMPARE(values.scaleKey, 20);
 }
 
 void TestQuestionDialogs::listTitle_data()
@@ -553,20 +540,21 @@ void TestQuestionDialogs::listTitle()
     QFETCH(QString, caption);
     QFETCH(bool, ok);
 
-    const QString original = title;
+    // A caption left from an earlier showing does not stay.
+    ListTitleState list{title, QStringLiteral("Создание списка и ещё что-то")};
     int shown = 0;
-    const bool confirmed = EditListTitle(title, [&](ListTitleState &state) {
+    const bool confirmed = EditListTitle(list, [&](ListTitleState &state) {
         ++shown;
         [&] {
             QCOMPARE(state.caption, caption);
-            QCOMPARE(state.title, original);
+            QCOMPARE(state.title, title);
         }();
         state.title = QStringLiteral("Новый заголовок");
         return ok;
     });
     QCOMPARE(shown, 1);
     QCOMPARE(confirmed, ok);
-    QCOMPARE(title, QStringLiteral("Новый заголовок"));
+    QCOMPARE(list.title, QStringLiteral("Новый заголовок"));
 }
 
 QTEST_GUILESS_MAIN(TestQuestionDialogs)

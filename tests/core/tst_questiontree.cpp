@@ -119,37 +119,34 @@ struct Dialogs
     QuestionDialogs bind()
     {
         QuestionDialogs d;
-        d.question = [this](int key, QString &male, QString &female, int &community, QString &type) {
-            asked << QString("question|%1|%2|%3|%4").arg(key).arg(male, female, type);
+        d.question = [this](QuestionValues &values) {
+            asked << QString("question|%1|%2|%3|%4").arg(values.key).arg(values.male, values.female, values.type);
             const auto r = question.next();
             if (!r)
                 return false;
-            male = r->male;
-            female = r->female;
-            type = r->type;
-            community = r->community;
+            values.male = r->male;
+            values.female = r->female;
+            values.type = r->type;
+            values.community = r->community;
             return r->ok;
         };
-        d.listTitle = [this](QString &title) {
-            asked << "list|" + title;
+        d.listTitle = [this](ListTitleState &state) {
+            asked << "list|" + state.title;
             const auto r = list.next();
             if (!r)
                 return false;
-            title = r->title;
+            state.title = r->title;
             return r->ok;
         };
-        d.answer = [this](QString &code, QString &male, QString &female, int &scaleKey, QString &calculation,
-                          QString &gotoCode) {
-            asked << QString("answer|%1|%2|%3|%4|%5|%6").arg(code, male, female).arg(scaleKey).arg(calculation, gotoCode);
+        d.answer = [this](AnswerValues &values) {
+            asked << QString("answer|%1|%2|%3|%4|%5|%6")
+                         .arg(values.code, values.male, values.female)
+                         .arg(values.scaleKey)
+                         .arg(values.calculation, values.gotoCode);
             const auto r = answer.next();
             if (!r)
                 return false;
-            code = r->code;
-            male = r->male;
-            female = r->female;
-            scaleKey = r->scaleKey;
-            calculation = r->calculation;
-            gotoCode = r->gotoCode;
+            values = {r->code, r->male, r->female, r->scaleKey, r->calculation, r->gotoCode};
             return r->ok;
         };
         return d;

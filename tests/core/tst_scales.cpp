@@ -83,8 +83,8 @@ public:
 
     ScaleDeleteConfirm editor()
     {
-        return [this](const QStringList &lines, const QString &name) {
-            asked << name + QLatin1Char('|') + lines.join(QLatin1Char('\n'));
+        return [this](ScaleDeleteState &state) {
+            asked << state.name + QLatin1Char('|') + state.uses.join(QLatin1Char('\n'));
             return next().value_or(false);
         };
     }

@@ -287,16 +287,15 @@ struct CommandCase
 QuestionDialogs answerDialog(Dialog &dialog)
 {
     QuestionDialogs dialogs;
-    dialogs.answer = [&dialog](QString &code, QString &male, QString &female, int &scaleKey, QString &calculation,
-                               QString &gotoCode) {
+    dialogs.answer = [&dialog](AnswerValues &values) {
         if (!dialog.open())
             return false;
-        code = QStringLiteral("new-") + code;
-        male = QStringLiteral("Ответ «изменён»");
-        female = QStringLiteral("Ж");
-        scaleKey = -1;
-        calculation = QStringLiteral("x = 'y'");
-        gotoCode = QString();
+        values.code = QStringLiteral("new-") + values.code;
+        values.male = QStringLiteral("Ответ «изменён»");
+        values.female = QStringLiteral("Ж");
+        values.scaleKey = -1;
+        values.calculation = QStringLiteral("x = 'y'");
+        values.gotoCode = QString();
         return true;
     };
     return dialogs;
@@ -392,11 +391,11 @@ const QHash<QString, CommandCase> &commandCases()
           [](Editor &e) {
               Dialog dialog(QStringLiteral("the question dialog"));
               QuestionDialogs dialogs;
-              dialogs.question = [&](int, QString &male, QString &female, int &community, QString &type) {
-                  male = QStringLiteral("Вопрос");
-                  female = QString();
-                  community = 7;
-                  type = QStringLiteral("multiple");
+              dialogs.question = [&](QuestionValues &values) {
+                  values.male = QStringLiteral("Вопрос");
+                  values.female = QString();
+                  values.community = 7;
+                  values.type = QStringLiteral("multiple");
                   return dialog.open();
               };
               QVERIFY(e.command([&] { e.c().EditQuestionItemCommand(dialogs); }));
@@ -411,8 +410,8 @@ const QHash<QString, CommandCase> &commandCases()
               Dialog dialog(QStringLiteral("the community tree"));
               CommunityComboState combo{e.groupPage().communities, e.groupPage().communityIndex};
               QVERIFY(e.command([&] {
-                  QVERIFY(GroupCommunities(e.db()).BitBtn1Click(e.prompts(), e.c().CurrentGroupID(), combo,
-                                                                linkTo(dialog, 101)));
+                  QVERIFY(GroupCommunities(e.db()).linkThroughTree(e.prompts(), e.c().CurrentGroupID(), combo,
+                                                                   linkTo(dialog, 101)));
               }));
               QVERIFY(dialog.verifyAllUsed());
               QCOMPARE(combo.items.at(combo.index), QStringLiteral("4"));
@@ -487,10 +486,8 @@ const QHash<QString, CommandCase> &commandCases()
           [](Editor &e) {
               Dialog dialog(QStringLiteral("the condition dialog"));
               ComparisonDialogs dialogs;
-              dialogs.condition = [&](QString &evaluate, QString &yes, QString &no) {
-                  evaluate = QStringLiteral("a > 'b'");
-                  yes = QStringLiteral("да");
-                  no = QString();
+              dialogs.condition = [&](ConditionDialogState &condition) {
+                  condition = {QStringLiteral("a > 'b'"), QStringLiteral("да"), QString()};
                   return dialog.open();
               };
               QVERIFY(e.command([&] { e.c().EditComparisonCommand(dialogs); }));
@@ -717,8 +714,8 @@ void TestUndoCommands::failedCommandWithoutTransactionIsOneStep()
                                     "begin select raise(abort, 'порядок заперт'); end"));
     Dialog dialog(QStringLiteral("the question dialog"));
     QuestionDialogs dialogs;
-    dialogs.question = [&](int, QString &male, QString &, int &, QString &) {
-        male = QStringLiteral("Третий");
+    dialogs.question = [&](QuestionValues &values) {
+        values.male = QStringLiteral("Третий");
         return dialog.open();
     };
     QVERIFY(!e.command([&] { e.c().AddQuestionCommand(dialogs); }));

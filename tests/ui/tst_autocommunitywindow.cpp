@@ -23,6 +23,11 @@ QSqlDatabase db()
     return ContentDatabase::connection();
 }
 
+std::unique_ptr<AutoCommunities> communities(Prompts &prompts)
+{
+    return std::make_unique<AutoCommunities>(db(), prompts);
+}
+
 QStringList rowsOf(const QAbstractItemModel *model, const QModelIndex &parent = QModelIndex(), int column = 0)
 {
     QStringList texts;
@@ -42,8 +47,8 @@ QStringList stored(const QString &statement)
 
 QStringList panels(QWidget &window)
 {
-    return {child<QLabel>(&window, "StatusPanel0")->text(), child<QLabel>(&window, "StatusPanel1")->text(),
-            child<QLabel>(&window, "StatusPanel2")->text()};
+    return {child<QLabel>(&window, "statusCommunity")->text(), child<QLabel>(&window, "statusTarget")->text(),
+            child<QLabel>(&window, "statusGroup")->text()};
 }
 
 // Types text the way a keyboard would, one key event per character (Cyrillic included).
@@ -124,13 +129,13 @@ void TestAutoCommunityWindow::showsEveryQuestionModally()
             QVERIFY(tree->header()->stretchLastSection());
             QCOMPARE(child<QPushButton>(shown, "BitBtn3")->text(), QStringLiteral("Очистить общности"));
             QCOMPARE(child<QPushButton>(shown, "BitBtn2")->text(), QStringLiteral("Связать общие вопросы"));
-            QCOMPARE(child<QLabel>(shown, "StatusPanel0")->width(), 200);
-            QCOMPARE(child<QLabel>(shown, "StatusPanel1")->width(), 250);
+            QCOMPARE(child<QLabel>(shown, "statusCommunity")->width(), 200);
+            QCOMPARE(child<QLabel>(shown, "statusTarget")->width(), 250);
             seen = rowsOf(tree->model());
             seen += rowsOf(tree->model(), tree->model()->index(0, 0), 2);
             child<QPushButton>(shown, "BitBtn1")->click();
         });
-    ShowAutoCommunities(nullptr, db(), *m_prompts);
+    ShowAutoCommunities(nullptr, communities(*m_prompts), *m_prompts);
     QVERIFY(window->verifyShown());
     QCOMPARE(seen, (QStringList{"Без общности", "Идентификатор \"4\"", "Любите ли вы чай?", "любите  ли вы ЧАЙ?",
                                 "Одинокий вопрос"}));
@@ -139,7 +144,7 @@ void TestAutoCommunityWindow::showsEveryQuestionModally()
 
 void TestAutoCommunityWindow::keysMoveBetweenEditAndTreeAndStatusFollows()
 {
-    TfrmAutoCommunityTree window(db(), *m_prompts);
+    TfrmAutoCommunityTree window(communities(*m_prompts), *m_prompts);
     QVERIFY(window.fill());
     window.show();
     auto *edit = child<QLineEdit>(&window, "Edit1");
@@ -182,7 +187,7 @@ void TestAutoCommunityWindow::keysMoveBetweenEditAndTreeAndStatusFollows()
 
 void TestAutoCommunityWindow::filterShowsMatchingQuestionsExpanded()
 {
-    TfrmAutoCommunityTree window(db(), *m_prompts);
+    TfrmAutoCommunityTree window(communities(*m_prompts), *m_prompts);
     QVERIFY(window.fill());
     window.show();
     auto *tree = child<QTreeView>(&window, "vst");
@@ -201,7 +206,7 @@ void TestAutoCommunityWindow::filterShowsMatchingQuestionsExpanded()
 
 void TestAutoCommunityWindow::buttonsLinkAndClear()
 {
-    TfrmAutoCommunityTree window(db(), *m_prompts);
+    TfrmAutoCommunityTree window(communities(*m_prompts), *m_prompts);
     QVERIFY(window.fill());
     window.show();
     auto *tree = child<QTreeView>(&window, "vst");
@@ -233,7 +238,7 @@ void TestAutoCommunityWindow::buttonsLinkAndClear()
 
 void TestAutoCommunityWindow::databaseErrorIsShownAndTheWindowStays()
 {
-    TfrmAutoCommunityTree window(db(), *m_prompts);
+    TfrmAutoCommunityTree window(communities(*m_prompts), *m_prompts);
     QVERIFY(window.fill());
     window.show();
     Sql::run(db(), QStringLiteral("create trigger refuse before update on questions "
@@ -252,7 +257,7 @@ void TestAutoCommunityWindow::databaseErrorIsShownAndTheWindowStays()
 
 void TestAutoCommunityWindow::doubleClickDoesNothing()
 {
-    TfrmAutoCommunityTree window(db(), *m_prompts);
+    TfrmAutoCommunityTree window(communities(*m_prompts), *m_prompts);
     QVERIFY(window.fill());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -282,7 +287,7 @@ void TestAutoCommunityWindow::failedReadShowsTheErrorInsteadOfTheWindow()
         }
     });
     guard.start(2000);
-    ShowAutoCommunities(nullptr, db(), *m_prompts);
+    ShowAutoCommunities(nullptr, communities(*m_prompts), *m_prompts);
     QVERIFY(!windowShown);
     QCOMPARE(m_prompts->ofKind(QStringLiteral("error")).size(), 1);
     QVERIFY(m_prompts->ofKind(QStringLiteral("error")).constFirst().startsWith(QStringLiteral("error|Ошибка|")));

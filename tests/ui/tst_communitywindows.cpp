@@ -1,6 +1,5 @@
 #include "scratchhome.h"
 #include "ui/app/frmmain.h"
-#include "ui/communities/communityselection.h"
 #include "ui/communities/frmcommunitytree.h"
 
 #include "core/communities/communitytreeselection.h"
@@ -285,7 +284,10 @@ void TestCommunityWindows::questionSelectorOpensTheQuestionTree()
                  QStringLiteral("Идентификатор общности \"2\""));
         QTest::keyClick(window, Qt::Key_Escape);
     });
-    const auto select = questionCommunitySelector(nullptr, ContentDatabase::connection(), prompts);
+    const auto select = [&prompts](int questionKey, int currentCommunity) {
+        return SelectQuestionCommunity(ContentDatabase::connection(), prompts, questionKey, currentCommunity,
+                                       TfrmCommunityTree::chooser(nullptr));
+    };
     const CommunityChoice choice = select(1, 2);
     QVERIFY(script->verifyShown());
     QVERIFY(choice.cancelled());

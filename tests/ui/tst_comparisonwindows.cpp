@@ -230,14 +230,12 @@ private slots:
                 no->setText(QStringLiteral("0"));
                 child<QPushButton>(shown, "btnOk")->click();
             });
-        QString evaluate = QStringLiteral("старое");
-        QString yes = QStringLiteral("1");
-        QString no;
-        QVERIFY(ExecuteConditionDialog(evaluate, yes, no, TfrmEditCompareElement::editor(nullptr)));
+        ConditionDialogState condition{QStringLiteral("старое"), QStringLiteral("1"), QString()};
+        QVERIFY(ExecuteConditionDialog(condition, TfrmEditCompareElement::editor(nullptr)));
         QVERIFY(window->verifyShown());
-        QCOMPARE(evaluate, QStringLiteral("$a > 3"));
-        QCOMPARE(yes, QStringLiteral("1"));
-        QCOMPARE(no, QStringLiteral("0"));
+        QCOMPARE(condition.evaluate, QStringLiteral("$a > 3"));
+        QCOMPARE(condition.yes, QStringLiteral("1"));
+        QCOMPARE(condition.no, QStringLiteral("0"));
 
         // Escape cancels; the edits' texts still come back.
         const auto cancelled = ModalDialogScript::expect<TfrmEditCompareElement>(
@@ -245,10 +243,10 @@ private slots:
                 child<QLineEdit>(shown, "edtYes")->setText(QStringLiteral("typed"));
                 QTest::keyClick(shown, Qt::Key_Escape);
             });
-        QVERIFY(!ExecuteConditionDialog(evaluate, yes, no, TfrmEditCompareElement::editor(nullptr)));
+        QVERIFY(!ExecuteConditionDialog(condition, TfrmEditCompareElement::editor(nullptr)));
         QVERIFY(cancelled->verifyShown());
-        QCOMPARE(yes, QStringLiteral("typed"));
-        QCOMPARE(evaluate, QStringLiteral("$a > 3"));
+        QCOMPARE(condition.yes, QStringLiteral("typed"));
+        QCOMPARE(condition.evaluate, QStringLiteral("$a > 3"));
     }
 };
 

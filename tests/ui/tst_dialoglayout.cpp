@@ -165,8 +165,10 @@ void TestDialogLayout::noControlOverlapsAnother_data()
     QTest::newRow("quick jump") << Factory([this] { return new TfmSearch(m_search); });
     QTest::newRow("quick jump by community") << Factory([this] { return new TfmCommSearch(m_commSearch); });
     QTest::newRow("community tree") << Factory([this] { return new TfrmCommunityTree(m_communities); });
-    QTest::newRow("automatic communities")
-        << Factory([this] { return new TfrmAutoCommunityTree(ContentDatabase::connection(), m_prompts); });
+    QTest::newRow("automatic communities") << Factory([this] {
+        return new TfrmAutoCommunityTree(std::make_unique<AutoCommunities>(ContentDatabase::connection(), m_prompts),
+                                         m_prompts);
+    });
 }
 
 void TestDialogLayout::noControlOverlapsAnother()

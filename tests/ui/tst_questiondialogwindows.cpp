@@ -66,6 +66,13 @@ CommunityChoice noChoice(int, int)
     return {};
 }
 
+// The question tree's dialogs as the main window binds them, on the test's database.
+QuestionDialogs boundDialogs(QuestionCommunitySelector selectCommunity = noChoice)
+{
+    return questionDialogFlows(ContentDatabase::connection(),
+                               questionDialogWindows(nullptr, std::move(selectCommunity)));
+}
+
 }
 
 class TestQuestionDialogWindows : public QObject
@@ -117,7 +124,7 @@ void TestQuestionDialogWindows::cleanup()
 // from the keyboard, and OK gives them out.
 void TestQuestionDialogWindows::questionRoundTrip()
 {
-    const QuestionDialogs dialogs = questionDialogsFor(nullptr, ContentDatabase::connection(), noChoice);
+    const QuestionDialogs dialogs = boundDialogs();
     const auto window = ModalDialogScript::expect<TfrmQuestionEditor>(
         QStringLiteral("frmQuestionEditor"), [](TfrmQuestionEditor *shown) {
             QCOMPARE(shown->windowTitle(), QStringLiteral("Добавление/редактирование вопроса"));
@@ -152,16 +159,14 @@ void TestQuestionDialogWindows::questionRoundTrip()
             QCOMPARE(communities->currentText(), QStringLiteral("3"));
             child<QPushButton>(shown, "btnOk")->click();
         });
-    QString male = QStringLiteral("Вопрос три");
-    QString female = QStringLiteral("Вопрос три для неё");
-    QString type = QStringLiteral("single");
-    int community = 0;
-    QVERIFY(dialogs.question(3, male, female, community, type));
+    QuestionValues question{3, QStringLiteral("Вопрос три"), QStringLiteral("Вопрос три для неё"), 0,
+                            QStringLiteral("single")};
+    QVERIFY(dialogs.question(question));
     QVERIFY(window->verifyShown());
-    QCOMPARE(male, QStringLiteral("Его правка"));
-    QCOMPARE(female, QStringLiteral("Её правка"));
-    QCOMPARE(type, QStringLiteral("enum"));
-    QCOMPARE(community, 3);
+    QCOMPARE(question.male, QStringLiteral("Его правка"));
+    QCOMPARE(question.female, QStringLiteral("Её правка"));
+    QCOMPARE(question.type, QStringLiteral("enum"));
+    QCOMPARE(question.community, 3);
 }
 
 void TestQuestionDialogWindows::questionFindsQuestionThroughPicker_data()
@@ -182,7 +187,7 @@ void TestQuestionDialogWindows::questionFindsQuestionThroughPicker()
     QFETCH(QString, shown);
     QFETCH(QString, secondStored);
 
-    const QuestionDialogs dialogs = questionDialogsFor(nullptr, ContentDatabase::connection(), noChoice);
+    const QuestionDialogs dialogs = boundDialogs();
     std::unique_ptr<ModalDialogScript> picker;
     const auto window = ModalDialogScript::expect<TfrmQuestionEditor>(
         QStringLiteral("frmQuestionEditor"), [&](TfrmQuestionEditor *dialog) {
@@ -198,11 +203,11 @@ void TestQuestionDialogWindows::questionFindsQuestionThroughPicker()
             QCOMPARE(communityOf(2), QStringLiteral("NULL"));
             child<QPushButton>(dialog, "btnOk")->click();
         });
-    QString male, female, type = QStringLiteral("enum");
-    int community = 0;
-    QVERIFY(dialogs.question(-1, male, female, community, type));
+    QuestionValues question;
+    question.type = QStringLiteral("enum");
+    QVERIFY(dialogs.question(question));
     QVERIFY(window->verifyShown());
-    QCOMPARE(community, shown.toInt());
+    QCOMPARE(question.community, shown.toInt());
     QCOMPARE(communityOf(2), secondStored);
 }
 
@@ -212,7 +217,7 @@ void TestQuestionDialogWindows::questionCommunityTree()
 {
     QList<QPair<int, int>> asked;
     const QuestionDialogs dialogs =
-        questionDialogsFor(nullptr, ContentDatabase::connection(), [&](int questionKey, int current) {
+        boundDialogs([&](int questionKey, int current) {
             asked << qMakePair(questionKey, current);
             CommunityChoice choice;
             choice.number = 1;
@@ -224,12 +229,11 @@ void TestQuestionDialogWindows::questionCommunityTree()
             QCOMPARE(child<QComboBox>(dialog, "cbCommunity")->currentText(), QStringLiteral("3"));
             child<QPushButton>(dialog, "btnOk")->click();
         });
-    QString male = QStringLiteral("Вопрос два"), female, type = QStringLiteral("enum");
-    int community = 0;
-    QVERIFY(dialogs.question(2, male, female, community, type));
+    QuestionValues question{2, QStringLiteral("Вопрос два"), QString(), 0, QStringLiteral("enum")};
+    QVERIFY(dialogs.question(question));
     QVERIFY(window->verifyShown());
     QCOMPARE(asked, (QList<QPair<int, int>>{{2, -1}}));
-    QCOMPARE(community, 3);
+    QCOMPARE(question.community, 3);
 }
 
 void TestQuestionDialogWindows::questionCancelled_data()
@@ -243,7 +247,7 @@ void TestQuestionDialogWindows::questionCancelled_data()
 void TestQuestionDialogWindows::questionCancelled()
 {
     QFETCH(bool, escape);
-    const QuestionDialogs dialogs = questionDialogsFor(nullptr, ContentDatabase::connection(), [](int, int) {
+    const QuestionDialogs dialogs = boundDialogs([](int, int) {
         CommunityChoice choice;
         choice.number = 2;
         return choice;
@@ -261,9 +265,8 @@ void TestQuestionDialogWindows::questionCancelled()
             }
             QVERIFY(!dialog->isVisible());
         });
-    QString male = QStringLiteral("Вопрос один"), female, type = QStringLiteral("single");
-    int community = 0;
-    QVERIFY(!dialogs.question(1, male, female, community, type));
+    QuestionValues question{1, QStringLiteral("Вопрос один"), QString(), 0, QStringLiteral("single")};
+    QVERIFY(!dialogs.question(question));
     QVERIFY(window->verifyShown());
     QCOMPARE(communityOf(2), QStringLiteral("NULL"));
 }
@@ -272,7 +275,7 @@ void TestQuestionDialogWindows::questionCancelled()
 // on the scale opens the picker, the texts switch by gender, and OK gives everything out.
 void TestQuestionDialogWindows::answerRoundTrip()
 {
-    const QuestionDialogs dialogs = questionDialogsFor(nullptr, ContentDatabase::connection(), noChoice);
+    const QuestionDialogs dialogs = boundDialogs();
     std::unique_ptr<ModalDialogScript> picker;
     const auto window = ModalDialogScript::expect<TfrmEditAnswer>(
         QStringLiteral("frmEditAnswer"), [&](TfrmEditAnswer *dialog) {
@@ -312,23 +315,21 @@ void TestQuestionDialogWindows::answerRoundTrip()
             retype(memo, QStringLiteral("Да, она"));
             child<QPushButton>(dialog, "btnOk")->click();
         });
-    QString code = QStringLiteral("A-17"), male = QStringLiteral("Да"), female, calculation,
-            gotoCode = QStringLiteral("2001");
-    int scale = 10;
-    QVERIFY(dialogs.answer(code, male, female, scale, calculation, gotoCode));
+    AnswerValues answer{QStringLiteral("A-17"), QStringLiteral("Да"), QString(), 10, QString(), QStringLiteral("2001")};
+    QVERIFY(dialogs.answer(answer));
     QVERIFY(window->verifyShown());
-    QCOMPARE(code, QStringLiteral("A-17"));
-    QCOMPARE(male, QStringLiteral("Да"));
-    QCOMPARE(female, QStringLiteral("Да, она"));
-    QCOMPARE(scale, 20);
-    QCOMPARE(calculation, QStringLiteral("$s1++"));
-    QCOMPARE(gotoCode, QStringLiteral("2002"));
+    QCOMPARE(answer.code, QStringLiteral("A-17"));
+    QCOMPARE(answer.male, QStringLiteral("Да"));
+    QCOMPARE(answer.female, QStringLiteral("Да, она"));
+    QCOMPARE(answer.scaleKey, 20);
+    QCOMPARE(answer.calculation, QStringLiteral("$s1++"));
+    QCOMPARE(answer.gotoCode, QStringLiteral("2002"));
 }
 
 // "C" empties the scale; Escape in the memo closes without OK, the values still handed back.
 void TestQuestionDialogWindows::answerClearedScaleAndEscape()
 {
-    const QuestionDialogs dialogs = questionDialogsFor(nullptr, ContentDatabase::connection(), noChoice);
+    const QuestionDialogs dialogs = boundDialogs();
     const auto window = ModalDialogScript::expect<TfrmEditAnswer>(
         QStringLiteral("frmEditAnswer"), [](TfrmEditAnswer *dialog) {
             auto *memo = child<QPlainTextEdit>(dialog, "mText");
@@ -340,12 +341,11 @@ void TestQuestionDialogWindows::answerClearedScaleAndEscape()
             QTest::keyClick(memo, Qt::Key_Escape);
             QVERIFY(!dialog->isVisible());
         });
-    QString code, male = QStringLiteral("Его ответ"), female = QStringLiteral("Её ответ"), calculation, gotoCode;
-    int scale = 10;
-    QVERIFY(!dialogs.answer(code, male, female, scale, calculation, gotoCode));
+    AnswerValues answer{QString(), QStringLiteral("Его ответ"), QStringLiteral("Её ответ"), 10, QString(), QString()};
+    QVERIFY(!dialogs.answer(answer));
     QVERIFY(window->verifyShown());
-    QCOMPARE(scale, -1);
-    QCOMPARE(female, QStringLiteral("Её ответ"));
+    QCOMPARE(answer.scaleKey, -1);
+    QCOMPARE(answer.female, QStringLiteral("Её ответ"));
 }
 
 void TestQuestionDialogWindows::listTitleRoundTrip_data()
@@ -367,7 +367,7 @@ void TestQuestionDialogWindows::listTitleRoundTrip()
     QFETCH(QString, caption);
     QFETCH(QString, close);
 
-    const QuestionDialogs dialogs = questionDialogsFor(nullptr, ContentDatabase::connection(), noChoice);
+    const QuestionDialogs dialogs = boundDialogs();
     const QString original = title;
     const auto window = ModalDialogScript::expect<ListTitleDialog>(QString(), [&](ListTitleDialog *dialog) {
         QCOMPARE(dialog->windowTitle(), caption);
@@ -397,9 +397,10 @@ void TestQuestionDialogWindows::listTitleRoundTrip()
             QTest::keyClick(memo, Qt::Key_Escape);
         QVERIFY(!dialog->isVisible());
     });
-    QCOMPARE(dialogs.listTitle(title), close == QLatin1String("ok"));
+    ListTitleState list{title, QString()};
+    QCOMPARE(dialogs.listTitle(list), close == QLatin1String("ok"));
     QVERIFY(window->verifyShown());
-    QCOMPARE(title, original + QStringLiteral(" вопросов"));
+    QCOMPARE(list.title, original + QStringLiteral(" вопросов"));
 }
 
 // Every control of the three windows is a stop of the Tab key and has a name a screen reader

@@ -233,7 +233,7 @@ void TestScaleWindows::deleteDialogRoundTrip()
     QFETCH(QString, button);
     QFETCH(bool, result);
 
-    const QStringList lines{QStringLiteral("1. M1 T10 G100 T10 Q second"), QString()};
+    ScaleDeleteState usage{QStringLiteral("Anx"), {QStringLiteral("1. M1 T10 G100 T10 Q second"), QString()}};
     auto script = ModalDialogScript::expect<TfrmConfirmScaleDelete>(
         QStringLiteral("frmConfirmScaleDelete"), [button](TfrmConfirmScaleDelete *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Удаление шкалы \"Anx\""));
@@ -251,7 +251,7 @@ void TestScaleWindows::deleteDialogRoundTrip()
             QCOMPARE(child<QPushButton>(d, QStringLiteral("btnCancel"))->text(), QStringLiteral("Отмена"));
             child<QPushButton>(d, button)->click();
         });
-    QCOMPARE(TfrmConfirmScaleDelete::editor(m_w.get())(lines, QStringLiteral("Anx")), result);
+    QCOMPARE(TfrmConfirmScaleDelete::editor(m_w.get())(usage), result);
     QVERIFY(script->verifyShown());
 }
 

@@ -38,8 +38,8 @@ int GroupCommunities::ownCommunityIndex(int groupKey, const QStringList &items)
     return at < 0 ? 0 : at;
 }
 
-bool GroupCommunities::BitBtn1Click(Prompts &prompts, int groupKey, CommunityComboState &combo,
-                                    const CommunityTreeChooser &chooser)
+bool GroupCommunities::linkThroughTree(Prompts &prompts, int groupKey, CommunityComboState &combo,
+                                       const CommunityTreeChooser &chooser)
 {
     const CommunityChoice choice = SelectGroupCommunity(m_db, prompts, groupKey, combo.number(), chooser);
     if (choice.cancelled())
@@ -69,7 +69,7 @@ bool GroupCommunities::BitBtn1Click(Prompts &prompts, int groupKey, CommunityCom
     return true;
 }
 
-void GroupCommunities::cbGroupCommunityChange(int groupKey, const CommunityComboState &combo)
+void GroupCommunities::storeComboChoice(int groupKey, const CommunityComboState &combo)
 {
     const int stored = Sql::scalar(m_db, QStringLiteral("select iCommunity from groups where iGroupID = :1"),
                                    Sql::args(groupKey))

@@ -34,10 +34,10 @@ public:
     // group is to share (a group without one gets a new one, added to the box, first); the box then
     // chooses it and the current group stores what the box shows. False when the person cancelled
     // (nothing written). Database errors throw DatabaseError, and then nothing is written.
-    bool BitBtn1Click(Prompts &prompts, int groupKey, CommunityComboState &combo,
-                      const CommunityTreeChooser &chooser);
+    bool linkThroughTree(Prompts &prompts, int groupKey, CommunityComboState &combo,
+                         const CommunityTreeChooser &chooser);
     // The person chose another item of the box: the group stores it unless it holds it already.
-    void cbGroupCommunityChange(int groupKey, const CommunityComboState &combo);
+    void storeComboChoice(int groupKey, const CommunityComboState &combo);
 
 private:
     void writeCommunity(int groupKey, int community);

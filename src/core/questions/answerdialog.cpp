@@ -46,17 +46,16 @@ QString FullScaleName(const QSqlDatabase &db, int key)
     return scale.next() ? scale.value(QStringLiteral("vcFullScaleName")).toString() : QString();
 }
 
-bool ExecuteAnswerDialog(const QSqlDatabase &db, QString &code, QString &male, QString &female, int &scaleKey,
-                         QString &calculation, QString &gotoCode, const AnswerDialogEditor &editor)
+bool ExecuteAnswerDialog(const QSqlDatabase &db, AnswerValues &values, const AnswerDialogEditor &editor)
 {
     AnswerDialog dialog(db);
-    dialog.Open(code, male, female, scaleKey, calculation, gotoCode);
+    dialog.Open(values.code, values.male, values.female, values.scaleKey, values.calculation, values.gotoCode);
     const bool confirmed = editor && editor(dialog);
-    male = dialog.Texts().MaleText();
-    female = dialog.Texts().FemaleText();
-    code = dialog.Code();
-    gotoCode = dialog.Goto();
-    calculation = dialog.Calculation();
-    scaleKey = dialog.ScaleKey();
+    values.male = dialog.Texts().MaleText();
+    values.female = dialog.Texts().FemaleText();
+    values.code = dialog.Code();
+    values.gotoCode = dialog.Goto();
+    values.calculation = dialog.Calculation();
+    values.scaleKey = dialog.ScaleKey();
     return confirmed;
 }

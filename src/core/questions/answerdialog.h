@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/questions/genderedtexts.h"
+#include "core/questions/questiondialogs.h"
 #include "core/search/tsearchcontroller.h"
 
 #include <QSqlDatabase>
@@ -60,7 +61,6 @@ inline const QString FullScaleNameColumn = QStringLiteral("ifnull(vcScaleCaption
 // Shows an open answer dialog for editing; true when the person confirmed.
 using AnswerDialogEditor = std::function<bool(AnswerDialog &)>;
 
-// Opens the dialog on an answer's values and lets the person edit them. However it closes, every
+// Opens the dialog on the answer's values and lets the person edit them. However it closes, every
 // value holds the dialog's. Database errors throw DatabaseError.
-bool ExecuteAnswerDialog(const QSqlDatabase &db, QString &code, QString &male, QString &female, int &scaleKey,
-                         QString &calculation, QString &gotoCode, const AnswerDialogEditor &editor);
+bool ExecuteAnswerDialog(const QSqlDatabase &db, AnswerValues &values, const AnswerDialogEditor &editor);

@@ -14,6 +14,7 @@ struct ListTitleState
 // Shows the window over the state; true when the person confirmed.
 using ListTitleEditor = std::function<bool(ListTitleState &)>;
 
-// The title of a new list (an empty title) or of an existing one. However the window closes, the
-// title holds what its memo held.
-bool EditListTitle(QString &title, const ListTitleEditor &editor);
+// The title of a new list (an empty title) or of an existing one: the caption follows the title
+// given, whatever caption the state held. However the window closes, the title holds what its
+// memo held.
+bool EditListTitle(ListTitleState &state, const ListTitleEditor &editor);

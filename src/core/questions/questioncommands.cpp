@@ -6,26 +6,20 @@
 
 void QuestionCommands::addQuestion(const QuestionDialogs &dialogs, const QString &defaultType, bool intoList)
 {
-    QString male;
-    QString female;
-    QString type = defaultType;
-    int community = 0;
-    if (dialogs.question(-1, male, female, community, type))
-        m_editor.AddQuestion(male, female, intoList, community, type);
+    QuestionValues question;
+    question.type = defaultType;
+    if (dialogs.question(question))
+        m_editor.AddQuestion(question.male, question.female, intoList, question.community, question.type);
 }
 
 void QuestionCommands::addAnswer(const QuestionDialogs &dialogs)
 {
-    QString code;
-    QString male;
-    QString female;
-    QString calculation;
-    QString gotoCode;
-    int scaleKey = -1;
-    if (!dialogs.answer(code, male, female, scaleKey, calculation, gotoCode))
+    AnswerValues answer;
+    if (!dialogs.answer(answer))
         return;
     // With no focused row there is no question to add to: the answer is dropped.
-    m_editor.AddAnswer(m_editor.focusedRow(), code, scaleKey, calculation, gotoCode, female, male);
+    m_editor.AddAnswer(m_editor.focusedRow(), answer.code, answer.scaleKey, answer.calculation, answer.gotoCode,
+                       answer.female, answer.male);
 }
 
 void QuestionCommands::AddQuestionCommand(const QuestionDialogs &dialogs)
@@ -63,9 +57,9 @@ void QuestionCommands::NestCommand(const QuestionDialogs &dialogs)
 
 void QuestionCommands::AddListCommand(const QuestionDialogs &dialogs)
 {
-    QString title;
-    if (dialogs.listTitle(title))
-        m_editor.AddList(title);
+    ListTitleState list;
+    if (dialogs.listTitle(list))
+        m_editor.AddList(list.title);
 }
 
 void QuestionCommands::EditQuestionItemCommand(const QuestionDialogs &dialogs)
@@ -76,29 +70,24 @@ void QuestionCommands::EditQuestionItemCommand(const QuestionDialogs &dialogs)
     const RQuestionTreeRow row = m_editor.tree().row(focused);
     switch (row.RowKind) {
     case RQuestionTreeRow::List: {
-        QString title = row.QuestionMale;
-        if (dialogs.listTitle(title))
-            m_editor.UpdateListTitle(row.RowID, title, QString());
+        ListTitleState list;
+        list.title = row.QuestionMale;
+        if (dialogs.listTitle(list))
+            m_editor.UpdateListTitle(row.RowID, list.title, QString());
         break;
     }
     case RQuestionTreeRow::Question: {
-        QString male = row.QuestionMale;
-        QString female = row.QuestionFemale;
-        QString type = row.QuestionType;
-        int community = 0;
-        if (dialogs.question(row.RowID, male, female, community, type))
-            m_editor.UpdateQuestion(row.RowID, male, community, type, female);
+        QuestionValues question{row.RowID, row.QuestionMale, row.QuestionFemale, 0, row.QuestionType};
+        if (dialogs.question(question))
+            m_editor.UpdateQuestion(row.RowID, question.male, question.community, question.type, question.female);
         break;
     }
     case RQuestionTreeRow::Answer: {
-        QString code = row.AnswerCode;
-        QString male = row.AnswerMale;
-        QString female = row.AnswerFemale;
-        QString calculation = row.AnswerCalc;
-        QString gotoCode = row.AnswerGoto;
-        int scaleKey = row.ScaleID;
-        if (dialogs.answer(code, male, female, scaleKey, calculation, gotoCode))
-            m_editor.UpdateAnswer(row.RowID, code, scaleKey, calculation, gotoCode, female, male);
+        AnswerValues answer{row.AnswerCode, row.AnswerMale, row.AnswerFemale,
+                            row.ScaleID, row.AnswerCalc, row.AnswerGoto};
+        if (dialogs.answer(answer))
+            m_editor.UpdateAnswer(row.RowID, answer.code, answer.scaleKey, answer.calculation, answer.gotoCode,
+                                  answer.female, answer.male);
         break;
     }
     default:

@@ -203,18 +203,17 @@ QString QuestionDialog::TypeCode() const
     return m_typeIndex < 0 ? QString() : QuestionTypes::QuestionTypeCode(m_typeCaptions.at(m_typeIndex));
 }
 
-bool ExecuteQuestionDialog(const QSqlDatabase &db, int key, QString &male, QString &female, int &community,
-                           QString &type, const QuestionDialogEditor &editor)
+bool ExecuteQuestionDialog(const QSqlDatabase &db, QuestionValues &values, const QuestionDialogEditor &editor)
 {
-    QuestionDialog dialog(db, key);
-    community = 0;
-    dialog.Open(male, female, type);
+    QuestionDialog dialog(db, values.key);
+    values.community = 0;
+    dialog.Open(values.male, values.female, values.type);
     const bool confirmed = editor && editor(dialog);
     if (confirmed)
         dialog.ApplyPending();
-    community = dialog.Community();
-    male = dialog.Texts().MaleText();
-    female = dialog.Texts().FemaleText();
-    type = dialog.TypeCode();
+    values.community = dialog.Community();
+    values.male = dialog.Texts().MaleText();
+    values.female = dialog.Texts().FemaleText();
+    values.type = dialog.TypeCode();
     return confirmed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/communities/communitychoice.h"
+#include "core/questions/questiondialogs.h"
 #include "core/questions/genderedtexts.h"
 #include "core/search/tcommsearchcontroller.h"
 
@@ -86,8 +87,7 @@ private:
 // Shows an open question dialog for editing; true when the person confirmed.
 using QuestionDialogEditor = std::function<bool(QuestionDialog &)>;
 
-// Opens the dialog on a question (key -1 for a new one) and lets the person edit it. However it
-// closes, the texts, community and type code hold the dialog's values; only OK gives the
-// question picked for a new identifier that identifier. Database errors throw DatabaseError.
-bool ExecuteQuestionDialog(const QSqlDatabase &db, int key, QString &male, QString &female, int &community,
-                           QString &type, const QuestionDialogEditor &editor);
+// Opens the dialog on the values' question and lets the person edit it. However it closes, the
+// texts, community and type code hold the dialog's values; only OK gives the question picked for
+// a new identifier that identifier. Database errors throw DatabaseError.
+bool ExecuteQuestionDialog(const QSqlDatabase &db, QuestionValues &values, const QuestionDialogEditor &editor);

@@ -1,19 +1,40 @@
 #pragma once
 
+#include "core/questions/listtitle.h"
+
 #include <QString>
 #include <functional>
 
-// The three dialogs the question tree's commands open, each as the caller sees it: values in,
+// A question as its dialog takes and gives it: the key (-1 for a new one) in; the two texts and
+// the type code in and out; the community out (0 for none).
+struct QuestionValues
+{
+    int key = -1;
+    QString male;
+    QString female;
+    int community = 0;
+    QString type;
+};
+
+// An answer as its dialog takes and gives it, every value in and out; scaleKey -1 for none. The
+// code is never shown and comes back as it went in.
+struct AnswerValues
+{
+    QString code;
+    QString male;
+    QString female;
+    int scaleKey = -1;
+    QString calculation;
+    QString gotoCode;
+};
+
+// The three dialogs the question tree's commands open, each as the caller sees it: the values in,
 // the person's values out, true when confirmed. The window binds them to the dialogs' own flows;
 // a test binds them to a script.
 struct QuestionDialogs
 {
-    // A question (key -1 for a new one): texts and type code in and out, community out.
-    std::function<bool(int key, QString &male, QString &female, int &community, QString &type)> question;
-    // A list's title in and out.
-    std::function<bool(QString &title)> listTitle;
-    // An answer: every value in and out; scaleKey -1 for none.
-    std::function<bool(QString &code, QString &male, QString &female, int &scaleKey, QString &calculation,
-                       QString &gotoCode)>
-        answer;
+    std::function<bool(QuestionValues &)> question;
+    // The list's title in and out; the flow sets the caption.
+    std::function<bool(ListTitleState &)> listTitle;
+    std::function<bool(AnswerValues &)> answer;
 };

@@ -11,9 +11,10 @@ bool isText(const RInterpretationData &item)
     return item.TypeText.compare(QLatin1String("text"), Qt::CaseInsensitive) == 0;
 }
 
-bool allBlank(const QString &evaluate, const QString &yes, const QString &no)
+bool allBlank(const ConditionDialogState &condition)
 {
-    return evaluate.trimmed().isEmpty() && yes.trimmed().isEmpty() && no.trimmed().isEmpty();
+    return condition.evaluate.trimmed().isEmpty() && condition.yes.trimmed().isEmpty()
+           && condition.no.trimmed().isEmpty();
 }
 
 }
@@ -81,11 +82,12 @@ void ComparisonEditor::AddCommand(int targetKey, const ComparisonDialogs &dialog
 
 void ComparisonEditor::addItem(int targetKey, const ComparisonDialogs &dialogs)
 {
-    RInterpretationData item;
-    item.InterpretationID = -1;
-    if (!dialogs.interpretation || !dialogs.interpretation(item, QStringLiteral("Создание сравнения")))
+    ComparisonItemValues values;
+    values.caption = QStringLiteral("Создание сравнения");
+    values.item.InterpretationID = -1;
+    if (!dialogs.interpretation || !dialogs.interpretation(values))
         return;
-    announce(ContentChange::Inserted, m_store.AddComparison(item, targetKey), targetKey);
+    announce(ContentChange::Inserted, m_store.AddComparison(values.item, targetKey), targetKey);
 }
 
 void ComparisonEditor::AddOrGroupCommand(int targetKey)
@@ -113,14 +115,12 @@ void ComparisonEditor::AddConditionCommand(int targetKey, const ComparisonDialog
 
 void ComparisonEditor::addCondition(int targetKey, const QModelIndex &group, const ComparisonDialogs &dialogs)
 {
-    QString evaluate;
-    QString yes;
-    QString no;
-    if (!dialogs.condition || !dialogs.condition(evaluate, yes, no) || allBlank(evaluate, yes, no))
+    ConditionDialogState condition;
+    if (!dialogs.condition || !dialogs.condition(condition) || allBlank(condition))
         return;
     // The group is held by its key across the dialog: the index is only read once it is over.
     const int groupKey = group.isValid() ? m_tree.item(group).ComparsionID : -1;
-    const int key = m_store.AddCompare(targetKey, groupKey, no, yes, evaluate);
+    const int key = m_store.AddCompare(targetKey, groupKey, condition.no, condition.yes, condition.evaluate);
     announce(ContentChange::Inserted, key, targetKey);
     const QModelIndex added = m_tree.findItem(key);
     if (added.isValid())
@@ -136,23 +136,24 @@ void ComparisonEditor::EditCommand(int targetKey, const ComparisonDialogs &dialo
     switch (node.NodeType) {
     case ComparisonTreeModel::OrMember:
     case ComparisonTreeModel::Condition: {
-        QString evaluate = node.Evaluate;
-        QString yes = node.Yes;
-        QString no = node.No;
-        if (!dialogs.condition || !dialogs.condition(evaluate, yes, no))
+        ConditionDialogState condition{node.Evaluate, node.Yes, node.No};
+        if (!dialogs.condition || !dialogs.condition(condition))
             return;
-        m_store.UpdateCompare(node.ComparsionID, targetKey, evaluate, yes, no);
+        m_store.UpdateCompare(node.ComparsionID, targetKey, condition.evaluate, condition.yes, condition.no);
         announce(ContentChange::Changed, node.ComparsionID, LoadedTargetID());
         return;
     }
     case ComparisonTreeModel::Calculation:
     case ComparisonTreeModel::Text: {
-        RInterpretationData item = m_store.ReadComparison(node.ComparsionID);
+        ComparisonItemValues values;
+        values.caption = QStringLiteral("Редактирование сравнения");
+        RInterpretationData &item = values.item;
+        item = m_store.ReadComparison(node.ComparsionID);
         item.ComparsionID = node.ComparsionID;
         item.TypeText = node.NodeType == ComparisonTreeModel::Text ? QStringLiteral("text") : QStringLiteral("calc");
         // Not -1: the dialog opens on the item's values.
         item.InterpretationID = 0;
-        if (!dialogs.interpretation || !dialogs.interpretation(item, QStringLiteral("Редактирование сравнения")))
+        if (!dialogs.interpretation || !dialogs.interpretation(values))
             return;
         item.NodeType = isText(item) ? ComparisonTreeModel::Text : ComparisonTreeModel::Calculation;
         m_store.UpdateComparison(item);

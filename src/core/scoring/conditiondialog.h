@@ -15,5 +15,6 @@ struct ConditionDialogState
 // Shows the window over the state; true when the person confirmed.
 using ConditionDialogEditor = std::function<bool(ConditionDialogState &)>;
 
-// Edits a condition's three values. However the window closes, they hold what its edits held.
-bool ExecuteConditionDialog(QString &evaluate, QString &yes, QString &no, const ConditionDialogEditor &editor);
+// Edits a condition's three values. However the window closes, they hold what its edits held;
+// without an editor nothing is shown and false is given.
+bool ExecuteConditionDialog(ConditionDialogState &state, const ConditionDialogEditor &editor);

@@ -48,12 +48,13 @@ int ScaleCommands::DeleteScaleCommand(int currentRow, const ScaleDeleteConfirm &
     if (!m_prompts.confirm(QStringLiteral("Подтверждение"), QStringLiteral("Вы действительно хотите удалить шкалу \"")
                                                               + scale.Caption + QStringLiteral("\"?")))
         return row;
-    QStringList uses;
+    ScaleDeleteState usage;
+    usage.name = scale.Name;
     {
         BusyCursor busy(m_prompts);
-        uses = ScaleUsage(m_db).lines(scale.ScaleID, scale.Name);
+        usage.uses = ScaleUsage(m_db).lines(scale.ScaleID, scale.Name);
     }
-    if (!uses.isEmpty() && !(confirm && confirm(uses, scale.Name)))
+    if (!usage.uses.isEmpty() && !(confirm && confirm(usage)))
         return row;
     m_store.DeleteScale(scale.ScaleID);
     return recordRow(row);

@@ -12,9 +12,15 @@
 class Prompts;
 struct SchemeNodeData;
 
-// The deletion dialog: the usage lines and the scale's name; true when the person pressed
-// "Удалить".
-using ScaleDeleteConfirm = std::function<bool(const QStringList &lines, const QString &name)>;
+// What the deletion dialog shows: the scale's name and the lines that say where it is used.
+struct ScaleDeleteState
+{
+    QString name;
+    QStringList uses;
+};
+
+// Shows the deletion dialog over the state; true when the person pressed "Удалить".
+using ScaleDeleteConfirm = std::function<bool(ScaleDeleteState &)>;
 
 // The commands of the scales page. The grid's current row is the page's: each command takes the
 // row the grid stands on (-1 for none) and gives the row the grid should stand on afterwards.

@@ -1,6 +1,7 @@
 #include "core/workspace/workspaceoperations.h"
 
 #include "core/check/testcheck.h"
+#include "core/communities/communitytreeselection.h"
 #include "core/editor/tmotivationcontroller.h"
 #include "core/workspace/workspace.h"
 
@@ -40,15 +41,33 @@ ComparisonDialogs comparisonDialogs(const Workspace &workspace, InterpretationDi
 {
     TMotivationController &controller = *workspace.Controller();
     ComparisonDialogs dialogs;
-    dialogs.interpretation = [&controller, interpretation = std::move(interpretation)](RInterpretationData &item,
-                                                                                       const QString &caption) {
-        return ExecuteInterpretationDialog(controller.database(), item, caption, controller.CurrentMotivationID(),
-                                           interpretation);
+    dialogs.interpretation = [&controller,
+                              interpretation = std::move(interpretation)](ComparisonItemValues &values) {
+        return ExecuteInterpretationDialog(controller.database(), values.item, values.caption,
+                                           controller.CurrentMotivationID(), interpretation);
     };
-    dialogs.condition = [condition = std::move(condition)](QString &evaluate, QString &yes, QString &no) {
-        return ExecuteConditionDialog(evaluate, yes, no, condition);
+    dialogs.condition = [condition = std::move(condition)](ConditionDialogState &state) {
+        return ExecuteConditionDialog(state, condition);
     };
     return dialogs;
+}
+
+QuestionDialogs questionDialogs(const Workspace &workspace, QuestionDialogWindows windows)
+{
+    return questionDialogFlows(connection(workspace), std::move(windows));
+}
+
+QuestionCommunitySelector questionCommunitySelector(const Workspace &workspace, CommunityTreeChooser chooser)
+{
+    return [&workspace, chooser = std::move(chooser)](int questionKey, int currentCommunity) {
+        return SelectQuestionCommunity(connection(workspace), workspace.prompts(), questionKey, currentCommunity,
+                                       chooser);
+    };
+}
+
+std::unique_ptr<AutoCommunities> autoCommunities(const Workspace &workspace)
+{
+    return std::make_unique<AutoCommunities>(connection(workspace), workspace.prompts());
 }
 
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/check/checkitem.h"
+#include "core/communities/autocommunities.h"
+#include "core/communities/communitytreestate.h"
 #include "core/communities/groupcommunities.h"
+#include "core/questions/questiondialogflows.h"
 #include "core/scheme/grouppage.h"
 #include "core/scoring/conditiondialog.h"
 #include "core/scoring/interpretationdialog.h"
@@ -9,6 +12,7 @@
 #include "core/search/groupquestionsearch.h"
 
 #include <QList>
+#include <memory>
 
 class Workspace;
 
@@ -33,5 +37,15 @@ GroupPageState storedGroupPage(const Workspace &workspace, int groupKey, int tar
 // and a condition.
 ComparisonDialogs comparisonDialogs(const Workspace &workspace, InterpretationDialogEditor interpretation,
                                     ConditionDialogEditor condition);
+
+// The three dialogs of the question commands, each showing the window given for it.
+QuestionDialogs questionDialogs(const Workspace &workspace, QuestionDialogWindows windows);
+
+// The question dialog's "Дерево общности": the community tree of the other questions, shown
+// through chooser. The selector holds the workspace: keep it alive.
+QuestionCommunitySelector questionCommunitySelector(const Workspace &workspace, CommunityTreeChooser chooser);
+
+// "Общности": all questions by community identifier, for one showing of its window.
+std::unique_ptr<AutoCommunities> autoCommunities(const Workspace &workspace);
 
 }

@@ -330,5 +330,5 @@ void TfrmMain::btnImportClick()
 void TfrmMain::AdvToolBarButton4Click()
 {
     // Whatever the window links or unlinks before it is closed is one edit.
-    m_edge->run([this] { ShowAutoCommunities(this, controller().database(), m_workspace.prompts()); });
+    m_edge->run([this] { ShowAutoCommunities(this, m_workspace); });
 }

@@ -2,7 +2,6 @@
 #include "ui_frmmain.h"
 
 #include "ui/app/commandedge.h"
-#include "ui/communities/communityselection.h"
 #include "ui/communities/frmcommunitytree.h"
 #include "ui/questions/questiondialogsbinding.h"
 #include "ui/questions/questioneditorpane.h"
@@ -162,7 +161,7 @@ void PageCommands::BitBtn1Click()
     m_edge.run([&] {
         CommunityComboState combo = ui.pnlContent_group->communityCombo();
         if (WorkspaceOperations::groupCommunities(m_workspace)
-                .BitBtn1Click(c.prompts(), c.CurrentGroupID(), combo, TfrmCommunityTree::chooser(m_window)))
+                .linkThroughTree(c.prompts(), c.CurrentGroupID(), combo, TfrmCommunityTree::chooser(m_window)))
             ui.pnlContent_group->showCommunityCombo(combo);
     });
 }
@@ -172,7 +171,7 @@ void PageCommands::cbGroupCommunityChange()
     TMotivationController &c = controller();
     m_edge.run([&] {
         WorkspaceOperations::groupCommunities(m_workspace)
-            .cbGroupCommunityChange(c.CurrentGroupID(), ui.pnlContent_group->communityCombo());
+            .storeComboChoice(c.CurrentGroupID(), ui.pnlContent_group->communityCombo());
     });
 }
 
@@ -205,8 +204,10 @@ void PageCommands::questionCommand(const std::function<void(TMotivationControlle
 {
     m_edge.run([&] {
         TMotivationController &c = controller();
-        const QuestionDialogs dialogs = questionDialogsFor(
-            m_window, c.database(), questionCommunitySelector(m_window, c.database(), m_workspace.prompts()));
+        const QuestionDialogs dialogs = WorkspaceOperations::questionDialogs(
+            m_workspace,
+            questionDialogWindows(m_window, WorkspaceOperations::questionCommunitySelector(
+                                                m_workspace, TfrmCommunityTree::chooser(m_window))));
         run(c, dialogs);
     });
 }

@@ -4,6 +4,8 @@
 #include "ui/common/dialogstyle.h"
 
 #include "core/prompts/commandguard.h"
+#include "core/workspace/workspace.h"
+#include "core/workspace/workspaceoperations.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -26,9 +28,10 @@ public:
 
 }
 
-TfrmAutoCommunityTree::TfrmAutoCommunityTree(const QSqlDatabase &db, Prompts &prompts, QWidget *parent)
+TfrmAutoCommunityTree::TfrmAutoCommunityTree(std::unique_ptr<AutoCommunities> communities, Prompts &prompts,
+                                             QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmAutoCommunityTree>()), m_prompts(prompts),
-      m_communities(db, prompts)
+      m_communities(std::move(communities))
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmAutoCommunityTree"));
@@ -36,7 +39,7 @@ TfrmAutoCommunityTree::TfrmAutoCommunityTree(const QSqlDatabase &db, Prompts &pr
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     DialogStyle::applyFont(this);
 
-    ui->vst->setModel(&m_communities.filter());
+    ui->vst->setModel(&m_communities->filter());
     ui->vst->setItemDelegate(new FixedRowDelegate(ui->vst));
     QHeaderView *header = ui->vst->header();
     header->setStretchLastSection(true);
@@ -44,16 +47,16 @@ TfrmAutoCommunityTree::TfrmAutoCommunityTree(const QSqlDatabase &db, Prompts &pr
     header->resizeSection(AutoCommunityModel::GroupColumn, 100);
     header->resizeSection(AutoCommunityModel::QuestionColumn, 232);
 
-    ui->vst2->setModel(&m_communities.answers());
+    ui->vst2->setModel(&m_communities->answers());
     ui->vst2->setItemDelegate(new FixedRowDelegate(ui->vst2));
     ui->pnlAnswers->resize(281, ui->pnlAnswers->height());
     ui->Splitter1->setStretchFactor(0, 1);
     ui->Splitter1->setStretchFactor(1, 0);
     ui->Splitter1->setSizes({width() - 281, 281});
 
-    ui->StatusBar1->addWidget(ui->StatusPanel0);
-    ui->StatusBar1->addWidget(ui->StatusPanel1);
-    ui->StatusBar1->addWidget(ui->StatusPanel2);
+    ui->StatusBar1->addWidget(ui->statusCommunity);
+    ui->StatusBar1->addWidget(ui->statusTarget);
+    ui->StatusBar1->addWidget(ui->statusGroup);
 
     DialogStyle::centreOnScreen(this);
 
@@ -71,7 +74,7 @@ TfrmAutoCommunityTree::~TfrmAutoCommunityTree() = default;
 
 bool TfrmAutoCommunityTree::fill()
 {
-    return runCommand(m_prompts, [this] { m_communities.fill(); });
+    return runCommand(m_prompts, [this] { m_communities->fill(); });
 }
 
 void TfrmAutoCommunityTree::showEvent(QShowEvent *event)
@@ -83,7 +86,7 @@ void TfrmAutoCommunityTree::showEvent(QShowEvent *event)
 
 void TfrmAutoCommunityTree::refilter()
 {
-    m_communities.filter().setFilterText(ui->Edit1->text());
+    m_communities->filter().setFilterText(ui->Edit1->text());
     ui->vst->expandAll();
 }
 
@@ -91,31 +94,32 @@ void TfrmAutoCommunityTree::selectionChanged(const QItemSelection &selected)
 {
     if (selected.isEmpty())
         return;
-    const QStringList status = m_communities.select(selected.indexes().constFirst());
+    const QStringList status = m_communities->select(selected.indexes().constFirst());
     if (status.size() != 3)
         return;
-    ui->StatusPanel0->setText(status.at(0));
-    ui->StatusPanel1->setText(status.at(1));
-    ui->StatusPanel2->setText(status.at(2));
+    ui->statusCommunity->setText(status.at(0));
+    ui->statusTarget->setText(status.at(1));
+    ui->statusGroup->setText(status.at(2));
 }
 
 void TfrmAutoCommunityTree::linkCommonQuestions()
 {
     runCommand(m_prompts, [this] {
-        m_communities.linkCommonQuestions([this](const QString &status) { showLinkingProgress(status); });
+        m_communities->linkCommonQuestions([this](const QString &status) { showLinkingProgress(status); });
     });
 }
 
 void TfrmAutoCommunityTree::showLinkingProgress(const QString &status)
 {
-    ui->StatusPanel2->setText(status);
+    // The group's panel names the question in hand while the linking runs.
+    ui->statusGroup->setText(status);
     // Paint, but take no clicks or keys while the identifiers are being worked out.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TfrmAutoCommunityTree::clearCommunities()
 {
-    runCommand(m_prompts, [this] { m_communities.clearCommunities(); });
+    runCommand(m_prompts, [this] { m_communities->clearCommunities(); });
 }
 
 void TfrmAutoCommunityTree::focusFirstNode()
@@ -155,10 +159,15 @@ bool TfrmAutoCommunityTree::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ShowAutoCommunities(QWidget *parent, const QSqlDatabase &db, Prompts &prompts)
+void ShowAutoCommunities(QWidget *parent, std::unique_ptr<AutoCommunities> communities, Prompts &prompts)
 {
-    TfrmAutoCommunityTree window(db, prompts, parent);
+    TfrmAutoCommunityTree window(std::move(communities), prompts, parent);
     if (!window.fill())
         return;
     window.exec();
+}
+
+void ShowAutoCommunities(QWidget *parent, const Workspace &workspace)
+{
+    ShowAutoCommunities(parent, WorkspaceOperations::autoCommunities(workspace), workspace.prompts());
 }

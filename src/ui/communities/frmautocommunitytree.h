@@ -3,10 +3,10 @@
 #include "core/communities/autocommunities.h"
 
 #include <QDialog>
-#include <QSqlDatabase>
 #include <memory>
 
 class Prompts;
+class Workspace;
 class QItemSelection;
 namespace Ui { class TfrmAutoCommunityTree; }
 
@@ -16,7 +16,7 @@ class TfrmAutoCommunityTree : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmAutoCommunityTree(const QSqlDatabase &db, Prompts &prompts, QWidget *parent = nullptr);
+    TfrmAutoCommunityTree(std::unique_ptr<AutoCommunities> communities, Prompts &prompts, QWidget *parent = nullptr);
     ~TfrmAutoCommunityTree() override;
 
     // Reads the questions; false, with the engine's error shown, when that failed.
@@ -36,8 +36,11 @@ private:
 
     std::unique_ptr<Ui::TfrmAutoCommunityTree> ui;
     Prompts &m_prompts;
-    AutoCommunities m_communities;
+    std::unique_ptr<AutoCommunities> m_communities;
 };
 
-// Shows the window modally over parent; a database error is shown instead of it.
-void ShowAutoCommunities(QWidget *parent, const QSqlDatabase &db, Prompts &prompts);
+// Shows the window on the communities modally over parent; a database error is shown instead of
+// it.
+void ShowAutoCommunities(QWidget *parent, std::unique_ptr<AutoCommunities> communities, Prompts &prompts);
+// The same on the workspace's content.
+void ShowAutoCommunities(QWidget *parent, const Workspace &workspace);

@@ -13,21 +13,21 @@ TfrmConfirmScaleDelete::TfrmConfirmScaleDelete(QWidget *parent)
 
 TfrmConfirmScaleDelete::~TfrmConfirmScaleDelete() = default;
 
-bool TfrmConfirmScaleDelete::confirm(const QStringList &lines, const QString &name)
+bool TfrmConfirmScaleDelete::confirm(const ScaleDeleteState &state)
 {
-    const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
+    const QString quoted = QLatin1Char('"') + state.name + QLatin1Char('"');
     setWindowTitle(QStringLiteral("Удаление шкалы ") + quoted);
     ui->Label1->setText(QStringLiteral("Внимание! Вы собираетесь удалить шкалу ") + quoted
                         + QStringLiteral(", которая используется в следующих вопросах:"));
-    ui->Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    ui->Memo1->setPlainText(state.uses.join(QLatin1Char('\n')));
     ui->btnDelete->setFocus();
     return exec() == QDialog::Accepted;
 }
 
 ScaleDeleteConfirm TfrmConfirmScaleDelete::editor(QWidget *parent)
 {
-    return [parent](const QStringList &lines, const QString &name) {
+    return [parent](ScaleDeleteState &state) {
         TfrmConfirmScaleDelete dialog(parent);
-        return dialog.confirm(lines, name);
+        return dialog.confirm(state);
     };
 }

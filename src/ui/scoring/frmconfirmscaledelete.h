@@ -15,8 +15,8 @@ public:
     explicit TfrmConfirmScaleDelete(QWidget *parent = nullptr);
     ~TfrmConfirmScaleDelete() override;
 
-    // Shows the lines for the scale of that name; true on "Удалить".
-    bool confirm(const QStringList &lines, const QString &name);
+    // Shows where the scale is used; true on "Удалить".
+    bool confirm(const ScaleDeleteState &state);
 
     // The confirmation the scale commands take: this dialog over parent, made for one call.
     static ScaleDeleteConfirm editor(QWidget *parent);
