@@ -149,9 +149,9 @@ bool measureUpload(const QString &files, const QString &root, QTextStream &out, 
                try {
                    FtpClient client;
                    client.configure(host, QStringLiteral("bench"), QStringLiteral("bench"));
-                   client.Connect();
+                   client.connect();
                    FtpUpload::UploadFolder(client, files);
-                   client.Disconnect();
+                   client.disconnect();
                } catch (...) {
                    m.code = 1;
                }

@@ -85,10 +85,10 @@ HistoryTiming measureUndo()
         runCommand(prompts, &controller.undoLog(), [&] { controller.DeleteSchemeNode(); });
         timing.remove = timer.nsecsElapsed();
         timer.restart();
-        runCommand(prompts, [&] { controller.Undo(); });
+        runCommand(prompts, [&] { controller.undo(); });
         timing.undo = timer.nsecsElapsed();
         timer.restart();
-        runCommand(prompts, [&] { controller.Redo(); });
+        runCommand(prompts, [&] { controller.redo(); });
         timing.redo = timer.nsecsElapsed();
     }
     ContentDatabase::close();
@@ -122,10 +122,10 @@ RenameTiming measureRenameUndo(const FixtureSize &size, int rounds)
         for (int i = 0; i < rounds; ++i) {
             QElapsedTimer timer;
             timer.start();
-            runCommand(prompts, [&] { controller.Undo(); });
+            runCommand(prompts, [&] { controller.undo(); });
             best.undo = std::min(best.undo, timer.nsecsElapsed());
             timer.restart();
-            runCommand(prompts, [&] { controller.Redo(); });
+            runCommand(prompts, [&] { controller.redo(); });
             best.redo = std::min(best.redo, timer.nsecsElapsed());
         }
     }

@@ -318,13 +318,13 @@ private slots:
             t.condition.answer(true, "ex", "ye", "no");
         const ComparisonDialogs dialogs = t.dialogs();
         if (command == "add")
-            t.controller().AddComparisonCommand(dialogs);
+            t.controller().addComparisonCommand(dialogs);
         else if (command == "or")
-            t.controller().AddOrComparisonCommand();
+            t.controller().addOrComparisonCommand();
         else if (command == "nest")
-            t.controller().NestComparisonCommand(dialogs);
+            t.controller().nestComparisonCommand(dialogs);
         else
-            t.controller().AddCompareCommand(dialogs);
+            t.controller().addCompareCommand(dialogs);
         QVERIFY(t.interpretation.verifyAllUsed());
         QVERIFY(t.condition.verifyAllUsed());
         if (dialog == "interpretation")
@@ -365,16 +365,16 @@ private slots:
         t.controller().focusNode(t.controller().schemeTree().findFirst(1, 1));
         t.focus(5);
         const ComparisonDialogs dialogs = t.dialogs();
-        t.controller().AddComparisonCommand(dialogs);
-        t.controller().AddOrComparisonCommand();
-        t.controller().NestComparisonCommand(dialogs);
-        t.controller().AddCompareCommand(dialogs);
-        t.controller().EditComparisonCommand(dialogs);
+        t.controller().addComparisonCommand(dialogs);
+        t.controller().addOrComparisonCommand();
+        t.controller().nestComparisonCommand(dialogs);
+        t.controller().addCompareCommand(dialogs);
+        t.controller().editComparisonCommand(dialogs);
         QCOMPARE(t.table().size(), 9);
         QVERIFY(t.interpretation.asked.isEmpty());
         QVERIFY(t.condition.asked.isEmpty());
         // Deleting makes no target check.
-        t.controller().DeleteComparisonCommand();
+        t.controller().deleteComparisonCommand();
         QCOMPARE(t.table().size(), 8);
     }
 
@@ -385,27 +385,27 @@ private slots:
         // Blank after trimming in all three: nothing added, in a group or at the top level; one
         // field with text is enough, and a cancelled dialog adds nothing.
         t.condition.answer(true, " ", "\t", "");
-        t.controller().NestComparisonCommand(t.dialogs());
+        t.controller().nestComparisonCommand(t.dialogs());
         t.condition.answer(true, "", " ", "  ");
-        t.controller().AddCompareCommand(t.dialogs());
+        t.controller().addCompareCommand(t.dialogs());
         t.condition.answer(false, "e", "y", "n");
-        t.controller().AddCompareCommand(t.dialogs());
+        t.controller().addCompareCommand(t.dialogs());
         QCOMPARE(t.table().size(), 9);
         t.condition.answer(true, "", "", "only no");
-        t.controller().AddCompareCommand(t.dialogs());
+        t.controller().addCompareCommand(t.dialogs());
         QCOMPARE(t.table().size(), 10);
 
         // Editing to three blanks stores them, in the row and in the node.
         t.focus(5);
         t.condition.answer(true, "", "", "");
-        t.controller().EditComparisonCommand(t.dialogs());
+        t.controller().editComparisonCommand(t.dialogs());
         QCOMPARE(t.condition.asked.last(), QString("condition|e5|y5|n5"));
         QCOMPARE(row(t.fixture.db(), 5), QString("8|3|NULL|NULL|NULL|NULL|||"));
         QCOMPARE(nodeOf(t.tree(), 5).data().toString(),
                  QString("Выражение: \r\nУсловие выполнения: \r\nУсловие невыполнения: \r\n\r\n"));
         // Cancelled: neither changes.
         t.condition.answer(false, "x", "x", "x");
-        t.controller().EditComparisonCommand(t.dialogs());
+        t.controller().editComparisonCommand(t.dialogs());
         QCOMPARE(row(t.fixture.db(), 5), QString("8|3|NULL|NULL|NULL|NULL|||"));
         QCOMPARE(t.tree().item(nodeOf(t.tree(), 5)).Evaluate, QString());
     }
@@ -418,7 +418,7 @@ private slots:
         t.controller().LoadComparisonTree(11);
         t.focus(20);
         t.condition.answer(true, "changed", "", "");
-        t.controller().EditComparisonCommand(t.dialogs());
+        t.controller().editComparisonCommand(t.dialogs());
         QCOMPARE(row(t.fixture.db(), 20).section('|', 6, 6), QString("other target"));
     }
 
@@ -426,12 +426,12 @@ private slots:
     {
         Loaded t;
         t.interpretation.confirm(values("script", "s", "", ""));
-        t.controller().AddComparisonCommand(t.dialogs());
+        t.controller().addComparisonCommand(t.dialogs());
         const int key = TestFolder::rows(t.fixture.db(), "select Max(iComparsionID) from comparsions").value(0).toInt();
         QCOMPARE(row(t.fixture.db(), key).section('|', 0, 0), QString("5"));
         t.focus(key);
         t.interpretation.cancel();
-        t.controller().EditComparisonCommand(t.dialogs());
+        t.controller().editComparisonCommand(t.dialogs());
         QCOMPARE(t.interpretation.asked.last(), QString("interpretation|Редактирование сравнения|calc|0|s||"));
     }
 
@@ -458,7 +458,7 @@ private slots:
         Loaded t;
         t.focus(key);
         t.interpretation.confirm(values(chosen, "new", "newscale", "newfunc"));
-        t.controller().EditComparisonCommand(t.dialogs());
+        t.controller().editComparisonCommand(t.dialogs());
         QCOMPARE(t.interpretation.asked, QStringList({opened}));
         QCOMPARE(row(t.fixture.db(), key), QString("%1|NULL|new|newscale|newfunc|text of new|NULL|NULL|NULL").arg(kind));
         const QModelIndex node = nodeOf(t.tree(), key);
@@ -480,7 +480,7 @@ private slots:
         Loaded t;
         for (int key : {0, 3}) {
             t.focus(key);
-            t.controller().EditComparisonCommand(t.dialogs());
+            t.controller().editComparisonCommand(t.dialogs());
         }
         QVERIFY(t.interpretation.asked.isEmpty());
         QVERIFY(t.condition.asked.isEmpty());
@@ -510,13 +510,13 @@ private slots:
         const QStringList tableBefore = t.table();
         t.focus(key);
         t.fixture.prompts().confirmations << false;
-        t.controller().DeleteComparisonCommand();
+        t.controller().deleteComparisonCommand();
         QCOMPARE(t.fixture.prompts().asked, QStringList({question}));
         QCOMPARE(dump(t.tree()), before);
         QCOMPARE(t.table(), tableBefore);
 
         t.fixture.prompts().confirmations << true;
-        t.controller().DeleteComparisonCommand();
+        t.controller().deleteComparisonCommand();
         QCOMPARE(dump(t.tree()), left);
         // The table loses what the tree lost: the rows naming the deleted key as their group go
         // too, from both (the calculation takes the lost condition that named it).
@@ -536,7 +536,7 @@ private slots:
         t.focus(3);
         t.fixture.prompts().confirmations << true;
         try {
-            t.controller().DeleteComparisonCommand();
+            t.controller().deleteComparisonCommand();
             QFAIL("the failing delete went through");
         } catch (const DatabaseError &error) {
             QVERIFY(error.text().contains("members are kept"));
@@ -545,7 +545,7 @@ private slots:
         QCOMPARE(dump(t.tree()), QStringList({"5:2", "7:3", "  8:1", "  8:5", "6:4", "8:6!", "9:8", "8:9!"}));
         // The connection is not left inside a transaction: the next delete runs and stays.
         Sql::run(t.controller().database(), "drop trigger keepMembers");
-        t.controller().DeleteComparisonCommand();
+        t.controller().deleteComparisonCommand();
         QCOMPARE(t.table().size(), 6);
     }
 
@@ -555,15 +555,15 @@ private slots:
         Loaded t;
         t.focus(3);
         t.condition.answer(true, "a", "b", "c");
-        t.controller().NestComparisonCommand(t.dialogs());
+        t.controller().nestComparisonCommand(t.dialogs());
         const QModelIndex added = t.controller().comparisonSelection().currentIndex();
         const int key = t.tree().item(added).ComparsionID;
         QCOMPARE(row(t.fixture.db(), key), QString("8|3|NULL|NULL|NULL|NULL|a|b|c"));
         t.condition.answer(true, "a2", "b2", "c2");
-        t.controller().EditComparisonCommand(t.dialogs());
+        t.controller().editComparisonCommand(t.dialogs());
         QCOMPARE(t.condition.asked.last(), QString("condition|a|b|c"));
         QCOMPARE(row(t.fixture.db(), key), QString("8|3|NULL|NULL|NULL|NULL|a2|b2|c2"));
-        t.controller().DeleteComparisonCommand();
+        t.controller().deleteComparisonCommand();
         QCOMPARE(row(t.fixture.db(), key), QString());
         QVERIFY(!nodeOf(t.tree(), key).isValid());
         QCOMPARE(t.tree().rowCount(nodeOf(t.tree(), 3)), 2);
@@ -574,7 +574,7 @@ private slots:
         Loaded t;
         t.focus(6);
         t.condition.answer(true, "found", "y", "n");
-        t.controller().EditComparisonCommand(t.dialogs());
+        t.controller().editComparisonCommand(t.dialogs());
         QCOMPARE(row(t.fixture.db(), 6), QString("8|99|NULL|NULL|NULL|NULL|found|y|n"));
         QVERIFY(nodeOf(t.tree(), 6).data().toString().startsWith(ComparisonTreeModel::orphanMarker() + "Выражение: found"));
     }
@@ -616,7 +616,7 @@ private slots:
         t.controller().DeleteSchemeNode();
         QCOMPARE(t.tree().rowCount(), 0);
         QCOMPARE(t.controller().comparisonSelection().currentIndex(), QModelIndex());
-        t.controller().DeleteComparisonCommand();
+        t.controller().deleteComparisonCommand();
         QCOMPARE(t.fixture.prompts().ofKind("confirm").size(), 2);
     }
 };

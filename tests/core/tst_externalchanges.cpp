@@ -139,7 +139,7 @@ void TestExternalChanges::ownWritesAreNoChange()
     QSignalSpy resets(&e.c().notifier(), &SchemeNotifier::reset);
     e.renameGroup(100, QStringLiteral("Раз"));
     e.renameGroup(110, QStringLiteral("Два"));
-    e.c().Undo();
+    e.c().undo();
     QVERIFY(!e.outside().reloadIfChanged());
     QVERIFY(e.c().undoLog().canRedo());
     QCOMPARE(resets.size(), 0);
@@ -170,7 +170,7 @@ void TestExternalChanges::aCommandOnStaleContentWritesNothing()
 
     bool ran = true;
     if (command == QLatin1String("undo")) {
-        ran = runCommand(e.prompts(), nullptr, &e.outside(), [&] { e.c().Undo(); });
+        ran = runCommand(e.prompts(), nullptr, &e.outside(), [&] { e.c().undo(); });
     } else {
         e.c().focusNode(command == QLatin1String("add") ? QModelIndex() : e.node(SchemeNodeData::Group, 110));
         ran = e.command([&] {
@@ -246,12 +246,12 @@ void TestExternalChanges::pendingPageEditsAreStoredOnlyWhenTheyStillApply()
     if (!stored)
         return;
     const QStringList withEdits = e.content();
-    e.c().Undo();
+    e.c().undo();
     QVERIFY(!e.c().undoLog().canUndo());
     QCOMPARE(TestFolder::rows(ContentDatabase::connection().databaseName(),
                               QStringLiteral("select vcGroupText from groups where iGroupID in (100, 110) order by 1")),
              (QStringList{QStringLiteral("G100"), QStringLiteral("x")}));
-    e.c().Redo();
+    e.c().redo();
     QCOMPARE(e.content(), withEdits);
 }
 

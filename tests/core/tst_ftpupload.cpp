@@ -88,7 +88,7 @@ struct Session
 #define START_SESSION(session)                                                                     \
     QVERIFY2((session).server.isRunning(), qPrintable((session).server.failure()));                \
     try {                                                                                          \
-        (session).client.Connect();                                                                \
+        (session).client.connect();                                                                \
     } catch (const OperationError &e) {                                                            \
         QFAIL(qPrintable(e.text()));                                                               \
     }
@@ -166,7 +166,7 @@ void TestFtpUpload::uploadFolderLandsExactly()
     // The whole folder went over the one control connection the client logged in on.
     QCOMPARE(session.server.log().count(QStringLiteral("logged in.")), 1);
     // The client is back in the folder it started from.
-    session.client.Put(local.filePath(QStringLiteral("notes.xml")), QStringLiteral("after.xml"));
+    session.client.put(local.filePath(QStringLiteral("notes.xml")), QStringLiteral("after.xml"));
     QVERIFY(QFile::exists(session.onServer(QStringLiteral("after.xml"))));
 }
 
@@ -234,14 +234,14 @@ void TestFtpUpload::changeDirRefusedKeepsLoginFolder()
     START_SESSION(session);
 
     QString reply = QStringLiteral("stale");
-    QVERIFY(!session.client.ChangeDir(path, reply));
+    QVERIFY(!session.client.changeDir(path, reply));
     // The server's own words, not a stand-in.
     QVERIFY2(reply.startsWith(QStringLiteral("550 ")) && reply.size() > 4, qPrintable(reply));
     verifyNoPassword(reply);
 
     QTemporaryDir local;
     writeFile(local.filePath(QStringLiteral("index.php")), "landed");
-    session.client.Put(local.filePath(QStringLiteral("index.php")), QStringLiteral("index.php"));
+    session.client.put(local.filePath(QStringLiteral("index.php")), QStringLiteral("index.php"));
     QCOMPARE(treeOf(session.root.path()).value(QStringLiteral("index.php")), QByteArray("landed"));
 }
 
@@ -266,35 +266,35 @@ void TestFtpUpload::changeDirReachesFolder()
     START_SESSION(session);
 
     QString reply;
-    QVERIFY2(session.client.ChangeDir(path, reply), qPrintable(reply));
+    QVERIFY2(session.client.changeDir(path, reply), qPrintable(reply));
     QVERIFY2(reply.startsWith(QStringLiteral("250")), qPrintable(reply));
 
     QTemporaryDir local;
     writeFile(local.filePath(QStringLiteral("a.php")), "a");
     const QString awkward = QStringLiteral("файл #1 %41 & ?.txt");
-    session.client.Put(local.filePath(QStringLiteral("a.php")), awkward);
+    session.client.put(local.filePath(QStringLiteral("a.php")), awkward);
     QCOMPARE(treeOf(session.onServer(folder)).value(awkward), QByteArray("a"));
 
     // One step up is the folder's parent; a second store there proves it.
-    session.client.ChangeDirUp();
-    session.client.Put(local.filePath(QStringLiteral("a.php")), QStringLiteral("up.php"));
+    session.client.changeDirUp();
+    session.client.put(local.filePath(QStringLiteral("a.php")), QStringLiteral("up.php"));
     const QString parent = QFileInfo(session.onServer(folder)).absolutePath();
     QVERIFY(QFile::exists(parent + QStringLiteral("/up.php")));
 
     // A relative path goes on from where the client stands.
     const QString last = folder.section(QLatin1Char('/'), -1);
-    QVERIFY2(session.client.ChangeDir(last, reply), qPrintable(reply));
-    session.client.Put(local.filePath(QStringLiteral("a.php")), QStringLiteral("again.php"));
+    QVERIFY2(session.client.changeDir(last, reply), qPrintable(reply));
+    session.client.put(local.filePath(QStringLiteral("a.php")), QStringLiteral("again.php"));
     QVERIFY(QFile::exists(session.onServer(folder + QStringLiteral("/again.php"))));
 
     // An absolute path starts from the root whatever folder the client stands in.
-    QVERIFY2(session.client.ChangeDir(QLatin1Char('/') + folder, reply), qPrintable(reply));
-    session.client.Put(local.filePath(QStringLiteral("a.php")), QStringLiteral("absolute.php"));
+    QVERIFY2(session.client.changeDir(QLatin1Char('/') + folder, reply), qPrintable(reply));
+    session.client.put(local.filePath(QStringLiteral("a.php")), QStringLiteral("absolute.php"));
     QVERIFY(QFile::exists(session.onServer(folder + QStringLiteral("/absolute.php"))));
 
     // This server takes a bare CWD as the way back to the login folder.
-    QVERIFY2(session.client.ChangeDir(QString(), reply), qPrintable(reply));
-    session.client.Put(local.filePath(QStringLiteral("a.php")), QStringLiteral("home.php"));
+    QVERIFY2(session.client.changeDir(QString(), reply), qPrintable(reply));
+    session.client.put(local.filePath(QStringLiteral("a.php")), QStringLiteral("home.php"));
     QVERIFY(QFile::exists(session.onServer(QStringLiteral("home.php"))));
 }
 
@@ -304,26 +304,26 @@ void TestFtpUpload::folderCommandsRunInClientFolder()
     QDir(session.root.path()).mkdir(QStringLiteral("www"));
     START_SESSION(session);
     QString reply;
-    QVERIFY2(session.client.ChangeDir(QStringLiteral("www"), reply), qPrintable(reply));
+    QVERIFY2(session.client.changeDir(QStringLiteral("www"), reply), qPrintable(reply));
     // A refused change leaves the server line elsewhere; the commands still go where the client
     // stands.
-    QVERIFY(!session.client.ChangeDir(QStringLiteral("missing"), reply));
+    QVERIFY(!session.client.changeDir(QStringLiteral("missing"), reply));
 
     const QString name = QStringLiteral("новая папка #1 %20");
-    session.client.MakeDir(name);
+    session.client.makeDir(name);
     QCOMPARE(treeOf(session.root.path()).keys(), QStringList({QStringLiteral("www/"), QStringLiteral("www/") + name + QLatin1Char('/')}));
-    const QString again = thrownBy([&] { session.client.MakeDir(name); });
+    const QString again = thrownBy([&] { session.client.makeDir(name); });
     QVERIFY2(again.startsWith(QStringLiteral("550 ")), qPrintable(again));
 
     writeFile(session.onServer(QStringLiteral("www/") + name + QStringLiteral("/file.txt")), "x");
-    const QString notEmpty = thrownBy([&] { session.client.RemoveDir(name); });
+    const QString notEmpty = thrownBy([&] { session.client.removeDir(name); });
     QVERIFY2(notEmpty.startsWith(QStringLiteral("550 ")), qPrintable(notEmpty));
     QFile::remove(session.onServer(QStringLiteral("www/") + name + QStringLiteral("/file.txt")));
-    session.client.RemoveDir(name);
+    session.client.removeDir(name);
     QCOMPARE(treeOf(session.root.path()).keys(), QStringList({QStringLiteral("www/")}));
 
     // A name cannot smuggle a second command onto the line.
-    const QString smuggled = thrownBy([&] { session.client.MakeDir(QStringLiteral("x\r\nDELE y")); });
+    const QString smuggled = thrownBy([&] { session.client.makeDir(QStringLiteral("x\r\nDELE y")); });
     QVERIFY2(!smuggled.isEmpty(), "a name with a line break was sent");
     QVERIFY(!session.server.log().contains(QStringLiteral("DELE")));
     for (const QString &message : {again, notEmpty, smuggled})
@@ -360,17 +360,17 @@ void TestFtpUpload::connectFails()
 
     QElapsedTimer clock;
     clock.start();
-    const QString message = thrownBy([&] { session.client.Connect(); });
+    const QString message = thrownBy([&] { session.client.connect(); });
     QVERIFY2(!message.isEmpty(), "Connect did not throw");
     // A refusal is an answer at once; waiting for the time-out would mean it went unnoticed.
     QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY2(message.contains(expected), qPrintable(message));
     QVERIFY2(!message.contains(secret), qPrintable(message));
     verifyNoPassword(message);
-    QVERIFY(!session.client.Connected());
+    QVERIFY(!session.client.connected());
 
     QString reply;
-    const QString refused = thrownBy([&] { session.client.ChangeDir(QStringLiteral("x"), reply); });
+    const QString refused = thrownBy([&] { session.client.changeDir(QStringLiteral("x"), reply); });
     QVERIFY2(!refused.isEmpty(), "a client that is not connected went on");
     verifyNoPassword(refused);
     verifyNoPassword(reply);
@@ -383,18 +383,18 @@ void TestFtpUpload::readOnlyUserCannotStore()
     QTemporaryDir local;
     writeFile(local.filePath(QStringLiteral("a.php")), "a");
 
-    const QString put = thrownBy([&] { session.client.Put(local.filePath(QStringLiteral("a.php")), QStringLiteral("a.php")); });
+    const QString put = thrownBy([&] { session.client.put(local.filePath(QStringLiteral("a.php")), QStringLiteral("a.php")); });
     QVERIFY2(put.startsWith(QStringLiteral("550 ")), qPrintable(put));
-    const QString mkd = thrownBy([&] { session.client.MakeDir(QStringLiteral("images")); });
+    const QString mkd = thrownBy([&] { session.client.makeDir(QStringLiteral("images")); });
     QVERIFY2(mkd.startsWith(QStringLiteral("550 ")), qPrintable(mkd));
     verifyNoPassword(put);
     verifyNoPassword(mkd);
     QVERIFY(treeOf(session.root.path()).isEmpty());
 
     // A refusal does not end the session.
-    QVERIFY(session.client.Connected());
+    QVERIFY(session.client.connected());
     QString reply;
-    QVERIFY2(session.client.ChangeDir(QStringLiteral("/"), reply), qPrintable(reply));
+    QVERIFY2(session.client.changeDir(QStringLiteral("/"), reply), qPrintable(reply));
 }
 
 void TestFtpUpload::brokenServerEndsTransfer_data()
@@ -416,11 +416,11 @@ void TestFtpUpload::brokenServerEndsTransfer()
     FtpClient client;
     client.configure(server.address(), user, password);
     client.setTimeouts(5s, 2s);
-    client.Connect();
+    client.connect();
 
     QElapsedTimer clock;
     clock.start();
-    const QString message = thrownBy([&] { client.Put(local.filePath(QStringLiteral("big.bin")), QStringLiteral("big.bin")); });
+    const QString message = thrownBy([&] { client.put(local.filePath(QStringLiteral("big.bin")), QStringLiteral("big.bin")); });
     QVERIFY2(!message.isEmpty(), "the transfer did not fail");
     verifyNoPassword(message);
     // Ended by the two-second limit given above, long before the default of a minute.
@@ -436,7 +436,7 @@ void TestFtpUpload::eventPumpRunsDuringTransfer()
     writeFile(local.filePath(QStringLiteral("big.bin")), content);
 
     session.pumped = 0;
-    session.client.Put(local.filePath(QStringLiteral("big.bin")), QStringLiteral("big.bin"));
+    session.client.put(local.filePath(QStringLiteral("big.bin")), QStringLiteral("big.bin"));
     QVERIFY(session.pumped > 0);
     QCOMPARE(treeOf(session.root.path()).value(QStringLiteral("big.bin")), content);
 }
@@ -448,15 +448,15 @@ void TestFtpUpload::disconnect()
     {
         Session session;
         START_SESSION(session);
-        session.client.Disconnect();
-        QVERIFY(!session.client.Connected());
-        const QString message = thrownBy([&] { session.client.Put(local.filePath(QStringLiteral("a.php")), QStringLiteral("a.php")); });
+        session.client.disconnect();
+        QVERIFY(!session.client.connected());
+        const QString message = thrownBy([&] { session.client.put(local.filePath(QStringLiteral("a.php")), QStringLiteral("a.php")); });
         QVERIFY2(!message.isEmpty(), "stored after Disconnect");
         QVERIFY(treeOf(session.root.path()).isEmpty());
 
         // A new session on the same client.
-        session.client.Connect();
-        session.client.Put(local.filePath(QStringLiteral("a.php")), QStringLiteral("a.php"));
+        session.client.connect();
+        session.client.put(local.filePath(QStringLiteral("a.php")), QStringLiteral("a.php"));
         QVERIFY(QFile::exists(session.onServer(QStringLiteral("a.php"))));
     }
     {
@@ -465,10 +465,10 @@ void TestFtpUpload::disconnect()
         Session session;
         START_SESSION(session);
         session.server.stop();
-        const QString message = thrownBy([&] { session.client.Disconnect(); });
+        const QString message = thrownBy([&] { session.client.disconnect(); });
         QVERIFY2(!message.isEmpty(), "Disconnect did not notice the server had gone");
         verifyNoPassword(message);
-        QVERIFY(!session.client.Connected());
+        QVERIFY(!session.client.connected());
     }
 }
 

@@ -781,12 +781,12 @@ void TestImportXml::testAuthoredThroughTheQuestionCommandsSurvivesTheRoundTrip()
              {QStringLiteral("Список"), none, none, none, none, -1},
              {QStringLiteral("Член списка"), none, QStringLiteral("enum"), none, none, -1},
              {QStringLiteral("Да"), none, none, none, QStringLiteral("calc()"), -1}};
-    m_c->AddQuestionCommand(dialogs);           // the question, focused
-    m_c->NestCommand(dialogs);                  // its first answer, focused
-    m_c->AddQuestionCommand(dialogs);           // on an answer: the next answer
-    m_c->AddListCommand(dialogs);               // the list, focused
-    m_c->NestCommand(dialogs);                  // on a list: its member, focused
-    m_c->NestCommand(dialogs);                  // on the member: its answer
+    m_c->addQuestionCommand(dialogs);           // the question, focused
+    m_c->nestCommand(dialogs);                  // its first answer, focused
+    m_c->addQuestionCommand(dialogs);           // on an answer: the next answer
+    m_c->addListCommand(dialogs);               // the list, focused
+    m_c->nestCommand(dialogs);                  // on a list: its member, focused
+    m_c->nestCommand(dialogs);                  // on the member: its answer
     QVERIFY(typed.isEmpty());
     QCOMPARE(m_prompts->ofKind("error"), QStringList());
 
@@ -839,27 +839,27 @@ void TestImportXml::scoringAuthoredThroughThePagesSurvivesTheRoundTrip()
             return true;
         };
     };
-    m_c->AddScaleCommand(-1, scale(QStringLiteral("anx"), QStringLiteral("integer"), QString()));
-    m_c->AddScaleCommand(0, scale(QStringLiteral("yn"), QStringLiteral("enum"), QStringLiteral("да\r\nнет")));
+    m_c->addScaleCommand(-1, scale(QStringLiteral("anx"), QStringLiteral("integer"), QString()));
+    m_c->addScaleCommand(0, scale(QStringLiteral("yn"), QStringLiteral("enum"), QStringLiteral("да\r\nнет")));
 
     const QModelIndex targetNode = m_c->schemeTree().findFirst(2, target);
     m_c->focusNode(targetNode);
     m_c->showTargetPage(targetNode, TMotivationController::TargetTab::Interpretations);
     PickerScript picker;
     picker.choose(QStringLiteral("Шкала anx anx"));
-    m_c->AddInterpretationCommand(-1, [&](InterpretationDialog &d) {
-        d.SetKindIndex(InterpretationDialog::KindIndexOf(QStringLiteral("text")));
-        d.SetName(QStringLiteral("t"));
-        d.ChooseScale(picker.searchPicker());
-        d.SetVisible(QStringLiteral("anx > 5"));
-        d.SetText(QStringLiteral("Высокая \"тревога\" & <всё>"));
+    m_c->addInterpretationCommand(-1, [&](InterpretationDialog &d) {
+        d.setKindIndex(InterpretationDialog::kindIndexOf(QStringLiteral("text")));
+        d.setName(QStringLiteral("t"));
+        d.chooseScale(picker.searchPicker());
+        d.setVisible(QStringLiteral("anx > 5"));
+        d.setText(QStringLiteral("Высокая \"тревога\" & <всё>"));
         return true;
     });
-    m_c->AddInterpretationCommand(0, [](InterpretationDialog &d) {
-        d.SetKindIndex(InterpretationDialog::KindIndexOf(QStringLiteral("calc")));
-        d.SetName(QStringLiteral("total"));
-        d.SetFunc(QStringLiteral("sum"));
-        d.SetArgs(QStringLiteral("anx,yn"));
+    m_c->addInterpretationCommand(0, [](InterpretationDialog &d) {
+        d.setKindIndex(InterpretationDialog::kindIndexOf(QStringLiteral("calc")));
+        d.setName(QStringLiteral("total"));
+        d.setFunc(QStringLiteral("sum"));
+        d.setArgs(QStringLiteral("anx,yn"));
         return true;
     });
     QVERIFY(picker.verifyAllUsed());
@@ -870,10 +870,10 @@ void TestImportXml::scoringAuthoredThroughThePagesSurvivesTheRoundTrip()
     dialogs.interpretation = [this](ComparisonItemValues &values) {
         return ExecuteInterpretationDialog(m_c->database(), values.item, values.caption, m_c->CurrentMotivationID(),
                                            [](InterpretationDialog &d) {
-            d.SetKindIndex(InterpretationDialog::KindIndexOf(QStringLiteral("calc")));
-            d.SetName(QStringLiteral("c"));
-            d.SetFunc(QStringLiteral("avg"));
-            d.SetArgs(QStringLiteral("anx"));
+            d.setKindIndex(InterpretationDialog::kindIndexOf(QStringLiteral("calc")));
+            d.setName(QStringLiteral("c"));
+            d.setFunc(QStringLiteral("avg"));
+            d.setArgs(QStringLiteral("anx"));
             return true;
         });
     };
@@ -882,13 +882,13 @@ void TestImportXml::scoringAuthoredThroughThePagesSurvivesTheRoundTrip()
         state = {parts.at(0), parts.at(1), parts.at(2)};
         return true;
     };
-    m_c->AddComparisonCommand(dialogs);
-    m_c->AddCompareCommand(dialogs);
-    m_c->AddOrComparisonCommand();
+    m_c->addComparisonCommand(dialogs);
+    m_c->addCompareCommand(dialogs);
+    m_c->addOrComparisonCommand();
     QAbstractItemModel &comparisons = m_c->comparisonTree();
     m_c->comparisonSelection().setCurrentIndex(comparisons.index(comparisons.rowCount() - 1, 0),
                                                QItemSelectionModel::ClearAndSelect);
-    m_c->NestComparisonCommand(dialogs);
+    m_c->nestComparisonCommand(dialogs);
     QVERIFY(conditions.isEmpty());
     QCOMPARE(m_prompts->ofKind("error"), QStringList());
 

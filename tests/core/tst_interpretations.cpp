@@ -79,7 +79,7 @@ SearchPicker listingPicker(QStringList &texts)
 {
     return [&texts](TSearchController &controller) {
         controller.Fill();
-        for (const SearchItem &entry : controller.Items())
+        for (const SearchItem &entry : controller.items())
             texts << entry.text;
         controller.Cancelled();
         return false;
@@ -176,17 +176,17 @@ void TestInterpretations::layoutByKind()
 {
     QFETCH(QString, kind);
     QFETCH(QStringList, shown);
-    QCOMPARE(InterpretationDialog::Kinds(), (strings({"text", "calc", "script"})));
-    const int index = InterpretationDialog::KindIndexOf(kind);
-    QCOMPARE(InterpretationDialog::Kinds().at(index), kind);
-    QStringList got = InterpretationDialog::ShownControls(index);
+    QCOMPARE(InterpretationDialog::kindNames(), (strings({"text", "calc", "script"})));
+    const int index = InterpretationDialog::kindIndexOf(kind);
+    QCOMPARE(InterpretationDialog::kindNames().at(index), kind);
+    QStringList got = InterpretationDialog::shownControls(index);
     QStringList want = shown;
     got.sort();
     want.sort();
     QCOMPARE(got, want);
     for (const QString &name : shown)
-        QVERIFY2(InterpretationDialog::ToggledControls().contains(name), qPrintable(name));
-    QCOMPARE(InterpretationDialog::ToggledControls().size(), 12);
+        QVERIFY2(InterpretationDialog::toggledControls().contains(name), qPrintable(name));
+    QCOMPARE(InterpretationDialog::toggledControls().size(), 12);
 }
 
 void TestInterpretations::openingAndResults_data()
@@ -254,15 +254,15 @@ void TestInterpretations::openingAndResults()
         ++shown;
         [&] {
             QCOMPARE(dialog.Caption(), QStringLiteral("Заголовок"));
-            QCOMPARE(dialog.MotivationKey(), 5);
-            QCOMPARE(dialog.KindIndex(), kindShown);
-            QCOMPARE(dialog.ScaleCaption(), scaleShown);
-            QCOMPARE(dialog.ScaleKey(), scaleKeyShown);
+            QCOMPARE(dialog.motivationKey(), 5);
+            QCOMPARE(dialog.kindIndex(), kindShown);
+            QCOMPARE(dialog.scaleCaption(), scaleShown);
+            QCOMPARE(dialog.scaleKey(), scaleKeyShown);
             QCOMPARE(dialog.Text(), memoShown);
             QCOMPARE(dialog.Name(), key == -1 ? QString() : QStringLiteral("Имя"));
             QCOMPARE(dialog.Func(), key == -1 ? QString() : QStringLiteral("sum"));
         }();
-        dialog.SetKindIndex(kindToChoose);
+        dialog.setKindIndex(kindToChoose);
         return true;
     });
     QCOMPARE(shown, 1);
@@ -287,10 +287,10 @@ void TestInterpretations::cancelledDialogStillHandsBackItsValues()
     RInterpretationData data = item(1, QStringLiteral("text"), QStringLiteral("Тревожность"), QStringLiteral("t"));
     const bool confirmed = ExecuteInterpretationDialog(m_c->database(), data, QString(), -1,
                                                        [](InterpretationDialog &dialog) {
-        dialog.SetName(QStringLiteral("Новое имя"));
-        dialog.SetKindIndex(2);
-        dialog.SetKindIndex(7);   // out of the list: stays on "script"
-        dialog.SetText(QStringLiteral("код"));
+        dialog.setName(QStringLiteral("Новое имя"));
+        dialog.setKindIndex(2);
+        dialog.setKindIndex(7);   // out of the list: stays on "script"
+        dialog.setText(QStringLiteral("код"));
         return false;
     });
     QVERIFY(!confirmed);
@@ -345,10 +345,10 @@ void TestInterpretations::scalePicker()
         picker.choose(choice);
     RInterpretationData data = item(3, QStringLiteral("text"), QStringLiteral("Воля"), QString());
     QVERIFY(ExecuteInterpretationDialog(m_c->database(), data, QString(), 1, [&](InterpretationDialog &dialog) {
-        dialog.ChooseScale(picker.searchPicker());
+        dialog.chooseScale(picker.searchPicker());
         [&] {
-            QCOMPARE(dialog.ScaleCaption(), caption);
-            QCOMPARE(dialog.ScaleKey(), key);
+            QCOMPARE(dialog.scaleCaption(), caption);
+            QCOMPARE(dialog.scaleKey(), key);
         }();
         return true;
     }));
@@ -365,9 +365,9 @@ void TestInterpretations::functionPicker()
     RInterpretationData data = item(2, QStringLiteral("calc"), QString(), QString());
     data.Func = QStringLiteral("old");
     QVERIFY(ExecuteInterpretationDialog(m_c->database(), data, QString(), 1, [&](InterpretationDialog &dialog) {
-        dialog.ChooseFunction(picker.searchPicker());
+        dialog.chooseFunction(picker.searchPicker());
         [&] { QCOMPARE(dialog.Func(), QStringLiteral("avg")); }();
-        dialog.ChooseFunction(picker.searchPicker());
+        dialog.chooseFunction(picker.searchPicker());
         [&] { QCOMPARE(dialog.Func(), QStringLiteral("avg")); }();
         return true;
     }));
@@ -379,14 +379,14 @@ void TestInterpretations::functionPicker()
 void TestInterpretations::pickersListEveryRowWithNullParts()
 {
     InterpretationDialog dialog(m_c->database());
-    dialog.Open(item(-1, QString(), QString(), QString()), QString(), 1);
+    dialog.open(item(-1, QString(), QString(), QString()), QString(), 1);
     QStringList scales;
-    dialog.ChooseScale(listingPicker(scales));
+    dialog.chooseScale(listingPicker(scales));
     QCOMPARE(scales, (strings({"Ш2 Воля", "Дубль Воля", " Сила", "Ш1 Тревожность"})));
     QStringList functions;
-    dialog.ChooseFunction(listingPicker(functions));
+    dialog.chooseFunction(listingPicker(functions));
     QCOMPARE(functions, (strings({"avg ", "sum Сумма"})));
-    QCOMPARE(dialog.ScaleKey(), 0);
+    QCOMPARE(dialog.scaleKey(), 0);
     QCOMPARE(dialog.Func(), QString());
 }
 
@@ -413,13 +413,13 @@ void TestInterpretations::addAndEditNeedAFocusedTarget()
     QCOMPARE(m_c->interpretations().rowCount(), 3);
     const QStringList before = rowsOf(db());
 
-    QCOMPARE(m_c->AddInterpretationCommand(1, neverShown), 1);
-    QCOMPARE(m_c->EditInterpretationCommand(1, neverShown), 1);
+    QCOMPARE(m_c->addInterpretationCommand(1, neverShown), 1);
+    QCOMPARE(m_c->editInterpretationCommand(1, neverShown), 1);
     QCOMPARE(rowsOf(db()), before);
     QVERIFY(m_fixture->prompts().asked.isEmpty());
 
     m_fixture->prompts().confirmations.enqueue(true);
-    QCOMPARE(m_c->DeleteInterpretationCommand(1), 1);
+    QCOMPARE(m_c->deleteInterpretationCommand(1), 1);
     QCOMPARE(rowsOf(db()).size(), 2);
     QCOMPARE(m_fixture->prompts().ofKind(QStringLiteral("confirm")).size(), 1);
 }
@@ -429,14 +429,14 @@ void TestInterpretations::addAndEditStoreUnderTheirCaptions()
     focus(2, 10);
     QStringList captions;
     const InterpretationDialogEditor editor = [&](InterpretationDialog &dialog) {
-        captions << dialog.Caption() + QLatin1Char('|') + QString::number(dialog.MotivationKey());
-        dialog.SetName(dialog.Name() + QStringLiteral("+"));
-        dialog.SetKindIndex(1);
+        captions << dialog.Caption() + QLatin1Char('|') + QString::number(dialog.motivationKey());
+        dialog.setName(dialog.Name() + QStringLiteral("+"));
+        dialog.setKindIndex(1);
         return true;
     };
-    QCOMPARE(m_c->AddInterpretationCommand(0, editor), 0);
+    QCOMPARE(m_c->addInterpretationCommand(0, editor), 0);
     QCOMPARE(m_c->interpretations().rowCount(), 4);
-    QCOMPARE(m_c->EditInterpretationCommand(0, editor), 0);
+    QCOMPARE(m_c->editInterpretationCommand(0, editor), 0);
     QCOMPARE(captions, (strings({"Создание интерпретации|1", "Редактирование интерпретации|1"})));
     // The edit keeps what the calc kind hides; the new row belongs to the focused target.
     QCOMPARE(rowsOf(db()), (strings({"1|calc|Первая+|Тревожность|x > 1|||Текст один",
@@ -451,15 +451,15 @@ void TestInterpretations::addAndEditStoreUnderTheirCaptions()
     // Cancelled: nothing stored, the row stays.
     const QStringList before = rowsOf(db());
     const InterpretationDialogEditor cancel = [](InterpretationDialog &dialog) {
-        dialog.SetName(QStringLiteral("не сохранять"));
+        dialog.setName(QStringLiteral("не сохранять"));
         return false;
     };
-    QCOMPARE(m_c->AddInterpretationCommand(2, cancel), 2);
-    QCOMPARE(m_c->EditInterpretationCommand(2, cancel), 2);
+    QCOMPARE(m_c->addInterpretationCommand(2, cancel), 2);
+    QCOMPARE(m_c->editInterpretationCommand(2, cancel), 2);
     QCOMPARE(rowsOf(db()), before);
     // No current row: nothing to edit.
-    QCOMPARE(m_c->EditInterpretationCommand(-1, neverShown), -1);
-    QCOMPARE(m_c->EditInterpretationCommand(4, neverShown), 4);
+    QCOMPARE(m_c->editInterpretationCommand(-1, neverShown), -1);
+    QCOMPARE(m_c->editInterpretationCommand(4, neverShown), 4);
 }
 
 void TestInterpretations::deleteQuestion_data()
@@ -485,7 +485,7 @@ void TestInterpretations::deleteQuestion()
     TestFolder::exec(db(), QStringLiteral("update interpretations set vcText = '%1' where iInterpretationID = 2").arg(text));
     focus(2, 10);
     m_fixture->prompts().confirmations.enqueue(answer);
-    m_c->DeleteInterpretationCommand(1);
+    m_c->deleteInterpretationCommand(1);
     QCOMPARE(m_fixture->prompts().asked,
              QStringList{QStringLiteral("confirm|Подтверждение|Вы действительно хотите удалить интерпретацию \"v\", ")
                          + shown + QStringLiteral("?")});
@@ -520,19 +520,19 @@ void TestInterpretations::rowToSelectAfterACommand()
     const InterpretationDialogEditor ok = [](InterpretationDialog &) { return true; };
     int got = -99;
     if (command == QLatin1String("add"))
-        got = m_c->AddInterpretationCommand(current, ok);
+        got = m_c->addInterpretationCommand(current, ok);
     else if (command == QLatin1String("edit"))
-        got = m_c->EditInterpretationCommand(current, ok);
+        got = m_c->editInterpretationCommand(current, ok);
     else
-        got = m_c->DeleteInterpretationCommand(current);
+        got = m_c->deleteInterpretationCommand(current);
     QCOMPARE(got, selected);
     QCOMPARE(m_c->interpretations().rowCount(), rows);
     QCOMPARE(m_fixture->prompts().asked.size(), command == QLatin1String("delete") && current >= 0 ? 1 : 0);
 
     // The last row removed leaves none to select.
     if (command == QLatin1String("delete") && current >= 0) {
-        m_c->DeleteInterpretationCommand(0);
-        QCOMPARE(m_c->DeleteInterpretationCommand(0), -1);
+        m_c->deleteInterpretationCommand(0);
+        QCOMPARE(m_c->deleteInterpretationCommand(0), -1);
         QCOMPARE(m_c->interpretations().rowCount(), 0);
     }
 }
@@ -642,14 +642,14 @@ void TestInterpretations::groupedRowsFollowTheirTable()
     model.setGroupColumn(1);
     QCOMPARE(model.rowCount(), 2);
 
-    m_c->AddInterpretationCommand(0, [](InterpretationDialog &dialog) {
-        dialog.SetKindIndex(2);
-        dialog.SetName(QStringLiteral("скрипт"));
+    m_c->addInterpretationCommand(0, [](InterpretationDialog &dialog) {
+        dialog.setKindIndex(2);
+        dialog.setName(QStringLiteral("скрипт"));
         return true;
     });
     QCOMPARE(shownRows(model), (strings({"[Тип: calc]", "  v@1", "[Тип: script]", "  скрипт@3", "[Тип: text]",
                                             "  Первая@0", "  Третья@2"})));
-    m_c->DeleteInterpretationCommand(1);
+    m_c->deleteInterpretationCommand(1);
     QCOMPARE(shownRows(model), (strings({"[Тип: script]", "  скрипт@2", "[Тип: text]", "  Первая@0",
                                             "  Третья@1"})));
     m_c->LoadInterpretations(11);

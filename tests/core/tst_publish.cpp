@@ -95,7 +95,7 @@ void TestPublish::converterReadsTheDocumentInItsOwnEncoding()
     writeDocument(path, document(QStringLiteral("Знакомства «&#937;» &amp; друзья")));
 
     TPresentationConverter converter(QStringLiteral("TEST_ECHO_XSL"));
-    QCOMPARE(converter.ConvertFile(path), caption);
+    QCOMPARE(converter.convertFile(path), caption);
     // Text already decoded keeps its characters whatever its declaration claims.
     QCOMPARE(converter.Convert(Windows1251::decode(bytesOf(path))), caption);
     // One converter serves many documents.
@@ -114,7 +114,7 @@ void TestPublish::converterFailuresCarryTheLibrarysWords()
         QVERIFY2(e.text().contains(QStringLiteral("mismatch")), qPrintable(e.text()));
     }
     TestFolder folder;
-    QVERIFY_THROWS_EXCEPTION(OperationError, converter.ConvertFile(folder.file(QStringLiteral("missing.xml"))));
+    QVERIFY_THROWS_EXCEPTION(OperationError, converter.convertFile(folder.file(QStringLiteral("missing.xml"))));
     // A failure leaves the converter usable.
     QCOMPARE(converter.Convert(document(QStringLiteral("ok"))), QStringLiteral("ok"));
 }

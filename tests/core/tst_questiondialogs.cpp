@@ -52,12 +52,12 @@ QStringList communities()
 
 QString selectedCommunity(const QuestionDialog &dialog)
 {
-    return dialog.CommunityIndex() < 0 ? QString() : dialog.CommunityItems().at(dialog.CommunityIndex());
+    return dialog.communityIndex() < 0 ? QString() : dialog.communityItems().at(dialog.communityIndex());
 }
 
 QString selectedType(const QuestionDialog &dialog)
 {
-    return dialog.TypeIndex() < 0 ? QString() : dialog.TypeCaptions().at(dialog.TypeIndex());
+    return dialog.typeIndex() < 0 ? QString() : dialog.typeCaptions().at(dialog.typeIndex());
 }
 
 // What the question picker was given to mark and to keep.
@@ -170,12 +170,12 @@ void TestQuestionDialogs::questionOpeningAndResults()
         ++shown;
         // Captions in the order of the codes: "Value" < "enum" < "my-own" < "single".
         [&] {
-            QCOMPARE(dialog.TypeCaptions(), (QStringList{"Значение", "Выбор из списка", "my-own", "Один выбор"}));
-            QCOMPARE(dialog.CommunityItems(), (QStringList{"нет", "3", "7"}));
+            QCOMPARE(dialog.typeCaptions(), (QStringList{"Значение", "Выбор из списка", "my-own", "Один выбор"}));
+            QCOMPARE(dialog.communityItems(), (QStringList{"нет", "3", "7"}));
             QCOMPARE(dialog.QuestionID(), key);
             QCOMPARE(dialog.PendingQuestionID(), -1);
-            QCOMPARE(dialog.Texts().FemaleShown(), femaleShown);
-            QCOMPARE(dialog.Texts().Memo(), memo);
+            QCOMPARE(dialog.texts().femaleShown(), femaleShown);
+            QCOMPARE(dialog.texts().memo(), memo);
             QCOMPARE(selectedType(dialog), typeShown);
             QCOMPARE(selectedCommunity(dialog), communityShown);
         }();
@@ -197,24 +197,24 @@ void TestQuestionDialogs::genderSwitchKeepsBothEdits()
     int shown = 0;
     const bool confirmed = ExecuteQuestionDialog(ContentDatabase::connection(), values, [&](QuestionDialog &dialog) {
         ++shown;
-        GenderedTexts &texts = dialog.Texts();
+        GenderedTexts &texts = dialog.texts();
         [&] {
-            QVERIFY(texts.FemaleShown());
-            texts.SetMemo(QStringLiteral("Её текст"));
-            texts.ShowMale();
-            QVERIFY(!texts.FemaleShown());
-            QCOMPARE(texts.Memo(), QStringLiteral("Вопрос три"));
-            texts.SetMemo(QStringLiteral("Его текст"));
-            texts.ShowMale();
-            QCOMPARE(texts.Memo(), QStringLiteral("Его текст"));
-            texts.ShowFemale();
-            QCOMPARE(texts.Memo(), QStringLiteral("Её текст"));
-            texts.ShowMale();
-            QCOMPARE(texts.Memo(), QStringLiteral("Его текст"));
-            texts.SetMemo(QStringLiteral("Его текст, ещё раз"));
+            QVERIFY(texts.femaleShown());
+            texts.setMemo(QStringLiteral("Её текст"));
+            texts.showMale();
+            QVERIFY(!texts.femaleShown());
+            QCOMPARE(texts.memo(), QStringLiteral("Вопрос три"));
+            texts.setMemo(QStringLiteral("Его текст"));
+            texts.showMale();
+            QCOMPARE(texts.memo(), QStringLiteral("Его текст"));
+            texts.showFemale();
+            QCOMPARE(texts.memo(), QStringLiteral("Её текст"));
+            texts.showMale();
+            QCOMPARE(texts.memo(), QStringLiteral("Его текст"));
+            texts.setMemo(QStringLiteral("Его текст, ещё раз"));
         }();
-        dialog.SetTypeIndex(1);
-        dialog.SetCommunityIndex(1);
+        dialog.setTypeIndex(1);
+        dialog.setCommunityIndex(1);
         return false;
     });
     QCOMPARE(shown, 1);
@@ -231,30 +231,30 @@ void TestQuestionDialogs::failingCommunityListLeavesNone()
 {
     Sql::run(ContentDatabase::connection(), QStringLiteral("drop table questions"));
     QuestionDialog dialog(ContentDatabase::connection(), 3);
-    dialog.Open(QStringLiteral("м"), QString(), QStringLiteral("enum"));
-    QCOMPARE(dialog.CommunityItems(), QStringList{"нет"});
-    QCOMPARE(dialog.CommunityIndex(), 0);
-    QCOMPARE(dialog.Community(), 0);
+    dialog.open(QStringLiteral("м"), QString(), QStringLiteral("enum"));
+    QCOMPARE(dialog.communityItems(), QStringList{"нет"});
+    QCOMPARE(dialog.communityIndex(), 0);
+    QCOMPARE(dialog.community(), 0);
     QCOMPARE(selectedType(dialog), QStringLiteral("Выбор из списка"));
 
     Sql::run(ContentDatabase::connection(), QStringLiteral("drop table questiontypes"));
     QuestionDialog broken(ContentDatabase::connection(), 3);
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, broken.Open(QString(), QString(), QString()));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, broken.open(QString(), QString(), QString()));
 }
 
 // With an empty dictionary the type list has nothing to offer: the dialog says where it is filled.
 void TestQuestionDialogs::emptyTypeListSaysWhereToFillIt()
 {
     QuestionDialog filled(ContentDatabase::connection(), 3);
-    filled.Open(QStringLiteral("м"), QString(), QStringLiteral("enum"));
-    QCOMPARE(filled.TypesHint(), QString());
+    filled.open(QStringLiteral("м"), QString(), QStringLiteral("enum"));
+    QCOMPARE(filled.typesHint(), QString());
 
     Sql::run(ContentDatabase::connection(), QStringLiteral("delete from questiontypes"));
     QuestionDialog empty(ContentDatabase::connection(), 3);
-    empty.Open(QStringLiteral("м"), QString(), QStringLiteral("enum"));
-    QVERIFY(empty.TypeCaptions().isEmpty());
-    QVERIFY(empty.TypesHint().contains(QStringLiteral("«Типы вопросов»")));
-    QVERIFY(empty.TypesHint().contains(QStringLiteral("«Словари»")));
+    empty.open(QStringLiteral("м"), QString(), QStringLiteral("enum"));
+    QVERIFY(empty.typeCaptions().isEmpty());
+    QVERIFY(empty.typesHint().contains(QStringLiteral("«Типы вопросов»")));
+    QVERIFY(empty.typesHint().contains(QStringLiteral("«Словари»")));
 }
 
 void TestQuestionDialogs::findQuestion_data()
@@ -321,7 +321,7 @@ void TestQuestionDialogs::findQuestion()
     int shownDialogs = 0;
     const bool confirmed = ExecuteQuestionDialog(ContentDatabase::connection(), values, [&](QuestionDialog &dialog) {
         ++shownDialogs;
-        dialog.FindQuestion(watched);
+        dialog.findQuestion(watched);
         [&] {
             QCOMPARE(selectedCommunity(dialog), shown);
             QCOMPARE(dialog.PendingQuestionID(), pending);
@@ -351,10 +351,10 @@ void TestQuestionDialogs::secondPickReplacesTheFirst()
     QuestionValues values;
     values.key = 4;
     QVERIFY(ExecuteQuestionDialog(ContentDatabase::connection(), values, [&](QuestionDialog &dialog) {
-        dialog.FindQuestion(picker.commSearchPicker());
-        dialog.FindQuestion(picker.commSearchPicker());
+        dialog.findQuestion(picker.commSearchPicker());
+        dialog.findQuestion(picker.commSearchPicker());
         [&] {
-            QCOMPARE(dialog.CommunityItems(), (QStringList{"нет", "3", "7", "8"}));
+            QCOMPARE(dialog.communityItems(), (QStringList{"нет", "3", "7", "8"}));
             QCOMPARE(dialog.PendingQuestionID(), 7);
         }();
         return true;
@@ -406,7 +406,7 @@ void TestQuestionDialogs::communityTree()
     QuestionValues values;
     values.key = key;
     QVERIFY(ExecuteQuestionDialog(ContentDatabase::connection(), values, [&](QuestionDialog &dialog) {
-        dialog.CommunityTree(tree);
+        dialog.communityTree(tree);
         [&] {
             QCOMPARE(selectedCommunity(dialog), shown);
             QCOMPARE(dialog.PendingQuestionID(), pending);
@@ -457,12 +457,12 @@ void TestQuestionDialogs::answerScale()
     int shown = 0;
     QVERIFY(ExecuteAnswerDialog(ContentDatabase::connection(), values, [&](AnswerDialog &dialog) {
         ++shown;
-        [&] { QCOMPARE(dialog.ScaleName(), shownAtOpen); }();
+        [&] { QCOMPARE(dialog.scaleName(), shownAtOpen); }();
         if (action == QLatin1String("clear"))
-            dialog.ClearScale();
+            dialog.clearScale();
         else if (!action.isEmpty())
-            dialog.ChooseScale(picker.searchPicker());
-        [&] { QCOMPARE(dialog.ScaleName(), shownAfter); }();
+            dialog.chooseScale(picker.searchPicker());
+        [&] { QCOMPARE(dialog.scaleName(), shownAfter); }();
         return true;
     }));
     QCOMPARE(shown, 1);
@@ -477,13 +477,13 @@ void TestQuestionDialogs::answerWithoutScaleAsksNothing()
 {
     Sql::run(ContentDatabase::connection(), QStringLiteral("drop table scales"));
     AnswerDialog dialog(ContentDatabase::connection());
-    dialog.Open(QString(), QStringLiteral("м"), QString(), -1, QString(), QString());
-    QCOMPARE(dialog.ScaleKey(), -1);
-    QCOMPARE(dialog.ScaleName(), QString());
+    dialog.open(QString(), QStringLiteral("м"), QString(), -1, QString(), QString());
+    QCOMPARE(dialog.scaleKey(), -1);
+    QCOMPARE(dialog.scaleName(), QString());
 
     AnswerDialog withScale(ContentDatabase::connection());
     QVERIFY_THROWS_EXCEPTION(DatabaseError,
-                             withScale.Open(QString(), QStringLiteral("м"), QString(), 0, QString(), QString()));
+                             withScale.open(QString(), QStringLiteral("м"), QString(), 0, QString(), QString()));
 }
 
 // The code the person never sees survives the edit; the texts switch as the question's do, and
@@ -496,18 +496,18 @@ void TestQuestionDialogs::answerKeepsHiddenCodeAndGivesValuesBack()
     const bool confirmed = ExecuteAnswerDialog(ContentDatabase::connection(), values, [&](AnswerDialog &dialog) {
         ++shown;
         [&] {
-            QCOMPARE(dialog.Code(), QStringLiteral("A-17"));
-            QCOMPARE(dialog.Goto(), QStringLiteral("2001"));
-            QCOMPARE(dialog.Calculation(), QStringLiteral("$s1++"));
-            QCOMPARE(dialog.ScaleName(), QStringLiteral("Ш2 Воля"));
-            QVERIFY(dialog.Texts().FemaleShown());
-            QCOMPARE(dialog.Texts().Memo(), QStringLiteral("Да, конечно"));
+            QCOMPARE(dialog.code(), QStringLiteral("A-17"));
+            QCOMPARE(dialog.gotoCode(), QStringLiteral("2001"));
+            QCOMPARE(dialog.calculation(), QStringLiteral("$s1++"));
+            QCOMPARE(dialog.scaleName(), QStringLiteral("Ш2 Воля"));
+            QVERIFY(dialog.texts().femaleShown());
+            QCOMPARE(dialog.texts().memo(), QStringLiteral("Да, конечно"));
         }();
-        dialog.Texts().SetMemo(QStringLiteral("Да, она"));
-        dialog.Texts().ShowMale();
-        dialog.Texts().SetMemo(QStringLiteral("Да, он"));
-        dialog.SetGoto(QStringLiteral("2002"));
-        dialog.SetCalculation(QStringLiteral("$s2++"));
+        dialog.texts().setMemo(QStringLiteral("Да, она"));
+        dialog.texts().showMale();
+        dialog.texts().setMemo(QStringLiteral("Да, он"));
+        dialog.setGotoCode(QStringLiteral("2002"));
+        dialog.setCalculation(QStringLiteral("$s2++"));
         return false;
     });
     QCOMPARE(shown, 1);

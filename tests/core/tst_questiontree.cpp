@@ -435,13 +435,13 @@ void TestQuestionTree::commandsDispatchOnFocusedRow()
     const int questionsBefore = query("select count(*) from questions").toInt();
     const int answersBefore = query("select count(*) from answers").toInt();
     if (command == "add")
-        m_c->AddQuestionCommand(bound);
+        m_c->addQuestionCommand(bound);
     else if (command == "insert")
-        m_c->AddQuestionWithoutTypeCommand(bound);
+        m_c->addQuestionWithoutTypeCommand(bound);
     else if (command == "nest")
-        m_c->NestCommand(bound);
+        m_c->nestCommand(bound);
     else
-        m_c->AddListCommand(bound);
+        m_c->addListCommand(bound);
 
     QCOMPARE(dialogs.asked, QStringList{opened});
     // Only the dialog that opened took its answer; the others are dropped here.
@@ -516,7 +516,7 @@ void TestQuestionTree::editsStoreAndShow()
     else
         dialogs.answer.enqueue({ok, "c1", long60, "Жен", 2, "calc", "g"});
     QSignalSpy layouts(&tree(), &QAbstractItemModel::layoutChanged);
-    m_c->EditQuestionItemCommand(dialogs.bind());
+    m_c->editQuestionItemCommand(dialogs.bind());
 
     QCOMPARE(dialogs.asked, QStringList{opened});
     QCOMPARE(layouts.count(), 1); // every row measured anew, confirmed or not
@@ -589,14 +589,14 @@ void TestQuestionTree::deletionAsksFirst()
     // No keeps everything.
     focus(kind, key);
     m_fixture->prompts().confirmations.enqueue(false);
-    m_c->DeleteQuestionItemCommand();
+    m_c->deleteQuestionItemCommand();
     QCOMPARE(m_fixture->prompts().asked, QStringList{"confirm|Подтверждение|" + prompt});
     QCOMPARE(dump(tree()), treeBefore);
     QCOMPARE(query(QString("select %1 from %2 order by %1").arg(column, table)), rowsBefore);
 
     // Yes deletes the row, with what hangs under it, and its scheme node.
     m_fixture->prompts().confirmations.enqueue(true);
-    m_c->DeleteQuestionItemCommand();
+    m_c->deleteQuestionItemCommand();
     QVERIFY(!row(kind, key).isValid());
     QCOMPARE(dump(tree()), stored(100));
     QVERIFY(query(QString("select count(*) from %1 where %2 = %3").arg(table, column).arg(key)) == "0");
@@ -631,7 +631,7 @@ void TestQuestionTree::failedDeleteRemovesNothing()
     const QStringList treeBefore = dump(tree());
     const QStringList schemeBefore = schemeDump(*m_c, 100);
     focus(12, 1002);
-    const bool ran = runCommand(m_fixture->prompts(), [&] { m_c->DeleteQuestionItemCommand(); });
+    const bool ran = runCommand(m_fixture->prompts(), [&] { m_c->deleteQuestionItemCommand(); });
     QVERIFY(!ran);
     QCOMPARE(m_fixture->prompts().asked.last(), QString("error|Ошибка|lists are locked"));
     QCOMPARE(query("select count(*) from questions"), QString("11"));
@@ -695,7 +695,7 @@ void TestQuestionTree::moveAfterGapTakesTheFreePosition()
     showGroup(100);
     focus(10, 1001);
     m_fixture->prompts().confirmations.enqueue(true);
-    m_c->DeleteQuestionItemCommand();
+    m_c->deleteQuestionItemCommand();
     // The gap stays: positions 1 and 3.
     QCOMPARE(query("select iQuestionID, iOrder from questions where iGroupID = 100 and iOrder is not null order by iOrder"),
              QString("1000|1,1005|3"));
@@ -737,7 +737,7 @@ void TestQuestionTree::membersMoveWithinTheirList()
     // A member added later goes last in the stored order too.
     Dialogs dialogs;
     dialogs.question.enqueue({true, "Member four", "", "single", 0});
-    m_c->AddQuestionCommand(dialogs.bind());
+    m_c->addQuestionCommand(dialogs.bind());
     QCOMPARE(members(), QString("1004,1007,1003,%1").arg(tree().row(m_c->focusedRow()).RowID));
     QCOMPARE(dump(tree()), stored(100));
 }

@@ -278,7 +278,7 @@ void TestScales::addOnlyWithAMotivationFocused()
     ScaleEditorScript script;
     if (adds)
         script.confirm(scaleWith(QStringLiteral("new")));
-    c().AddScaleCommand(1, script.editor());
+    c().addScaleCommand(1, script.editor());
     QCOMPARE(script.shown.size(), adds ? 1 : 0);
     QCOMPARE(scaleNames().size(), adds ? 4 : 3);
     QVERIFY(prompts().asked.isEmpty());
@@ -289,7 +289,7 @@ void TestScales::addStoresElevenTextsAndReturnsToTheRememberedRow()
     c().focusNode(c().schemeTree().findFirst(SchemeNodeData::Motivation, 1));
     ScaleEditorScript script;
     script.confirm(scaleWith(QStringLiteral("new")));
-    QCOMPARE(c().AddScaleCommand(1, script.editor()), 1);
+    QCOMPARE(c().addScaleCommand(1, script.editor()), 1);
     QCOMPARE(script.shown.size(), 1);
     QCOMPARE(script.shown.at(0).ScaleID, -1);
     QCOMPARE(storedTexts(4), texts(scaleWith(QStringLiteral("new"))));
@@ -302,21 +302,21 @@ void TestScales::addStoresElevenTextsAndReturnsToTheRememberedRow()
 
     // A cancelled dialog stores nothing and leaves the grid where it stood.
     script.cancel();
-    QCOMPARE(c().AddScaleCommand(2, script.editor()), 2);
+    QCOMPARE(c().addScaleCommand(2, script.editor()), 2);
     QCOMPARE(scaleNames().size(), 4);
 
     // Into an empty grid: the grid stands on the one scale there is.
     Sql::exec(ContentDatabase::connection(), QStringLiteral("delete from scales"));
     c().ReloadScales();
     script.confirm(scaleWith(QStringLiteral("first")));
-    QCOMPARE(c().AddScaleCommand(-1, script.editor()), 0);
+    QCOMPARE(c().addScaleCommand(-1, script.editor()), 0);
 }
 
 void TestScales::editShowsAndStoresElevenTexts()
 {
     ScaleEditorScript script;
     script.confirm(scaleWith(QStringLiteral("edited")));
-    QCOMPARE(c().EditScaleCommand(1, script.editor()), 1);
+    QCOMPARE(c().editScaleCommand(1, script.editor()), 1);
     QCOMPARE(script.shown.size(), 1);
     const RScaleData shown = script.shown.at(0);
     QCOMPARE(shown.ScaleID, 2);
@@ -328,7 +328,7 @@ void TestScales::editShowsAndStoresElevenTexts()
     QCOMPARE(storedTexts(1).first(), QStringLiteral("x"));
 
     script.cancel();
-    QCOMPARE(c().EditScaleCommand(1, script.editor()), 1);
+    QCOMPARE(c().editScaleCommand(1, script.editor()), 1);
     QCOMPARE(storedTexts(2), texts(scaleWith(QStringLiteral("edited"))));
 }
 
@@ -356,15 +356,15 @@ void TestScales::textsAreStoredAsTyped()
     c().focusNode(c().schemeTree().findFirst(SchemeNodeData::Motivation, 1));
     ScaleEditorScript script;
     script.confirm(typed);
-    c().AddScaleCommand(0, script.editor());
+    c().addScaleCommand(0, script.editor());
     QCOMPARE(storedTexts(4), QStringList(11, text));
 
     // Edited back in: the dialog is shown the texts as stored, and they are stored again as typed.
     script.confirm(typed);
-    c().EditScaleCommand(3, script.editor());
+    c().editScaleCommand(3, script.editor());
     QCOMPARE(texts(script.shown.at(1)), QStringList(11, text));
     script.confirm(typed);
-    c().EditScaleCommand(0, script.editor());
+    c().editScaleCommand(0, script.editor());
     QCOMPARE(storedTexts(1), QStringList(11, text));
 }
 
@@ -454,7 +454,7 @@ void TestScales::usageLists()
 void TestScales::deleteAsksOnceWhenUnused()
 {
     DeleteConfirmScript confirm;
-    QCOMPARE(c().DeleteScaleCommand(2, confirm.editor()), 1);
+    QCOMPARE(c().deleteScaleCommand(2, confirm.editor()), 1);
     QCOMPARE(prompts().asked,
              QStringList{QStringLiteral("confirm|Подтверждение|Вы действительно хотите удалить шкалу \"Без ответов\"?")});
     QCOMPARE(confirm.asked, QStringList());
@@ -479,7 +479,7 @@ void TestScales::deleteAsksAgainWithTheUsesWhenUsed()
                "insert into answers (iAnswerID, iQuestionID, iScaleID, vcIfChecked) values (2, 1002, 2, '')");
     DeleteConfirmScript confirm;
     confirm.answer(remove);
-    QCOMPARE(c().DeleteScaleCommand(1, confirm.editor()), 1);
+    QCOMPARE(c().deleteScaleCommand(1, confirm.editor()), 1);
     QCOMPARE(prompts().asked,
              QStringList{QStringLiteral("confirm|Подтверждение|Вы действительно хотите удалить шкалу \"Тревога\"?")});
     QCOMPARE(confirm.asked, QStringList{QStringLiteral("Anx|1. ") + QuestionLine + QStringLiteral("\n\n2. ")
@@ -495,7 +495,7 @@ void TestScales::deleteNoStopsBeforeTheUsageCheck()
     addAnswers("insert into answers (iAnswerID, iQuestionID, iScaleID, vcIfChecked) values (1, 1000, 2, '')");
     prompts().confirmations.enqueue(false);
     DeleteConfirmScript confirm;
-    QCOMPARE(c().DeleteScaleCommand(1, confirm.editor()), 1);
+    QCOMPARE(c().deleteScaleCommand(1, confirm.editor()), 1);
     QCOMPARE(prompts().asked.size(), 1);
     QCOMPARE(prompts().busyTimes, 0);
     QCOMPARE(scaleNames(), strings({"x", "Anx", "unused"}));
@@ -520,7 +520,7 @@ void TestScales::rowAfterDelete()
     QFETCH(QStringList, left);
 
     DeleteConfirmScript confirm;
-    QCOMPARE(c().DeleteScaleCommand(current, confirm.editor()), after);
+    QCOMPARE(c().deleteScaleCommand(current, confirm.editor()), after);
     QCOMPARE(scaleNames(), left);
 }
 
@@ -530,8 +530,8 @@ void TestScales::nothingToEditOrDeleteWithoutScales()
     c().ReloadScales();
     ScaleEditorScript editor;
     DeleteConfirmScript confirm;
-    QCOMPARE(c().EditScaleCommand(0, editor.editor()), 0);
-    QCOMPARE(c().DeleteScaleCommand(0, confirm.editor()), 0);
+    QCOMPARE(c().editScaleCommand(0, editor.editor()), 0);
+    QCOMPARE(c().deleteScaleCommand(0, confirm.editor()), 0);
     QVERIFY(editor.shown.isEmpty());
     QVERIFY(prompts().asked.isEmpty());
 }
@@ -542,12 +542,12 @@ void TestScales::searchPositionsOnTheChosenScale()
     c().ReloadScales();
     PickerScript picker;
     picker.choose(QStringLiteral("Тревога Anx"));
-    QCOMPARE(c().SearchScaleCommand(0, picker.searchPicker()), 1);
+    QCOMPARE(c().searchScaleCommand(0, picker.searchPicker()), 1);
     // A scale without a caption is listed by its name after a blank.
     picker.choose(QStringLiteral(" unused"));
-    QCOMPARE(c().SearchScaleCommand(0, picker.searchPicker()), 2);
+    QCOMPARE(c().searchScaleCommand(0, picker.searchPicker()), 2);
     picker.cancel();
-    QCOMPARE(c().SearchScaleCommand(2, picker.searchPicker()), 2);
+    QCOMPARE(c().searchScaleCommand(2, picker.searchPicker()), 2);
     QCOMPARE(picker.asked, strings({"search|3|", "search|3|", "search|3|"}));
 }
 

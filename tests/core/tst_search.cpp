@@ -243,9 +243,9 @@ void TestSearch::pickerReadsDataSetAndLeavesItsPosition()
     controller.Fill();
     controller.Fill(); // a second fill starts the list afresh
 
-    QCOMPARE(describe(controller.Items()),
+    QCOMPARE(describe(controller.items()),
              (QStringList{"10:Тревожность T1", "20:Лидерство L1", "30:Тревожность T1", "40:Воля V1"}));
-    QCOMPARE(describe(controller.VisibleItems(QString())),
+    QCOMPARE(describe(controller.visibleItems(QString())),
              (QStringList{"10:Тревожность T1", "20:Лидерство L1", "40:Воля V1"}));
     QCOMPARE(scales.at(), position);
 }
@@ -353,7 +353,7 @@ void TestSearch::questionPickerMarksSkipsAndOrders()
     controller.QuestionID = 9;
 
     QVERIFY(controller.Execute(picker.commSearchPicker()));
-    QCOMPARE(describe(controller.Items()), items);
+    QCOMPARE(describe(controller.items()), items);
     QCOMPARE(picker.asked, QStringList{QStringLiteral("commsearch|6|")});
     QCOMPARE(controller.ResultKey, 4);
     QCOMPARE(controller.QuestionID, 9);

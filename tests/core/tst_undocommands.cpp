@@ -380,7 +380,7 @@ const QHash<QString, CommandCase> &commandCases()
           },
           [](Editor &e) {
               Dialog dialog(QStringLiteral("the answer dialog"));
-              QVERIFY(e.command([&] { e.c().EditQuestionItemCommand(answerDialog(dialog)); }));
+              QVERIFY(e.command([&] { e.c().editQuestionItemCommand(answerDialog(dialog)); }));
               QVERIFY(dialog.verifyAllUsed());
           }}},
         {QStringLiteral("question edited in its dialog, with a community"),
@@ -398,7 +398,7 @@ const QHash<QString, CommandCase> &commandCases()
                   values.type = QStringLiteral("multiple");
                   return dialog.open();
               };
-              QVERIFY(e.command([&] { e.c().EditQuestionItemCommand(dialogs); }));
+              QVERIFY(e.command([&] { e.c().editQuestionItemCommand(dialogs); }));
               QVERIFY(dialog.verifyAllUsed());
           }}},
         {QStringLiteral("group linked to a group without identifier"),
@@ -451,7 +451,7 @@ const QHash<QString, CommandCase> &commandCases()
           [](Editor &e) {
               Dialog dialog(QStringLiteral("the scale dialog"));
               QVERIFY(e.command([&] {
-                  e.c().EditScaleCommand(0, [&](RScaleData &scale) {
+                  e.c().editScaleCommand(0, [&](RScaleData &scale) {
                       scale.Caption = QStringLiteral("Шкала 'один'");
                       scale.ValuesList = QStringLiteral("да\r\nнет\r\n");
                       return dialog.open();
@@ -464,9 +464,9 @@ const QHash<QString, CommandCase> &commandCases()
           [](Editor &e) {
               Dialog dialog(QStringLiteral("the interpretation dialog"));
               QVERIFY(e.command([&] {
-                  QCOMPARE(e.c().EditInterpretationCommand(1, [&](InterpretationDialog &edited) {
-                      edited.SetName(QStringLiteral("Новое имя"));
-                      edited.SetText(QStringLiteral("Другой текст"));
+                  QCOMPARE(e.c().editInterpretationCommand(1, [&](InterpretationDialog &edited) {
+                      edited.setName(QStringLiteral("Новое имя"));
+                      edited.setText(QStringLiteral("Другой текст"));
                       return dialog.open();
                   }),
                            1);
@@ -490,7 +490,7 @@ const QHash<QString, CommandCase> &commandCases()
                   condition = {QStringLiteral("a > 'b'"), QStringLiteral("да"), QString()};
                   return dialog.open();
               };
-              QVERIFY(e.command([&] { e.c().EditComparisonCommand(dialogs); }));
+              QVERIFY(e.command([&] { e.c().editComparisonCommand(dialogs); }));
               QVERIFY(dialog.verifyAllUsed());
           }}},
     };
@@ -572,14 +572,14 @@ void TestUndoCommands::undoAndRedoGiveBackContentAndViews()
     QVERIFY(e.history().canUndo());
     QVERIFY(!e.history().canRedo());
 
-    e.c().Undo();
+    e.c().undo();
     QCOMPARE(e.content(), contentBefore);
     QCOMPARE(e.views(), viewsBefore);
     QCOMPARE(e.groupPageView(), pageBefore);
     QVERIFY(!e.history().canUndo());
     QVERIFY(e.history().canRedo());
 
-    e.c().Redo();
+    e.c().redo();
     QCOMPARE(e.content(), contentAfter);
     QCOMPARE(e.views(), viewsAfter);
     QCOMPARE(e.groupPageView(), pageAfter);
@@ -587,10 +587,10 @@ void TestUndoCommands::undoAndRedoGiveBackContentAndViews()
     QVERIFY(!e.history().canRedo());
 
     // And once more, from the state redo left.
-    e.c().Undo();
+    e.c().undo();
     QCOMPARE(e.content(), contentBefore);
     QCOMPARE(e.views(), viewsBefore);
-    e.c().Redo();
+    e.c().redo();
     QCOMPARE(e.content(), contentAfter);
     QCOMPARE(e.views(), viewsAfter);
     QCOMPARE(e.prompts().ofKind(QStringLiteral("error")), QStringList());
@@ -619,19 +619,19 @@ void TestUndoCommands::severalStepsBackAndForth()
     }
 
     for (qsizetype i = names.size() - 1; i >= 0; --i) {
-        e.c().Undo();
+        e.c().undo();
         QCOMPARE(e.content(), contents.at(i));
         QCOMPARE(e.schemeViews(), views.at(i));
     }
     QVERIFY(!e.history().canUndo());
-    e.c().Undo(); // nothing to do is no error
+    e.c().undo(); // nothing to do is no error
     QCOMPARE(e.content(), contents.first());
 
-    e.c().Redo();
-    e.c().Redo();
-    e.c().Redo();
+    e.c().redo();
+    e.c().redo();
+    e.c().redo();
     QCOMPARE(e.content(), contents.at(3));
-    e.c().Undo();
+    e.c().undo();
     QCOMPARE(e.content(), contents.at(2));
     QVERIFY(e.history().canRedo());
 
@@ -647,19 +647,19 @@ void TestUndoCommands::severalStepsBackAndForth()
     QVERIFY(dialog.verifyAllUsed());
     QVERIFY(!e.history().canRedo());
     const QStringList branch = e.content();
-    e.c().Redo(); // nothing to redo
+    e.c().redo(); // nothing to redo
     QCOMPARE(e.content(), branch);
 
-    e.c().Undo();
+    e.c().undo();
     QCOMPARE(e.content(), contents.at(2));
-    e.c().Undo();
-    e.c().Undo();
+    e.c().undo();
+    e.c().undo();
     QCOMPARE(e.content(), contents.first());
     QCOMPARE(e.schemeViews(), views.first());
     QVERIFY(!e.history().canUndo());
-    e.c().Redo();
-    e.c().Redo();
-    e.c().Redo();
+    e.c().redo();
+    e.c().redo();
+    e.c().redo();
     QCOMPARE(e.content(), branch);
     QVERIFY(!e.history().canRedo());
     QCOMPARE(e.prompts().ofKind(QStringLiteral("error")), QStringList());
@@ -691,11 +691,11 @@ void TestUndoCommands::failedCommandLeavesNoStep()
 
     // Undo takes back the rename, not the failed deletion.
     QVERIFY(!e.history().canRedo());
-    e.c().Undo();
+    e.c().undo();
     QCOMPARE(e.content(), start);
     QCOMPARE(e.views(), startViews);
     QVERIFY(!e.history().canUndo());
-    e.c().Redo();
+    e.c().redo();
     QCOMPARE(e.content(), renamed);
     QCOMPARE(e.views(), renamedViews);
 }
@@ -718,7 +718,7 @@ void TestUndoCommands::failedCommandWithoutTransactionIsOneStep()
         values.male = QStringLiteral("Третий");
         return dialog.open();
     };
-    QVERIFY(!e.command([&] { e.c().AddQuestionCommand(dialogs); }));
+    QVERIFY(!e.command([&] { e.c().addQuestionCommand(dialogs); }));
     QVERIFY(dialog.verifyAllUsed());
     Sql::run(e.db(), QStringLiteral("drop trigger temp.refuse"));
     QCOMPARE(e.prompts().ofKind(QStringLiteral("error")), QStringList{QStringLiteral("error|Ошибка|порядок заперт")});
@@ -728,7 +728,7 @@ void TestUndoCommands::failedCommandWithoutTransactionIsOneStep()
 
     // What got stored is one step, and undo takes all of it back.
     QVERIFY(e.history().canUndo());
-    e.c().Undo();
+    e.c().undo();
     QCOMPARE(e.content(), before);
     QCOMPARE(e.views(), viewsBefore);
     QCOMPARE(e.groupPageView(), pageBefore);
@@ -745,12 +745,12 @@ void TestUndoCommands::undoPutsTheFocusBack()
     QVERIFY(e.command([&] { e.c().DeleteSchemeNode(); }));
     QVERIFY(!e.node(SchemeNodeData::Group, 101).isValid());
     e.show(SchemeNodeData::Motivation, 2);
-    e.c().Undo();
+    e.c().undo();
     QCOMPARE(e.c().focusedData().Kind, int(SchemeNodeData::Group));
     QCOMPARE(e.c().focusedData().ID, 101);
     QCOMPARE(e.c().focusedNode(), e.node(SchemeNodeData::Group, 101));
     // Redo deletes it again; the focus cannot go back to it and the tree stays usable.
-    e.c().Redo();
+    e.c().redo();
     QVERIFY(!e.node(SchemeNodeData::Group, 101).isValid());
     QVERIFY(e.c().focusedData().ID != 101 || e.c().focusedData().Kind != SchemeNodeData::Group);
 
@@ -758,17 +758,17 @@ void TestUndoCommands::undoPutsTheFocusBack()
     e.show(SchemeNodeData::Group, 100);
     e.focusRow(RQuestionTreeRow::Answer, 2);
     Dialog dialog(QStringLiteral("the answer dialog"));
-    QVERIFY(e.command([&] { e.c().EditQuestionItemCommand(answerDialog(dialog)); }));
+    QVERIFY(e.command([&] { e.c().editQuestionItemCommand(answerDialog(dialog)); }));
     QVERIFY(dialog.verifyAllUsed());
     e.show(SchemeNodeData::Group, 200);
     e.focusRow(RQuestionTreeRow::Question, 2000);
-    e.c().Undo();
+    e.c().undo();
     QCOMPARE(e.c().focusedNode(), e.node(SchemeNodeData::Group, 100));
     QCOMPARE(e.c().LoadedGroupID(), 100);
     QCOMPARE(e.c().focusedRow(), e.row(RQuestionTreeRow::Answer, 2));
     QCOMPARE(e.c().questionTree().row(e.c().focusedRow()).AnswerMale, QStringLiteral("b"));
     e.show(SchemeNodeData::Motivation, 2);
-    e.c().Redo();
+    e.c().redo();
     QCOMPARE(e.c().focusedNode(), e.node(SchemeNodeData::Group, 100));
     QCOMPARE(e.c().focusedRow(), e.row(RQuestionTreeRow::Answer, 2));
     QCOMPARE(e.c().questionTree().row(e.c().focusedRow()).AnswerMale, QStringLiteral("Ответ «изменён»"));
@@ -779,9 +779,9 @@ void TestUndoCommands::undoPutsTheFocusBack()
     QVERIFY(e.command([&] { e.c().AddSchemeNode(true); }));
     const int added = e.c().focusedData().ID;
     QCOMPARE(e.c().focusedData().Kind, int(SchemeNodeData::Group));
-    e.c().Undo();
+    e.c().undo();
     QCOMPARE(e.c().focusedNode(), e.node(SchemeNodeData::Target, 11));
-    e.c().Redo();
+    e.c().redo();
     QCOMPARE(e.c().focusedNode(), e.node(SchemeNodeData::Group, added));
     QCOMPARE(e.prompts().ofKind(QStringLiteral("error")), QStringList());
 }
@@ -794,7 +794,7 @@ void TestUndoCommands::importForgetsTheHistoryAndRecordingGoesOn()
     rename.run(e);
     const CommandCase &scale = commandCases().value(QStringLiteral("scale edited in its dialog"));
     scale.run(e);
-    e.c().Undo();
+    e.c().undo();
     QVERIFY(e.history().canUndo());
     QVERIFY(e.history().canRedo());
 
@@ -813,7 +813,7 @@ void TestUndoCommands::importForgetsTheHistoryAndRecordingGoesOn()
     QCOMPARE(e.c().schemeTree().rowCount(), 0);
     QCOMPARE(e.c().chart().rowCount(), 0);
     QCOMPARE(e.groupPageView(), QStringList{QStringLiteral("question tree of -1")});
-    e.c().Undo(); // nothing to take back
+    e.c().undo(); // nothing to take back
     QCOMPARE(e.content(), imported);
 
     // Recording goes on: an edit after the import is taken back to the imported test exactly.
@@ -823,11 +823,11 @@ void TestUndoCommands::importForgetsTheHistoryAndRecordingGoesOn()
     const QStringList edited = e.content();
     QCOMPARE(changedTables(imported, edited), (QStringList{QStringLiteral("motivations"), QStringLiteral("sqlite_sequence")}));
     QVERIFY(e.history().canUndo());
-    e.c().Undo();
+    e.c().undo();
     QCOMPARE(e.content(), imported);
     QCOMPARE(e.views(), importedViews);
     QVERIFY(!e.history().canUndo());
-    e.c().Redo();
+    e.c().redo();
     QCOMPARE(e.content(), edited);
 }
 
@@ -861,12 +861,12 @@ void TestUndoCommands::followedViewsEqualAFreshLoad()
             return;
     }
     for (int i = 0; i < 7; ++i)
-        e.c().Undo();
-    e.c().Redo();
-    e.c().Redo();
-    e.c().Undo();
-    e.c().Redo();
-    e.c().Redo();
+        e.c().undo();
+    e.c().redo();
+    e.c().redo();
+    e.c().undo();
+    e.c().redo();
+    e.c().redo();
     QCOMPARE(e.prompts().ofKind(QStringLiteral("error")), QStringList());
 
     ScriptedPrompts prompts;
@@ -941,10 +941,10 @@ void TestUndoCommands::undoAndRedoKeepTheViewsInPlace()
     const auto cleanup = qScopeGuard([&] { qDeleteAll(resets); });
 
     for (int round = 0; round < 2; ++round) {
-        e.c().Undo();
-        e.c().Redo();
+        e.c().undo();
+        e.c().redo();
     }
-    e.c().Undo();
+    e.c().undo();
     QCOMPARE(e.prompts().ofKind(QStringLiteral("error")), QStringList());
     for (qsizetype i = 0; i < models.size(); ++i)
         QVERIFY2(resets.at(i)->isEmpty(), models.at(i)->metaObject()->className());
@@ -987,7 +987,7 @@ void TestUndoCommands::commandsNameTheirSteps()
     for (const auto &c : cases)
         expected << c.second;
     QCOMPARE(labels, expected);
-    e.c().Undo();
+    e.c().undo();
     QCOMPARE(e.history().redoLabel(), expected.last());
     QCOMPARE(e.history().undoLabel(), expected.at(2));
 }

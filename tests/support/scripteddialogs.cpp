@@ -11,7 +11,7 @@ bool PickerScript::pick(PickerController &controller, const char *kind)
 {
     // As the window does when it shows: the items, then what an empty edit leaves visible.
     controller.Fill();
-    const QList<SearchItem> visible = controller.VisibleItems(QString());
+    const QList<SearchItem> visible = controller.visibleItems(QString());
     asked << line(kind, QString::number(visible.size()));
     const std::optional<std::optional<QString>> answer = next();
     if (!answer || !*answer) {

@@ -70,7 +70,7 @@ void retype(QLineEdit *edit, const QString &text)
 QStringList shownControls(QWidget *dialog)
 {
     QStringList shown;
-    for (const QString &name : InterpretationDialog::ToggledControls()) {
+    for (const QString &name : InterpretationDialog::toggledControls()) {
         if (child<QWidget>(dialog, name)->isVisible())
             shown << name;
     }
@@ -203,14 +203,14 @@ void TestInterpretationWindows::roundTripPerKind()
             QVERIFY(child<QLineEdit>(dialog, QStringLiteral("edtFunc"))->isReadOnly());
             QCOMPARE(child<QLabel>(dialog, QStringLiteral("lblVisible"))->text(), QStringLiteral("Условие отображен."));
             QCOMPARE(child<QPushButton>(dialog, QStringLiteral("BitBtn1"))->text(), QStringLiteral("Отмена"));
-            QCOMPARE(shownControls(dialog), sorted(InterpretationDialog::ShownControls(0)));
+            QCOMPARE(shownControls(dialog), sorted(InterpretationDialog::shownControls(0)));
 
             // Changing the kind from the keyboard lays the dialog out again.
             kinds->setFocus();
             for (int i = 0; i < kind; ++i)
                 QTest::keyClick(kinds, Qt::Key_Down);
             QCOMPARE(kinds->currentIndex(), kind);
-            QCOMPARE(shownControls(dialog), sorted(InterpretationDialog::ShownControls(kind)));
+            QCOMPARE(shownControls(dialog), sorted(InterpretationDialog::shownControls(kind)));
             // The scale and the function share a place, as the condition and the arguments do.
             QCOMPARE(cellOf(dialog, QStringLiteral("edtScale")), cellOf(dialog, QStringLiteral("edtFunc")));
             QCOMPARE(cellOf(dialog, QStringLiteral("lblMark_scale")), cellOf(dialog, QStringLiteral("lblFunc")));

@@ -113,10 +113,10 @@ void TMotivationController::RebuildChart()
     m_scheme.RebuildChart(m_chart);
 }
 
-int TMotivationController::InsertGroupRow(int targetKey, const QString &code, const QString &title,
+int TMotivationController::insertGroupRow(int targetKey, const QString &code, const QString &title,
                                           const QString &instruction, int canExit)
 {
-    return m_scheme.InsertGroupRow(targetKey, code, title, instruction, canExit);
+    return m_scheme.insertGroupRow(targetKey, code, title, instruction, canExit);
 }
 
 int TMotivationController::InsertContentRow(int kind, const QString &text, const QString &groupCode, int parentKey)
@@ -387,40 +387,40 @@ QString TMotivationController::FullScaleName(int scaleKey)
     return m_questionEditor.FullScaleName(scaleKey);
 }
 
-void TMotivationController::AddQuestionCommand(const QuestionDialogs &dialogs)
+void TMotivationController::addQuestionCommand(const QuestionDialogs &dialogs)
 {
     const auto named = step(QStringLiteral("добавление вопроса"));
-    m_questionCommands.AddQuestionCommand(dialogs);
+    m_questionCommands.addQuestionCommand(dialogs);
 }
 
-void TMotivationController::AddQuestionWithoutTypeCommand(const QuestionDialogs &dialogs)
+void TMotivationController::addQuestionWithoutTypeCommand(const QuestionDialogs &dialogs)
 {
     const auto named = step(QStringLiteral("добавление вопроса"));
-    m_questionCommands.AddQuestionWithoutTypeCommand(dialogs);
+    m_questionCommands.addQuestionWithoutTypeCommand(dialogs);
 }
 
-void TMotivationController::NestCommand(const QuestionDialogs &dialogs)
+void TMotivationController::nestCommand(const QuestionDialogs &dialogs)
 {
     const auto named = step(QStringLiteral("вложение в ") + questionRowName(focusedRow()));
-    m_questionCommands.NestCommand(dialogs);
+    m_questionCommands.nestCommand(dialogs);
 }
 
-void TMotivationController::AddListCommand(const QuestionDialogs &dialogs)
+void TMotivationController::addListCommand(const QuestionDialogs &dialogs)
 {
     const auto named = step(QStringLiteral("добавление списка"));
-    m_questionCommands.AddListCommand(dialogs);
+    m_questionCommands.addListCommand(dialogs);
 }
 
-void TMotivationController::EditQuestionItemCommand(const QuestionDialogs &dialogs)
+void TMotivationController::editQuestionItemCommand(const QuestionDialogs &dialogs)
 {
     const auto named = step(QStringLiteral("изменение ") + questionRowName(focusedRow()));
-    m_questionCommands.EditQuestionItemCommand(dialogs);
+    m_questionCommands.editQuestionItemCommand(dialogs);
 }
 
-void TMotivationController::DeleteQuestionItemCommand()
+void TMotivationController::deleteQuestionItemCommand()
 {
     const auto named = step(QStringLiteral("удаление ") + questionRowName(focusedRow()));
-    m_questionCommands.DeleteQuestionItemCommand();
+    m_questionCommands.deleteQuestionItemCommand();
 }
 
 QModelIndex TMotivationController::schemeNodeOfRow(const QModelIndex &row) const
@@ -453,27 +453,27 @@ void TMotivationController::DeleteScale(int key)
     m_scales.DeleteScale(key);
 }
 
-int TMotivationController::AddScaleCommand(int currentRow, const ScaleEditor &editor)
+int TMotivationController::addScaleCommand(int currentRow, const ScaleEditor &editor)
 {
     const auto named = step(QStringLiteral("добавление шкалы"));
-    return ScaleCommands(m_database, m_scales, m_prompts).AddScaleCommand(focusedData(), currentRow, editor);
+    return ScaleCommands(m_database, m_scales, m_prompts).addScaleCommand(focusedData(), currentRow, editor);
 }
 
-int TMotivationController::EditScaleCommand(int currentRow, const ScaleEditor &editor)
+int TMotivationController::editScaleCommand(int currentRow, const ScaleEditor &editor)
 {
     const auto named = step(QStringLiteral("изменение шкалы ") + scaleName(currentRow));
-    return ScaleCommands(m_database, m_scales, m_prompts).EditScaleCommand(currentRow, editor);
+    return ScaleCommands(m_database, m_scales, m_prompts).editScaleCommand(currentRow, editor);
 }
 
-int TMotivationController::DeleteScaleCommand(int currentRow, const ScaleDeleteConfirm &confirm)
+int TMotivationController::deleteScaleCommand(int currentRow, const ScaleDeleteConfirm &confirm)
 {
     const auto named = step(QStringLiteral("удаление шкалы ") + scaleName(currentRow));
-    return ScaleCommands(m_database, m_scales, m_prompts).DeleteScaleCommand(currentRow, confirm);
+    return ScaleCommands(m_database, m_scales, m_prompts).deleteScaleCommand(currentRow, confirm);
 }
 
-int TMotivationController::SearchScaleCommand(int currentRow, const SearchPicker &picker)
+int TMotivationController::searchScaleCommand(int currentRow, const SearchPicker &picker)
 {
-    return ScaleCommands(m_database, m_scales, m_prompts).SearchScaleCommand(currentRow, picker);
+    return ScaleCommands(m_database, m_scales, m_prompts).searchScaleCommand(currentRow, picker);
 }
 
 void TMotivationController::LoadInterpretations(int targetKey)
@@ -502,19 +502,19 @@ static int focusedTargetKey(const SchemeNodeData &node)
     return node.Kind == SchemeNodeData::Target ? node.ID : -1;
 }
 
-int TMotivationController::AddInterpretationCommand(int currentRow, const InterpretationDialogEditor &editor)
+int TMotivationController::addInterpretationCommand(int currentRow, const InterpretationDialogEditor &editor)
 {
     const auto named = step(QStringLiteral("добавление интерпретации"));
-    return m_interpretationCommands.AddInterpretation(focusedTargetKey(focusedData()), CurrentMotivationID(), currentRow, editor);
+    return m_interpretationCommands.addInterpretation(focusedTargetKey(focusedData()), CurrentMotivationID(), currentRow, editor);
 }
 
-int TMotivationController::EditInterpretationCommand(int currentRow, const InterpretationDialogEditor &editor)
+int TMotivationController::editInterpretationCommand(int currentRow, const InterpretationDialogEditor &editor)
 {
     const auto named = step(QStringLiteral("изменение интерпретации"));
-    return m_interpretationCommands.EditInterpretation(focusedTargetKey(focusedData()), CurrentMotivationID(), currentRow, editor);
+    return m_interpretationCommands.editInterpretation(focusedTargetKey(focusedData()), CurrentMotivationID(), currentRow, editor);
 }
 
-int TMotivationController::DeleteInterpretationCommand(int currentRow)
+int TMotivationController::deleteInterpretationCommand(int currentRow)
 {
     const auto named = step(QStringLiteral("удаление интерпретации"));
     return m_interpretationCommands.DeleteInterpretation(currentRow);
@@ -551,40 +551,40 @@ void TMotivationController::LoadComparisonTree(int targetKey)
     m_comparisonEditor.LoadComparisonTree(targetKey);
 }
 
-void TMotivationController::AddComparisonCommand(const ComparisonDialogs &dialogs)
+void TMotivationController::addComparisonCommand(const ComparisonDialogs &dialogs)
 {
     const auto named = step(QStringLiteral("добавление сравнения"));
-    m_comparisonEditor.AddCommand(ComparisonEditor::targetKeyOf(focusedData()), dialogs);
+    m_comparisonEditor.addCommand(ComparisonEditor::targetKeyOf(focusedData()), dialogs);
 }
 
-void TMotivationController::AddOrComparisonCommand()
+void TMotivationController::addOrComparisonCommand()
 {
     const auto named = step(QStringLiteral("добавление условия «ИЛИ»"));
-    m_comparisonEditor.AddOrGroupCommand(ComparisonEditor::targetKeyOf(focusedData()));
+    m_comparisonEditor.addOrGroupCommand(ComparisonEditor::targetKeyOf(focusedData()));
 }
 
-void TMotivationController::NestComparisonCommand(const ComparisonDialogs &dialogs)
+void TMotivationController::nestComparisonCommand(const ComparisonDialogs &dialogs)
 {
     const auto named = step(QStringLiteral("вложение в «ИЛИ»"));
-    m_comparisonEditor.NestCommand(ComparisonEditor::targetKeyOf(focusedData()), dialogs);
+    m_comparisonEditor.nestCommand(ComparisonEditor::targetKeyOf(focusedData()), dialogs);
 }
 
-void TMotivationController::AddCompareCommand(const ComparisonDialogs &dialogs)
+void TMotivationController::addCompareCommand(const ComparisonDialogs &dialogs)
 {
     const auto named = step(QStringLiteral("добавление сравнения"));
-    m_comparisonEditor.AddConditionCommand(ComparisonEditor::targetKeyOf(focusedData()), dialogs);
+    m_comparisonEditor.addConditionCommand(ComparisonEditor::targetKeyOf(focusedData()), dialogs);
 }
 
-void TMotivationController::EditComparisonCommand(const ComparisonDialogs &dialogs)
+void TMotivationController::editComparisonCommand(const ComparisonDialogs &dialogs)
 {
     const auto named = step(QStringLiteral("изменение сравнения"));
-    m_comparisonEditor.EditCommand(ComparisonEditor::targetKeyOf(focusedData()), dialogs);
+    m_comparisonEditor.editCommand(ComparisonEditor::targetKeyOf(focusedData()), dialogs);
 }
 
-void TMotivationController::DeleteComparisonCommand()
+void TMotivationController::deleteComparisonCommand()
 {
     const auto named = step(QStringLiteral("удаление сравнения"));
-    m_comparisonEditor.DeleteCommand();
+    m_comparisonEditor.deleteCommand();
 }
 
 void TMotivationController::commitPageEdits()
@@ -622,14 +622,14 @@ EditFocus TMotivationController::editFocus() const
     return focus;
 }
 
-void TMotivationController::Undo()
+void TMotivationController::undo()
 {
     commitPageEdits();
     if (const std::optional<QVariant> focus = m_undo.undo())
         showHistoryMove(*focus);
 }
 
-void TMotivationController::Redo()
+void TMotivationController::redo()
 {
     commitPageEdits();
     if (const std::optional<QVariant> focus = m_undo.redo())
@@ -787,7 +787,7 @@ bool TMotivationController::focusProblem(const CheckItem &problem)
     case Kind::Comparison: {
         // The tree holds the target's items once its page has shown them; it is read here when
         // it holds another target's.
-        if (m_comparisonEditor.LoadedTargetID() != problem.ownerKey)
+        if (m_comparisonEditor.loadedTargetID() != problem.ownerKey)
             LoadComparisonTree(problem.ownerKey);
         ComparisonTreeModel &tree = m_comparisonEditor.tree();
         for (int top = 0; top < tree.rowCount(); ++top) {

@@ -69,7 +69,7 @@ public:
     int InsertContentRow(int kind, const QString &text, const QString &groupCode, int parentKey);
     QString NextGroupCode();
     // A group with every value of its page at once (what the import reads); gives its key.
-    int InsertGroupRow(int targetKey, const QString &code, const QString &title, const QString &instruction,
+    int insertGroupRow(int targetKey, const QString &code, const QString &title, const QString &instruction,
                        int canExit);
     void UpdateNodeText(int kind, int key, const QString &text);
     bool hasMotivations();
@@ -145,12 +145,12 @@ public:
     QString FullScaleName(int scaleKey);
 
     // The question tree's commands, by its focused row; each may throw DatabaseError.
-    void AddQuestionCommand(const QuestionDialogs &dialogs);
-    void AddQuestionWithoutTypeCommand(const QuestionDialogs &dialogs);
-    void NestCommand(const QuestionDialogs &dialogs);
-    void AddListCommand(const QuestionDialogs &dialogs);
-    void EditQuestionItemCommand(const QuestionDialogs &dialogs);
-    void DeleteQuestionItemCommand();
+    void addQuestionCommand(const QuestionDialogs &dialogs);
+    void addQuestionWithoutTypeCommand(const QuestionDialogs &dialogs);
+    void nestCommand(const QuestionDialogs &dialogs);
+    void addListCommand(const QuestionDialogs &dialogs);
+    void editQuestionItemCommand(const QuestionDialogs &dialogs);
+    void deleteQuestionItemCommand();
 
     // The scheme node of a question or list row of the group (invalid for a member or an
     // answer), and focusing the row of a question node: the two trees stay on the same item.
@@ -167,10 +167,10 @@ public:
     // The scales page's commands: each takes the grid's current row (-1 none) and gives the row
     // to stand on afterwards; see ScaleCommands. "Добавить" adds under the focused motivation
     // and does nothing when another kind of node, or none, is focused.
-    int AddScaleCommand(int currentRow, const ScaleEditor &editor);
-    int EditScaleCommand(int currentRow, const ScaleEditor &editor);
-    int DeleteScaleCommand(int currentRow, const ScaleDeleteConfirm &confirm);
-    int SearchScaleCommand(int currentRow, const SearchPicker &picker);
+    int addScaleCommand(int currentRow, const ScaleEditor &editor);
+    int editScaleCommand(int currentRow, const ScaleEditor &editor);
+    int deleteScaleCommand(int currentRow, const ScaleDeleteConfirm &confirm);
+    int searchScaleCommand(int currentRow, const SearchPicker &picker);
 
     // Interpretations of one target.
     void LoadInterpretations(int targetKey);
@@ -181,9 +181,9 @@ public:
     void DeleteInterpretation(int key);
     // The target page's commands over the grid's current row (-1 none); each gives the row to
     // make current. Adding and editing need a target focused in the scheme tree.
-    int AddInterpretationCommand(int currentRow, const InterpretationDialogEditor &editor);
-    int EditInterpretationCommand(int currentRow, const InterpretationDialogEditor &editor);
-    int DeleteInterpretationCommand(int currentRow);
+    int addInterpretationCommand(int currentRow, const InterpretationDialogEditor &editor);
+    int editInterpretationCommand(int currentRow, const InterpretationDialogEditor &editor);
+    int deleteInterpretationCommand(int currentRow);
 
     // Comparisons.
     int AddComparison(const RInterpretationData &item, int targetKey);
@@ -197,12 +197,12 @@ public:
     void LoadComparisonTree(int targetKey);
     // The comparison tree's commands, by its focused node; those that add or edit act for the
     // target focused in the scheme tree and do nothing without one. Each may throw DatabaseError.
-    void AddComparisonCommand(const ComparisonDialogs &dialogs);
-    void AddOrComparisonCommand();
-    void NestComparisonCommand(const ComparisonDialogs &dialogs);
-    void AddCompareCommand(const ComparisonDialogs &dialogs);
-    void EditComparisonCommand(const ComparisonDialogs &dialogs);
-    void DeleteComparisonCommand();
+    void addComparisonCommand(const ComparisonDialogs &dialogs);
+    void addOrComparisonCommand();
+    void nestComparisonCommand(const ComparisonDialogs &dialogs);
+    void addCompareCommand(const ComparisonDialogs &dialogs);
+    void editComparisonCommand(const ComparisonDialogs &dialogs);
+    void deleteComparisonCommand();
 
     // Lets go of every data set bound to the tables, before they are dropped and made again.
     void releaseDataSets();
@@ -228,8 +228,8 @@ public:
     // edit, as far as those items still exist. Edits a page still holds are stored first, as the
     // last edit. Nothing happens with nothing to do; a database error leaves the step where it
     // was and is thrown (DatabaseError).
-    void Undo();
-    void Redo();
+    void undo();
+    void redo();
 
     // Edits a page holds and has not stored yet (the group page stores when an editor is left,
     // which a click on a toolbar or a hot key never does). The page registers how to store them

@@ -72,7 +72,7 @@ bool ImportTestXml(TMotivationController &controller, Prompts &prompts, const QS
         return false;
     }
     TestXmlImporter importer(controller, prompts, document, *survey);
-    return importer.Run();
+    return importer.run();
 }
 
 }

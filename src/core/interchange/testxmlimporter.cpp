@@ -106,7 +106,7 @@ void TestXmlImporter::checkDocument(const XmlTopLevelReader::Survey &survey)
                                             "группы нельзя отнести к целям"));
 }
 
-bool TestXmlImporter::Run()
+bool TestXmlImporter::run()
 {
     const int maximum = m_survey.elementsToImport;
 
@@ -231,7 +231,7 @@ void TestXmlImporter::collectName(QStringList &names, const QString &name)
 
 // --- Scales ---
 
-void TestXmlImporter::ImportScale(xmlNodePtr node)
+void TestXmlImporter::importScale(xmlNodePtr node)
 {
     RScaleData scale;
     scale.Name = XmlDocument::attribute(node, "name");
@@ -272,7 +272,7 @@ void TestXmlImporter::importContent()
     m_document.forEachTopLevel([this](xmlNodePtr child) {
         const QString name = XmlDocument::name(child);
         if (name == QLatin1String("scale")) {
-            ImportScale(child);
+            importScale(child);
         } else if (name == QLatin1String("goalgroup")) {
             importGoalGroup(child);
         } else if (name == QLatin1String("goal")) {
@@ -475,7 +475,7 @@ void TestXmlImporter::ImportGroups()
     m_noTargetReason = QStringLiteral("перед ней нет группы выбора цели");
     m_document.forEachTopLevel([this](xmlNodePtr child) {
         if (XmlDocument::name(child) == QLatin1String("group"))
-            ImportGroup(child);
+            importGroup(child);
     });
 
     m_context = QStringLiteral("словарь типов вопросов");
@@ -484,7 +484,7 @@ void TestXmlImporter::ImportGroups()
                   Sql::args(type));
 }
 
-void TestXmlImporter::ImportGroup(xmlNodePtr group)
+void TestXmlImporter::importGroup(xmlNodePtr group)
 {
     if (!XmlDocument::hasAttribute(group, "id"))
         return;
@@ -586,7 +586,7 @@ void TestXmlImporter::importContentGroup(xmlNodePtr group, const QString &id, in
                      .arg(quoted(id)));
     m_contentIds.insert(idKey);
 
-    const int groupKey = m_controller.InsertGroupRow(targetKey, id, XmlDocument::attribute(group, "custom_name"),
+    const int groupKey = m_controller.insertGroupRow(targetKey, id, XmlDocument::attribute(group, "custom_name"),
                                                      XmlDocument::attribute(group, "male"), canExit);
 
     int lastPosition = 0;

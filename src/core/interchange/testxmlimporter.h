@@ -33,7 +33,7 @@ public:
     // The whole rebuild. On failure everything is rolled back, the error is shown and false is
     // returned; on success the scheme tree and the chart are rebuilt and the lines of what could
     // not be placed are shown.
-    bool Run();
+    bool run();
 
 
 private:
@@ -46,14 +46,14 @@ private:
     // The content reading: scales and goal groups as met, lone goals kept for after the goal
     // groups, and what the groups reading needs to know in advance.
     void importContent();
-    void ImportScale(xmlNodePtr scale);
+    void importScale(xmlNodePtr scale);
     void importGoalGroup(xmlNodePtr goalGroup);
     void keepLoneGoal(xmlNodePtr goal);
     void importLoneGoal(xmlNodePtr goal);
     void noteChoiceGroup(xmlNodePtr group);
     void importGroupOne();
     void ImportGroups();
-    void ImportGroup(xmlNodePtr group);
+    void importGroup(xmlNodePtr group);
 
     void rebuildTables();
     static bool isFilledInBulk(const QString &table);

@@ -313,7 +313,7 @@ void FtpClient::setTimeouts(std::chrono::seconds connect, std::chrono::seconds s
     m_session->stallTimeout = stall;
 }
 
-void FtpClient::Connect()
+void FtpClient::connect()
 {
     Session &s = *m_session;
     s.connected = false;
@@ -330,12 +330,12 @@ void FtpClient::Connect()
     s.connected = true;
 }
 
-bool FtpClient::Connected() const
+bool FtpClient::connected() const
 {
     return m_session->connected;
 }
 
-bool FtpClient::ChangeDir(const QString &path, QString &reply)
+bool FtpClient::changeDir(const QString &path, QString &reply)
 {
     Session &s = *m_session;
     s.requireConnected();
@@ -384,17 +384,17 @@ bool FtpClient::ChangeDir(const QString &path, QString &reply)
     return true;
 }
 
-void FtpClient::MakeDir(const QString &name)
+void FtpClient::makeDir(const QString &name)
 {
     m_session->command(QStringLiteral("MKD"), name);
 }
 
-void FtpClient::RemoveDir(const QString &name)
+void FtpClient::removeDir(const QString &name)
 {
     m_session->command(QStringLiteral("RMD"), name);
 }
 
-void FtpClient::ChangeDirUp()
+void FtpClient::changeDirUp()
 {
     Session &s = *m_session;
     s.requireConnected();
@@ -409,7 +409,7 @@ void FtpClient::ChangeDirUp()
     s.folder = parts;
 }
 
-void FtpClient::Put(const QString &localPath, const QString &remoteName)
+void FtpClient::put(const QString &localPath, const QString &remoteName)
 {
     Session &s = *m_session;
     s.requireConnected();
@@ -424,7 +424,7 @@ void FtpClient::Put(const QString &localPath, const QString &remoteName)
         throw OperationError(s.reason(code));
 }
 
-void FtpClient::Disconnect()
+void FtpClient::disconnect()
 {
     Session &s = *m_session;
     if (!s.curl) {

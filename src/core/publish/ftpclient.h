@@ -26,25 +26,25 @@ public:
     // stall is aborted. Tests shorten both.
     void setTimeouts(std::chrono::seconds connect, std::chrono::seconds stall);
 
-    // Connects and logs in. Throws OperationError saying why when that fails; Connected() is
+    // Connects and logs in. Throws OperationError saying why when that fails; connected() is
     // then false.
-    void Connect();
-    bool Connected() const;
+    void connect();
+    bool connected() const;
 
     // CWD to path (relative to the login folder, or absolute with a leading "/"). False when the
     // server refused; reply then holds the server's last reply line.
-    bool ChangeDir(const QString &path, QString &reply);
+    bool changeDir(const QString &path, QString &reply);
     // These throw OperationError with the server's reply (or libcurl's reason) when they fail.
-    void MakeDir(const QString &name);
-    void RemoveDir(const QString &name);
-    void ChangeDirUp();
+    void makeDir(const QString &name);
+    void removeDir(const QString &name);
+    void changeDirUp();
     // Stores the local file into the current server folder under remoteName, replacing a file of
     // that name.
-    void Put(const QString &localPath, const QString &remoteName);
+    void put(const QString &localPath, const QString &remoteName);
 
     // Ends the session. Throws OperationError when the server does not take the QUIT cleanly; the
     // client is disconnected either way.
-    void Disconnect();
+    void disconnect();
 
 private:
     struct Session;

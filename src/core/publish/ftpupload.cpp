@@ -34,28 +34,28 @@ void uploadSubfolder(FtpClient &client, const QFileInfo &subfolder)
         if (entry.isDir() || isLeftBehind(entry))
             continue;
         QString reply;
-        if (!client.ChangeDir(name, reply))
+        if (!client.changeDir(name, reply))
             throw OperationError(reply);
-        client.Put(entry.absoluteFilePath(), entry.fileName());
-        client.ChangeDirUp();
+        client.put(entry.absoluteFilePath(), entry.fileName());
+        client.changeDirUp();
     }
 }
 
 void makeServerFolder(FtpClient &client, const QString &name)
 {
     try {
-        client.MakeDir(name);
+        client.makeDir(name);
         return;
     } catch (const OperationError &) {
     }
     // Most likely there from an earlier publication: an empty one is made anew, one with files
     // stays and is written into.
     try {
-        client.RemoveDir(name);
+        client.removeDir(name);
     } catch (const OperationError &) {
     }
     try {
-        client.MakeDir(name);
+        client.makeDir(name);
     } catch (const OperationError &) {
     }
 }
@@ -83,7 +83,7 @@ void UploadFolder(FtpClient &client, const QString &localFolder)
             makeServerFolder(client, entry.fileName());
             uploadSubfolder(client, entry);
         } else if (!isLeftBehind(entry)) {
-            client.Put(entry.absoluteFilePath(), entry.fileName());
+            client.put(entry.absoluteFilePath(), entry.fileName());
         }
     }
 }

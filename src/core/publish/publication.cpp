@@ -90,11 +90,11 @@ bool Publication::run(const QString &exportFile)
         m_prompts.ProgressDone();
         m_prompts.ShowWaitMessage(true, QStringLiteral("Происходит отправка файлов на сервер. Пожалуйста, подождите.."));
         try {
-            client.Connect();
+            client.connect();
         } catch (const OperationError &) {
             showError(QStringLiteral("Ошибка подключения к фтп серверу."));
         }
-        if (!client.Connected())
+        if (!client.connected())
             showError(QStringLiteral("Подключение к фтп серверу невозможно.\n"
                                     "Проверьте правильность адреса сервера и наличие подключения к сети интернет."));
 
@@ -102,7 +102,7 @@ bool Publication::run(const QString &exportFile)
         const int line = plugin.parseXLM(exportFile, temp);
         if (line != 0) {
             showError(QStringLiteral("Ошибка в строке %1!").arg(line));
-        } else if (client.Connected()) {
+        } else if (client.connected()) {
             uploadToFtp(client, temp);
         }
     } catch (const OperationError &e) {
@@ -111,9 +111,9 @@ bool Publication::run(const QString &exportFile)
         showError(QString::fromLocal8Bit(e.what()));
     }
 
-    if (client.Connected()) {
+    if (client.connected()) {
         try {
-            client.Disconnect();
+            client.disconnect();
         } catch (const OperationError &) {
             showError(QStringLiteral("Ошибка отключения от фтп сервера."));
         }
@@ -125,7 +125,7 @@ bool Publication::run(const QString &exportFile)
 void Publication::uploadToFtp(FtpClient &client, const QString &folder)
 {
     QString reply;
-    if (!client.ChangeDir(m_settings.FTPPath, reply))
+    if (!client.changeDir(m_settings.FTPPath, reply))
         showError(QStringLiteral("Произошла ошибка при попытке сменить директорию на сервере.\nОтвет ftp сервера: ")
                  + reply);
     try {

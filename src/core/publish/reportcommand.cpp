@@ -67,5 +67,5 @@ QString ReportCommand::run(const Exporter &exportNow, const Opener &open)
 void ReportCommand::render(const QString &xmlPath, const QString &htmlPath)
 {
     TPresentationConverter converter(QStringLiteral("REPORT_XSL"));
-    converter.ConvertFileTo(xmlPath, htmlPath);
+    converter.convertFileTo(xmlPath, htmlPath);
 }

@@ -50,7 +50,7 @@ QString transform(const QString &xmlPath, const QString &resourceName, const QSt
         throw OperationError(QStringLiteral("Неизвестный ресурс \"%1\"").arg(resourceName));
     TPresentationConverter converter(resourceName);
     const QString path = QDir(outFolder).filePath(name);
-    converter.ConvertFileTo(xmlPath, path);
+    converter.convertFileTo(xmlPath, path);
     return path;
 }
 

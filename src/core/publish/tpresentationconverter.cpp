@@ -188,12 +188,12 @@ QByteArray TPresentationConverter::readFile(const QString &path)
     return file.readAll();
 }
 
-QString TPresentationConverter::ConvertFile(const QString &path)
+QString TPresentationConverter::convertFile(const QString &path)
 {
     return trimmedOutput(transform(readFile(path), nullptr, QFileInfo(path).fileName()).text());
 }
 
-void TPresentationConverter::ConvertFileTo(const QString &xmlPath, const QString &outPath)
+void TPresentationConverter::convertFileTo(const QString &xmlPath, const QString &outPath)
 {
     const Output output = transform(readFile(xmlPath), nullptr, QFileInfo(xmlPath).fileName());
     const auto [from, to] = trimmedRange(output.data(), output.length);

@@ -25,12 +25,12 @@ public:
     QString Convert(const QString &xml);
     // The same for a document file, read in the encoding it declares. Throws OperationError also
     // when the file cannot be read.
-    QString ConvertFile(const QString &path);
+    QString convertFile(const QString &path);
 
     // ConvertFile saved as the runner and the browser read it: windows-1251, CR LF, replacing an
     // older file only once the new one is complete. The result never becomes a QString on the way:
     // a report runs to many times its document's size. Throws OperationError.
-    void ConvertFileTo(const QString &xmlPath, const QString &outPath);
+    void convertFileTo(const QString &xmlPath, const QString &outPath);
 
     // The blanking and trimming above, on a transformation's raw output.
     static QString trimmedOutput(const QString &output);

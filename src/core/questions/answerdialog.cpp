@@ -7,10 +7,10 @@ AnswerDialog::AnswerDialog(const QSqlDatabase &db)
 {
 }
 
-void AnswerDialog::Open(const QString &code, const QString &male, const QString &female, int scaleKey,
+void AnswerDialog::open(const QString &code, const QString &male, const QString &female, int scaleKey,
                         const QString &calculation, const QString &gotoCode)
 {
-    m_texts.Open(male, female);
+    m_texts.open(male, female);
     m_code = code;
     m_goto = gotoCode;
     m_calculation = calculation;
@@ -18,7 +18,7 @@ void AnswerDialog::Open(const QString &code, const QString &male, const QString 
     m_scaleName = scaleKey == -1 ? QString() : FullScaleName(m_db, scaleKey);
 }
 
-void AnswerDialog::ChooseScale(const SearchPicker &picker)
+void AnswerDialog::chooseScale(const SearchPicker &picker)
 {
     QSqlQuery scales = Sql::run(m_db, QStringLiteral("select %1 as vcFullScaleName, * from scales order by vcScaleCaption")
                                                      .arg(FullScaleNameColumn));
@@ -32,7 +32,7 @@ void AnswerDialog::ChooseScale(const SearchPicker &picker)
     m_scaleName = FullScaleName(m_db, m_scaleKey);
 }
 
-void AnswerDialog::ClearScale()
+void AnswerDialog::clearScale()
 {
     m_scaleKey = -1;
     m_scaleName.clear();
@@ -49,13 +49,13 @@ QString FullScaleName(const QSqlDatabase &db, int key)
 bool ExecuteAnswerDialog(const QSqlDatabase &db, AnswerValues &values, const AnswerDialogEditor &editor)
 {
     AnswerDialog dialog(db);
-    dialog.Open(values.code, values.male, values.female, values.scaleKey, values.calculation, values.gotoCode);
+    dialog.open(values.code, values.male, values.female, values.scaleKey, values.calculation, values.gotoCode);
     const bool confirmed = editor && editor(dialog);
-    values.male = dialog.Texts().MaleText();
-    values.female = dialog.Texts().FemaleText();
-    values.code = dialog.Code();
-    values.gotoCode = dialog.Goto();
-    values.calculation = dialog.Calculation();
-    values.scaleKey = dialog.ScaleKey();
+    values.male = dialog.texts().MaleText();
+    values.female = dialog.texts().FemaleText();
+    values.code = dialog.code();
+    values.gotoCode = dialog.gotoCode();
+    values.calculation = dialog.calculation();
+    values.scaleKey = dialog.scaleKey();
     return confirmed;
 }

@@ -19,27 +19,27 @@ public:
     // Scale key -1 shows no scale and asks the database nothing; any other key shows its full
     // name, empty for 0 or a scale that no longer exists, and is kept as it is until the person
     // chooses or clears a scale.
-    void Open(const QString &code, const QString &male, const QString &female, int scaleKey,
+    void open(const QString &code, const QString &male, const QString &female, int scaleKey,
               const QString &calculation, const QString &gotoCode);
 
-    GenderedTexts &Texts() { return m_texts; }
-    const GenderedTexts &Texts() const { return m_texts; }
+    GenderedTexts &texts() { return m_texts; }
+    const GenderedTexts &texts() const { return m_texts; }
 
-    const QString &Code() const { return m_code; }
-    void SetCode(const QString &code) { m_code = code; }
-    const QString &Goto() const { return m_goto; }
-    void SetGoto(const QString &gotoCode) { m_goto = gotoCode; }
-    const QString &Calculation() const { return m_calculation; }
-    void SetCalculation(const QString &calculation) { m_calculation = calculation; }
+    const QString &code() const { return m_code; }
+    void setCode(const QString &code) { m_code = code; }
+    const QString &gotoCode() const { return m_goto; }
+    void setGotoCode(const QString &gotoCode) { m_goto = gotoCode; }
+    const QString &calculation() const { return m_calculation; }
+    void setCalculation(const QString &calculation) { m_calculation = calculation; }
 
     // -1 for none.
-    int ScaleKey() const { return m_scaleKey; }
-    const QString &ScaleName() const { return m_scaleName; }
+    int scaleKey() const { return m_scaleKey; }
+    const QString &scaleName() const { return m_scaleName; }
 
     // The person picks one of the test's scales; nothing changes when none is picked.
-    void ChooseScale(const SearchPicker &picker);
+    void chooseScale(const SearchPicker &picker);
     // "C": no scale.
-    void ClearScale();
+    void clearScale();
 
 private:
     QSqlDatabase m_db;

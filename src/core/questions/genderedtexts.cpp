@@ -1,16 +1,16 @@
 #include "core/questions/genderedtexts.h"
 
-void GenderedTexts::Open(const QString &male, const QString &female)
+void GenderedTexts::open(const QString &male, const QString &female)
 {
     m_male = male;
     m_female = female;
     m_femaleShown = false;
     m_memo = m_male;
     if (!female.trimmed().isEmpty())
-        ShowFemale();
+        showFemale();
 }
 
-void GenderedTexts::ShowMale()
+void GenderedTexts::showMale()
 {
     if (!m_femaleShown)
         return;
@@ -19,7 +19,7 @@ void GenderedTexts::ShowMale()
     m_femaleShown = false;
 }
 
-void GenderedTexts::ShowFemale()
+void GenderedTexts::showFemale()
 {
     if (m_femaleShown)
         return;

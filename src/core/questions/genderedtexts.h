@@ -9,17 +9,17 @@ class GenderedTexts
 {
 public:
     // The memo shows the male text, or the female one when that is not blank.
-    void Open(const QString &male, const QString &female);
+    void open(const QString &male, const QString &female);
 
-    bool FemaleShown() const { return m_femaleShown; }
+    bool femaleShown() const { return m_femaleShown; }
     // What the memo shows, and what was typed into it.
-    const QString &Memo() const { return m_memo; }
-    void SetMemo(const QString &text) { m_memo = text; }
+    const QString &memo() const { return m_memo; }
+    void setMemo(const QString &text) { m_memo = text; }
 
     // "мужской" and "женский": the memo's text goes to the text it was showing, and the memo
     // shows the other one. Choosing the gender already shown changes nothing.
-    void ShowMale();
-    void ShowFemale();
+    void showMale();
+    void showFemale();
 
     // The two texts with the memo's text in the one it shows.
     QString MaleText() const { return m_femaleShown ? m_male : m_memo; }

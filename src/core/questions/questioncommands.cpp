@@ -22,12 +22,12 @@ void QuestionCommands::addAnswer(const QuestionDialogs &dialogs)
                        answer.female, answer.male);
 }
 
-void QuestionCommands::AddQuestionCommand(const QuestionDialogs &dialogs)
+void QuestionCommands::addQuestionCommand(const QuestionDialogs &dialogs)
 {
     const RQuestionTreeRow focused = m_editor.tree().row(m_editor.focusedRow());
     switch (focused.RowKind) {
     case RQuestionTreeRow::Answer:
-        NestCommand(dialogs);
+        nestCommand(dialogs);
         return;
     case RQuestionTreeRow::List:
         addQuestion(dialogs, QStringLiteral("single"), true);
@@ -42,12 +42,12 @@ void QuestionCommands::AddQuestionCommand(const QuestionDialogs &dialogs)
     }
 }
 
-void QuestionCommands::AddQuestionWithoutTypeCommand(const QuestionDialogs &dialogs)
+void QuestionCommands::addQuestionWithoutTypeCommand(const QuestionDialogs &dialogs)
 {
     addQuestion(dialogs, QString(), false);
 }
 
-void QuestionCommands::NestCommand(const QuestionDialogs &dialogs)
+void QuestionCommands::nestCommand(const QuestionDialogs &dialogs)
 {
     if (m_editor.tree().row(m_editor.focusedRow()).RowKind == RQuestionTreeRow::List)
         addQuestion(dialogs, QString(), true);
@@ -55,14 +55,14 @@ void QuestionCommands::NestCommand(const QuestionDialogs &dialogs)
         addAnswer(dialogs);
 }
 
-void QuestionCommands::AddListCommand(const QuestionDialogs &dialogs)
+void QuestionCommands::addListCommand(const QuestionDialogs &dialogs)
 {
     ListTitleState list;
     if (dialogs.listTitle(list))
         m_editor.AddList(list.title);
 }
 
-void QuestionCommands::EditQuestionItemCommand(const QuestionDialogs &dialogs)
+void QuestionCommands::editQuestionItemCommand(const QuestionDialogs &dialogs)
 {
     const QModelIndex focused = m_editor.focusedRow();
     if (!focused.isValid())
@@ -97,7 +97,7 @@ void QuestionCommands::EditQuestionItemCommand(const QuestionDialogs &dialogs)
     m_editor.tree().remeasure();
 }
 
-void QuestionCommands::DeleteQuestionItemCommand()
+void QuestionCommands::deleteQuestionItemCommand()
 {
     const QModelIndex focused = m_editor.focusedRow();
     if (!focused.isValid())

@@ -14,18 +14,18 @@ public:
 
     // "Добавить": a question after the focused one (of its type, in its list), into a focused
     // list, or into the group; on an answer the same as Nest.
-    void AddQuestionCommand(const QuestionDialogs &dialogs);
+    void addQuestionCommand(const QuestionDialogs &dialogs);
     // Insert: a question with no type chosen, not into a focused list.
-    void AddQuestionWithoutTypeCommand(const QuestionDialogs &dialogs);
+    void addQuestionWithoutTypeCommand(const QuestionDialogs &dialogs);
     // "Вложить": a question into a focused list, an answer under a focused question (or beside a
     // focused answer); with nothing focused the answer dialog opens and its result is dropped.
-    void NestCommand(const QuestionDialogs &dialogs);
+    void nestCommand(const QuestionDialogs &dialogs);
     // "Добавить List".
-    void AddListCommand(const QuestionDialogs &dialogs);
+    void addListCommand(const QuestionDialogs &dialogs);
     // "Править": the dialog of the focused row's kind, then the row takes the new values.
-    void EditQuestionItemCommand(const QuestionDialogs &dialogs);
+    void editQuestionItemCommand(const QuestionDialogs &dialogs);
     // "Удалить": asks first; only Yes deletes.
-    void DeleteQuestionItemCommand();
+    void deleteQuestionItemCommand();
 
 private:
     void addQuestion(const QuestionDialogs &dialogs, const QString &defaultType, bool intoList);

@@ -29,7 +29,7 @@ QuestionDialog::QuestionDialog(const QSqlDatabase &db, int questionKey)
 {
 }
 
-void QuestionDialog::Open(const QString &male, const QString &female, const QString &typeCode)
+void QuestionDialog::open(const QString &male, const QString &female, const QString &typeCode)
 {
     m_pendingQuestionID = -1;
     loadTypes();
@@ -44,7 +44,7 @@ void QuestionDialog::Open(const QString &male, const QString &female, const QStr
         }
     }
 
-    m_texts.Open(male, female);
+    m_texts.open(male, female);
 }
 
 void QuestionDialog::loadTypes()
@@ -84,19 +84,19 @@ void QuestionDialog::loadCommunities()
         m_communityIndex = 0;
 }
 
-QString QuestionDialog::TypesHint() const
+QString QuestionDialog::typesHint() const
 {
     if (!m_typeCaptions.isEmpty())
         return QString();
     return QStringLiteral("Типов вопросов нет: заполните словарь «Типы вопросов» в разделе «Словари»");
 }
 
-void QuestionDialog::SetTypeIndex(int index)
+void QuestionDialog::setTypeIndex(int index)
 {
     m_typeIndex = index >= 0 && index < m_typeCaptions.size() ? index : -1;
 }
 
-void QuestionDialog::SetCommunityIndex(int index)
+void QuestionDialog::setCommunityIndex(int index)
 {
     m_communityIndex = index >= 0 && index < m_communityItems.size() ? index : -1;
 }
@@ -150,7 +150,7 @@ QSqlQuery typedQuestionsBut(const QSqlDatabase &db, int questionID)
 
 }
 
-void QuestionDialog::FindQuestion(const CommSearchPicker &picker)
+void QuestionDialog::findQuestion(const CommSearchPicker &picker)
 {
     QSqlQuery candidates = typedQuestionsBut(m_db, m_questionID);
     TCommSearchController controller;
@@ -166,7 +166,7 @@ void QuestionDialog::FindQuestion(const CommSearchPicker &picker)
     shareCommunityOf(candidates, controller.ResultKey);
 }
 
-void QuestionDialog::CommunityTree(const QuestionCommunitySelector &select)
+void QuestionDialog::communityTree(const QuestionCommunitySelector &select)
 {
     if (!select)
         return;
@@ -183,7 +183,7 @@ void QuestionDialog::CommunityTree(const QuestionCommunitySelector &select)
     shareCommunityOf(candidates, choice.number);
 }
 
-void QuestionDialog::ApplyPending()
+void QuestionDialog::applyPending()
 {
     if (m_pendingQuestionID == -1)
         return;
@@ -191,14 +191,14 @@ void QuestionDialog::ApplyPending()
               Sql::args(m_pendingCommunity, m_pendingQuestionID));
 }
 
-int QuestionDialog::Community() const
+int QuestionDialog::community() const
 {
     bool isNumber = false;
     const int community = communityText().toInt(&isNumber);
     return isNumber ? community : 0;
 }
 
-QString QuestionDialog::TypeCode() const
+QString QuestionDialog::typeCode() const
 {
     return m_typeIndex < 0 ? QString() : QuestionTypes::QuestionTypeCode(m_typeCaptions.at(m_typeIndex));
 }
@@ -207,13 +207,13 @@ bool ExecuteQuestionDialog(const QSqlDatabase &db, QuestionValues &values, const
 {
     QuestionDialog dialog(db, values.key);
     values.community = 0;
-    dialog.Open(values.male, values.female, values.type);
+    dialog.open(values.male, values.female, values.type);
     const bool confirmed = editor && editor(dialog);
     if (confirmed)
-        dialog.ApplyPending();
-    values.community = dialog.Community();
-    values.male = dialog.Texts().MaleText();
-    values.female = dialog.Texts().FemaleText();
-    values.type = dialog.TypeCode();
+        dialog.applyPending();
+    values.community = dialog.community();
+    values.male = dialog.texts().MaleText();
+    values.female = dialog.texts().FemaleText();
+    values.type = dialog.typeCode();
     return confirmed;
 }

@@ -27,22 +27,22 @@ public:
     // Lists the dictionary's types and the communities in use, selects the question's community
     // and type, and shows the female text when there is one. The type list's database errors
     // throw DatabaseError; those of the community list are ignored, keeping what was read.
-    void Open(const QString &male, const QString &female, const QString &typeCode);
+    void open(const QString &male, const QString &female, const QString &typeCode);
 
     // Captions of the dictionary's types, in the order of their codes; -1 when none is selected.
-    const QStringList &TypeCaptions() const { return m_typeCaptions; }
-    int TypeIndex() const { return m_typeIndex; }
-    void SetTypeIndex(int index);
+    const QStringList &typeCaptions() const { return m_typeCaptions; }
+    int typeIndex() const { return m_typeIndex; }
+    void setTypeIndex(int index);
     // Where the types come from, said when the dictionary has none; empty otherwise.
-    QString TypesHint() const;
+    QString typesHint() const;
 
     // "нет" first, then the identifiers in use, then any made here; -1 when none is selected.
-    const QStringList &CommunityItems() const { return m_communityItems; }
-    int CommunityIndex() const { return m_communityIndex; }
-    void SetCommunityIndex(int index);
+    const QStringList &communityItems() const { return m_communityItems; }
+    int communityIndex() const { return m_communityIndex; }
+    void setCommunityIndex(int index);
 
-    GenderedTexts &Texts() { return m_texts; }
-    const GenderedTexts &Texts() const { return m_texts; }
+    GenderedTexts &texts() { return m_texts; }
+    const GenderedTexts &texts() const { return m_texts; }
 
     int QuestionID() const { return m_questionID; }
     // The question to receive PendingCommunity on OK; -1 when none.
@@ -51,18 +51,18 @@ public:
 
     // "Найти вопрос...": the person picks another typed question; its community is selected, or,
     // when it has none, a new identifier is made, selected, and kept for it until OK.
-    void FindQuestion(const CommSearchPicker &picker);
+    void findQuestion(const CommSearchPicker &picker);
     // "Дерево общности": a community chosen there is selected when listed; a question chosen there
     // is taken as "Найти вопрос..." takes a picked one.
-    void CommunityTree(const QuestionCommunitySelector &select);
+    void communityTree(const QuestionCommunitySelector &select);
 
     // Closing with OK: the question waiting for a new identifier receives it. Throws DatabaseError.
-    void ApplyPending();
+    void applyPending();
 
     // The selected community as a number, 0 when it is none ("нет").
-    int Community() const;
+    int community() const;
     // The code of the selected type; empty when none is selected.
-    QString TypeCode() const;
+    QString typeCode() const;
 
 private:
     QString communityText() const;

@@ -164,7 +164,7 @@ void SchemeStore::nameNewNode(int kind, int key)
     announceChanged(kind, key);
 }
 
-int SchemeStore::InsertGroupRow(int targetKey, const QString &code, const QString &title,
+int SchemeStore::insertGroupRow(int targetKey, const QString &code, const QString &title,
                                 const QString &instruction, int canExit)
 {
     Sql::exec(m_db,

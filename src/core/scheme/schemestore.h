@@ -28,7 +28,7 @@ public:
     QString NextGroupCode();
     // A group with every value of its page in one statement (the import makes a hundred
     // thousand of them); gives its key.
-    int InsertGroupRow(int targetKey, const QString &code, const QString &title, const QString &instruction,
+    int insertGroupRow(int targetKey, const QString &code, const QString &title, const QString &instruction,
                        int canExit);
     // The caption of a motivation, target or group; nothing for other kinds.
     void UpdateNodeText(int kind, int key, const QString &text);

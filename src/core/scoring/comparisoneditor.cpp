@@ -58,18 +58,18 @@ QModelIndex ComparisonEditor::groupOf(const QModelIndex &node) const
     }
 }
 
-void ComparisonEditor::AddCommand(int targetKey, const ComparisonDialogs &dialogs)
+void ComparisonEditor::addCommand(int targetKey, const ComparisonDialogs &dialogs)
 {
     if (targetKey == -1)
         return;
     const QModelIndex focused = focusedNode();
     switch (m_tree.item(focused).NodeType) {
     case ComparisonTreeModel::OrGroup:
-        AddOrGroupCommand(targetKey);
+        addOrGroupCommand(targetKey);
         return;
     case ComparisonTreeModel::OrMember:
         if (!m_tree.isOrphan(focused)) {
-            NestCommand(targetKey, dialogs);
+            nestCommand(targetKey, dialogs);
             return;
         }
         // A condition standing alone at the top level is added beside like any top-level item.
@@ -90,14 +90,14 @@ void ComparisonEditor::addItem(int targetKey, const ComparisonDialogs &dialogs)
     announce(ContentChange::Inserted, m_store.AddComparison(values.item, targetKey), targetKey);
 }
 
-void ComparisonEditor::AddOrGroupCommand(int targetKey)
+void ComparisonEditor::addOrGroupCommand(int targetKey)
 {
     if (targetKey == -1)
         return;
     announce(ContentChange::Inserted, m_store.AddOrComparison(targetKey), targetKey);
 }
 
-void ComparisonEditor::NestCommand(int targetKey, const ComparisonDialogs &dialogs)
+void ComparisonEditor::nestCommand(int targetKey, const ComparisonDialogs &dialogs)
 {
     if (targetKey == -1)
         return;
@@ -106,7 +106,7 @@ void ComparisonEditor::NestCommand(int targetKey, const ComparisonDialogs &dialo
         addCondition(targetKey, group, dialogs);
 }
 
-void ComparisonEditor::AddConditionCommand(int targetKey, const ComparisonDialogs &dialogs)
+void ComparisonEditor::addConditionCommand(int targetKey, const ComparisonDialogs &dialogs)
 {
     if (targetKey == -1)
         return;
@@ -127,7 +127,7 @@ void ComparisonEditor::addCondition(int targetKey, const QModelIndex &group, con
         focus(added);
 }
 
-void ComparisonEditor::EditCommand(int targetKey, const ComparisonDialogs &dialogs)
+void ComparisonEditor::editCommand(int targetKey, const ComparisonDialogs &dialogs)
 {
     if (targetKey == -1)
         return;
@@ -139,8 +139,8 @@ void ComparisonEditor::EditCommand(int targetKey, const ComparisonDialogs &dialo
         ConditionDialogState condition{node.Evaluate, node.Yes, node.No};
         if (!dialogs.condition || !dialogs.condition(condition))
             return;
-        m_store.UpdateCompare(node.ComparsionID, targetKey, condition.evaluate, condition.yes, condition.no);
-        announce(ContentChange::Changed, node.ComparsionID, LoadedTargetID());
+        m_store.updateCompare(node.ComparsionID, targetKey, condition.evaluate, condition.yes, condition.no);
+        announce(ContentChange::Changed, node.ComparsionID, loadedTargetID());
         return;
     }
     case ComparisonTreeModel::Calculation:
@@ -148,7 +148,7 @@ void ComparisonEditor::EditCommand(int targetKey, const ComparisonDialogs &dialo
         ComparisonItemValues values;
         values.caption = QStringLiteral("Редактирование сравнения");
         RInterpretationData &item = values.item;
-        item = m_store.ReadComparison(node.ComparsionID);
+        item = m_store.readComparison(node.ComparsionID);
         item.ComparsionID = node.ComparsionID;
         item.TypeText = node.NodeType == ComparisonTreeModel::Text ? QStringLiteral("text") : QStringLiteral("calc");
         // Not -1: the dialog opens on the item's values.
@@ -157,7 +157,7 @@ void ComparisonEditor::EditCommand(int targetKey, const ComparisonDialogs &dialo
             return;
         item.NodeType = isText(item) ? ComparisonTreeModel::Text : ComparisonTreeModel::Calculation;
         m_store.UpdateComparison(item);
-        announce(ContentChange::Changed, node.ComparsionID, LoadedTargetID());
+        announce(ContentChange::Changed, node.ComparsionID, loadedTargetID());
         return;
     }
     default:
@@ -165,7 +165,7 @@ void ComparisonEditor::EditCommand(int targetKey, const ComparisonDialogs &dialo
     }
 }
 
-void ComparisonEditor::DeleteCommand()
+void ComparisonEditor::deleteCommand()
 {
     const QPersistentModelIndex focused(focusedNode());
     if (!focused.isValid())
@@ -177,5 +177,5 @@ void ComparisonEditor::DeleteCommand()
     // The store takes every row naming the key as its group too, also those shown apart because
     // the key is no group's: the tree reads them all again.
     m_store.DeleteComparison(node.ComparsionID);
-    announce(ContentChange::Removed, node.ComparsionID, LoadedTargetID());
+    announce(ContentChange::Removed, node.ComparsionID, loadedTargetID());
 }

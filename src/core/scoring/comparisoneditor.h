@@ -28,7 +28,7 @@ public:
     QModelIndex focusedNode() const { return m_selection.currentIndex(); }
     void focus(const QModelIndex &node);
     // The target whose items the tree shows; -1 before the first load.
-    int LoadedTargetID() const { return m_follower.shownTarget(); }
+    int loadedTargetID() const { return m_follower.shownTarget(); }
 
     // The key of a target node, -1 for any other node.
     static int targetKeyOf(const SchemeNodeData &node);
@@ -38,18 +38,18 @@ public:
 
     // "Добавить": a group beside a focused group, a condition into the group of a focused
     // condition of a group, otherwise a calculation or text item.
-    void AddCommand(int targetKey, const ComparisonDialogs &dialogs);
+    void addCommand(int targetKey, const ComparisonDialogs &dialogs);
     // "Добавить условие \"ИЛИ\"": an empty group at the end, not focused.
-    void AddOrGroupCommand(int targetKey);
+    void addOrGroupCommand(int targetKey);
     // "Вложить в \"ИЛИ\"": a condition into a focused group, or into the group of a focused
     // condition of a group; on anything else nothing.
-    void NestCommand(int targetKey, const ComparisonDialogs &dialogs);
+    void nestCommand(int targetKey, const ComparisonDialogs &dialogs);
     // "Добавить сравнение": a condition at the top level.
-    void AddConditionCommand(int targetKey, const ComparisonDialogs &dialogs);
+    void addConditionCommand(int targetKey, const ComparisonDialogs &dialogs);
     // "Редактировать": the dialog of the focused item's kind; a group has nothing to edit.
-    void EditCommand(int targetKey, const ComparisonDialogs &dialogs);
+    void editCommand(int targetKey, const ComparisonDialogs &dialogs);
     // "Удалить": asks first; only Yes deletes the item, a group with its conditions.
-    void DeleteCommand();
+    void deleteCommand();
 
 private:
     void addItem(int targetKey, const ComparisonDialogs &dialogs);

@@ -79,7 +79,7 @@ int ComparisonStore::AddCompare(int targetKey, int orKey, const QString &no, con
     return Sql::scalar(m_db, QStringLiteral("select Max( iComparsionID) from comparsions")).toInt();
 }
 
-std::vector<ComparisonRow> ComparisonStore::ComparisonsOfTarget(int targetKey)
+std::vector<ComparisonRow> ComparisonStore::comparisonsOfTarget(int targetKey)
 {
     // Read once, front to back: a forward-only query keeps no copy of the rows it has passed.
     QSqlQuery query(m_db);
@@ -125,7 +125,7 @@ std::vector<ComparisonRow> ComparisonStore::ComparisonsOfTarget(int targetKey)
     return rows;
 }
 
-RInterpretationData ComparisonStore::ReadComparison(int key)
+RInterpretationData ComparisonStore::readComparison(int key)
 {
     QSqlQuery query = Sql::run(m_db, QStringLiteral("select * from comparsions where iComparsionID = :1"),
                                Sql::args(key));
@@ -159,7 +159,7 @@ void ComparisonStore::UpdateComparison(const RInterpretationData &item)
               {QStringLiteral(":1"), item.ComparsionID}});
 }
 
-void ComparisonStore::UpdateCompare(int key, int targetKey, const QString &evaluate, const QString &yes,
+void ComparisonStore::updateCompare(int key, int targetKey, const QString &evaluate, const QString &yes,
                                     const QString &no)
 {
     Sql::exec(m_db,

@@ -34,17 +34,17 @@ public:
 
 // Every item of a target in the table's own order (creation order), with NodeType, ComparsionID
 // and every text column filled.
-    std::vector<ComparisonRow> ComparisonsOfTarget(int targetKey);
+    std::vector<ComparisonRow> comparisonsOfTarget(int targetKey);
 
 // One item by its key, as the interpretation dialog edits it: ComparsionID, Name, MarkScale,
 // Visible, Func, Args, Text and NodeType; a record with ComparsionID 0 when there is no such row.
-    RInterpretationData ReadComparison(int key);
+    RInterpretationData readComparison(int key);
 
 // The calculation or text fields of the item ComparsionID, and its kind (NodeType).
     void UpdateComparison(const RInterpretationData &item);
 
 // The three values of a condition of the target.
-    void UpdateCompare(int key, int targetKey, const QString &evaluate, const QString &yes, const QString &no);
+    void updateCompare(int key, int targetKey, const QString &evaluate, const QString &yes, const QString &no);
 
 // Whether the target still exists.
     bool hasTarget(int targetKey);

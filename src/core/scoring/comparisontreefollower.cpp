@@ -38,7 +38,7 @@ void ComparisonTreeFollower::follow(const SchemeNotifier &notifier)
 
 void ComparisonTreeFollower::show(int targetKey)
 {
-    std::vector<ComparisonRow> rows = m_store.ComparisonsOfTarget(targetKey);
+    std::vector<ComparisonRow> rows = m_store.comparisonsOfTarget(targetKey);
     m_selection.clear();
     m_tree.setNodes(ComparisonTreeModel::arrange(std::move(rows)));
     m_target = targetKey;
@@ -67,7 +67,7 @@ void ComparisonTreeFollower::reread()
             forget();
             return;
         }
-        m_tree.syncNodes(ComparisonTreeModel::arrange(m_store.ComparisonsOfTarget(m_target)));
+        m_tree.syncNodes(ComparisonTreeModel::arrange(m_store.comparisonsOfTarget(m_target)));
     } catch (const DatabaseError &) {
         // The writer's own statements went through; a tree that cannot be read shows nothing.
         forget();

@@ -21,7 +21,7 @@ int InterpretationCommands::rowAfterChange(int remembered) const
     return qBound(0, remembered, rows - 1);
 }
 
-int InterpretationCommands::AddInterpretation(int targetKey, int motivationKey, int currentRow,
+int InterpretationCommands::addInterpretation(int targetKey, int motivationKey, int currentRow,
                                               const InterpretationDialogEditor &editor)
 {
     if (targetKey < 0)
@@ -34,7 +34,7 @@ int InterpretationCommands::AddInterpretation(int targetKey, int motivationKey, 
     return rowAfterChange(currentRow);
 }
 
-int InterpretationCommands::EditInterpretation(int targetKey, int motivationKey, int currentRow,
+int InterpretationCommands::editInterpretation(int targetKey, int motivationKey, int currentRow,
                                                const InterpretationDialogEditor &editor)
 {
     if (currentRow < 0 || currentRow >= m_store.interpretations().rowCount())

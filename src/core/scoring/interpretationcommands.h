@@ -20,8 +20,8 @@ public:
     // targetKey is the key of the scheme tree's focused node when that node is a target, -1
     // otherwise: adding and editing do nothing without one. The motivation key goes to the
     // dialog as it is. Each may throw DatabaseError.
-    int AddInterpretation(int targetKey, int motivationKey, int currentRow, const InterpretationDialogEditor &editor);
-    int EditInterpretation(int targetKey, int motivationKey, int currentRow, const InterpretationDialogEditor &editor);
+    int addInterpretation(int targetKey, int motivationKey, int currentRow, const InterpretationDialogEditor &editor);
+    int editInterpretation(int targetKey, int motivationKey, int currentRow, const InterpretationDialogEditor &editor);
     // Asks first; needs a current row, not a target.
     int DeleteInterpretation(int currentRow);
 

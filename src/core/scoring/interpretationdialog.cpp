@@ -37,15 +37,15 @@ InterpretationDialog::InterpretationDialog(const QSqlDatabase &db)
 {
 }
 
-const QStringList &InterpretationDialog::Kinds()
+const QStringList &InterpretationDialog::kindNames()
 {
     static const QStringList kinds{QStringLiteral("text"), QStringLiteral("calc"), QStringLiteral("script")};
     return kinds;
 }
 
-int InterpretationDialog::KindIndexOf(const QString &type)
+int InterpretationDialog::kindIndexOf(const QString &type)
 {
-    const QStringList &kinds = Kinds();
+    const QStringList &kinds = kindNames();
     for (int i = 0; i < kinds.size(); ++i) {
         if (kinds.at(i).compare(type, Qt::CaseInsensitive) == 0)
             return i;
@@ -53,7 +53,7 @@ int InterpretationDialog::KindIndexOf(const QString &type)
     return 0;
 }
 
-const QStringList &InterpretationDialog::ToggledControls()
+const QStringList &InterpretationDialog::toggledControls()
 {
     static const QStringList controls{
         QStringLiteral("Label2"),        QStringLiteral("edtName"),   QStringLiteral("lblMark_scale"),
@@ -63,7 +63,7 @@ const QStringList &InterpretationDialog::ToggledControls()
     return controls;
 }
 
-QStringList InterpretationDialog::ShownControls(int kindIndex)
+QStringList InterpretationDialog::shownControls(int kindIndex)
 {
     switch (kindIndex) {
     case 1:
@@ -78,7 +78,7 @@ QStringList InterpretationDialog::ShownControls(int kindIndex)
     }
 }
 
-void InterpretationDialog::Open(const RInterpretationData &item, const QString &caption, int motivationKey)
+void InterpretationDialog::open(const RInterpretationData &item, const QString &caption, int motivationKey)
 {
     m_caption = caption;
     m_motivationKey = motivationKey;
@@ -93,7 +93,7 @@ void InterpretationDialog::Open(const RInterpretationData &item, const QString &
         m_text.clear();
         return;
     }
-    m_kindIndex = KindIndexOf(item.TypeText);
+    m_kindIndex = kindIndexOf(item.TypeText);
     m_func = item.Func;
     m_name = item.Name;
     showScale(item.MarkScale);
@@ -102,7 +102,7 @@ void InterpretationDialog::Open(const RInterpretationData &item, const QString &
     m_text = StripControlChars(item.Text);
 }
 
-void InterpretationDialog::TakeResults(RInterpretationData &item) const
+void InterpretationDialog::takeResults(RInterpretationData &item) const
 {
     item.TypeText = Kind();
     item.Name = edited(m_name);
@@ -114,9 +114,9 @@ void InterpretationDialog::TakeResults(RInterpretationData &item) const
     item.Text = edited(m_text);
 }
 
-void InterpretationDialog::SetKindIndex(int index)
+void InterpretationDialog::setKindIndex(int index)
 {
-    if (index >= 0 && index < Kinds().size())
+    if (index >= 0 && index < kindNames().size())
         m_kindIndex = index;
 }
 
@@ -126,7 +126,7 @@ void InterpretationDialog::showScale(const QString &scaleName)
     m_scaleKey = ScaleLookup::ScaleKeyByName(m_db, scaleName);
 }
 
-void InterpretationDialog::ChooseScale(const SearchPicker &picker)
+void InterpretationDialog::chooseScale(const SearchPicker &picker)
 {
     // A caption or name never written is NULL, which would blank the whole text.
     QSqlQuery scales = Sql::run(m_db, QStringLiteral("select ifnull(vcScaleCaption, '') || ' ' || ifnull(vcScaleName, '') "
@@ -141,7 +141,7 @@ void InterpretationDialog::ChooseScale(const SearchPicker &picker)
     showScale(valueOfKey(scales, controller.KeyFieldName, controller.ResultKey, QStringLiteral("vcScaleName")));
 }
 
-void InterpretationDialog::ChooseFunction(const SearchPicker &picker)
+void InterpretationDialog::chooseFunction(const SearchPicker &picker)
 {
     QSqlQuery functions = Sql::run(m_db, QStringLiteral("select ifnull(vcFunctionName, '') || ' ' || "
                                                         "ifnull(vcFunctionCaption, '') as vcFullFunctionName, * "
@@ -170,8 +170,8 @@ bool ExecuteInterpretationDialog(const QSqlDatabase &db, RInterpretationData &it
                                  int motivationKey, const InterpretationDialogEditor &editor)
 {
     InterpretationDialog dialog(db);
-    dialog.Open(item, caption, motivationKey);
+    dialog.open(item, caption, motivationKey);
     const bool confirmed = editor && editor(dialog);
-    dialog.TakeResults(item);
+    dialog.takeResults(item);
     return confirmed;
 }

@@ -18,49 +18,49 @@ public:
     explicit InterpretationDialog(const QSqlDatabase &db);
 
     // The kinds in the order of the drop-down list: "text", "calc", "script".
-    static const QStringList &Kinds();
+    static const QStringList &kindNames();
     // The first kind equal to the text without regard to case; "text" (0) when none is.
-    static int KindIndexOf(const QString &type);
+    static int kindIndexOf(const QString &type);
     // The object names of the labels and edits shown for a kind; the others of
-    // ToggledControls() are hidden.
-    static QStringList ShownControls(int kindIndex);
+    // toggledControls() are hidden.
+    static QStringList shownControls(int kindIndex);
     // Every label and edit whose visibility follows the kind.
-    static const QStringList &ToggledControls();
+    static const QStringList &toggledControls();
 
     // A new item (InterpretationID -1) opens empty on "text"; an existing one shows its values,
     // the text without backspaces, tabs and line feeds.
-    void Open(const RInterpretationData &item, const QString &caption, int motivationKey);
+    void open(const RInterpretationData &item, const QString &caption, int motivationKey);
     // The values of the dialog written into the item; fields the dialog does not show are left.
-    void TakeResults(RInterpretationData &item) const;
+    void takeResults(RInterpretationData &item) const;
 
     const QString &Caption() const { return m_caption; }
     // Kept for whoever opens pickers in the motivation's context; the dialog does not use it.
-    int MotivationKey() const { return m_motivationKey; }
+    int motivationKey() const { return m_motivationKey; }
 
-    int KindIndex() const { return m_kindIndex; }
+    int kindIndex() const { return m_kindIndex; }
     // An index outside the list leaves the kind as it is.
-    void SetKindIndex(int index);
-    QString Kind() const { return Kinds().at(m_kindIndex); }
+    void setKindIndex(int index);
+    QString Kind() const { return kindNames().at(m_kindIndex); }
 
     const QString &Name() const { return m_name; }
-    void SetName(const QString &name) { m_name = name; }
+    void setName(const QString &name) { m_name = name; }
     const QString &Visible() const { return m_visible; }
-    void SetVisible(const QString &visible) { m_visible = visible; }
+    void setVisible(const QString &visible) { m_visible = visible; }
     const QString &Func() const { return m_func; }
-    void SetFunc(const QString &func) { m_func = func; }
+    void setFunc(const QString &func) { m_func = func; }
     const QString &Args() const { return m_args; }
-    void SetArgs(const QString &args) { m_args = args; }
+    void setArgs(const QString &args) { m_args = args; }
     const QString &Text() const { return m_text; }
-    void SetText(const QString &text) { m_text = text; }
+    void setText(const QString &text) { m_text = text; }
 
     // The caption shown for the scale, and the key of the scale kept (0 none).
-    const QString &ScaleCaption() const { return m_scaleCaption; }
-    int ScaleKey() const { return m_scaleKey; }
+    const QString &scaleCaption() const { return m_scaleCaption; }
+    int scaleKey() const { return m_scaleKey; }
 
     // The person picks one of the scales of all motivations, or one function of the dictionary;
     // nothing changes when none is picked.
-    void ChooseScale(const SearchPicker &picker);
-    void ChooseFunction(const SearchPicker &picker);
+    void chooseScale(const SearchPicker &picker);
+    void chooseFunction(const SearchPicker &picker);
 
 private:
     void showScale(const QString &scaleName);

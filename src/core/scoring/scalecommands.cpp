@@ -15,7 +15,7 @@ int ScaleCommands::recordRow(int currentRow)
     return qBound(0, currentRow, rows - 1);
 }
 
-int ScaleCommands::AddScaleCommand(const SchemeNodeData &focused, int currentRow, const ScaleEditor &editor)
+int ScaleCommands::addScaleCommand(const SchemeNodeData &focused, int currentRow, const ScaleEditor &editor)
 {
     if (focused.Kind != SchemeNodeData::Motivation)
         return currentRow;
@@ -27,7 +27,7 @@ int ScaleCommands::AddScaleCommand(const SchemeNodeData &focused, int currentRow
     return recordRow(remembered);
 }
 
-int ScaleCommands::EditScaleCommand(int currentRow, const ScaleEditor &editor)
+int ScaleCommands::editScaleCommand(int currentRow, const ScaleEditor &editor)
 {
     const int row = recordRow(currentRow);
     if (row < 0)
@@ -39,7 +39,7 @@ int ScaleCommands::EditScaleCommand(int currentRow, const ScaleEditor &editor)
     return recordRow(row);
 }
 
-int ScaleCommands::DeleteScaleCommand(int currentRow, const ScaleDeleteConfirm &confirm)
+int ScaleCommands::deleteScaleCommand(int currentRow, const ScaleDeleteConfirm &confirm)
 {
     const int row = recordRow(currentRow);
     if (row < 0)
@@ -60,7 +60,7 @@ int ScaleCommands::DeleteScaleCommand(int currentRow, const ScaleDeleteConfirm &
     return recordRow(row);
 }
 
-int ScaleCommands::SearchScaleCommand(int currentRow, const SearchPicker &picker)
+int ScaleCommands::searchScaleCommand(int currentRow, const SearchPicker &picker)
 {
     QSqlQuery scales = Sql::run(m_db, QStringLiteral("select ifnull(vcScaleCaption, '') || ' ' || "
                                                      "ifnull(vcScaleName, '') as vcFullScaleName, * from scales "

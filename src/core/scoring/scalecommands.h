@@ -36,13 +36,13 @@ public:
     }
 
     // "Добавить": only with a motivation focused; the new scale belongs to it.
-    int AddScaleCommand(const SchemeNodeData &focused, int currentRow, const ScaleEditor &editor);
+    int addScaleCommand(const SchemeNodeData &focused, int currentRow, const ScaleEditor &editor);
     // "Править" (and a double-click on the grid): the scale of the current row.
-    int EditScaleCommand(int currentRow, const ScaleEditor &editor);
+    int editScaleCommand(int currentRow, const ScaleEditor &editor);
     // "Удалить": asks, then shows where the scale is used, if anywhere, and asks again.
-    int DeleteScaleCommand(int currentRow, const ScaleDeleteConfirm &confirm);
+    int deleteScaleCommand(int currentRow, const ScaleDeleteConfirm &confirm);
     // "Поиск": every scale as its caption and name; the chosen one becomes the current row.
-    int SearchScaleCommand(int currentRow, const SearchPicker &picker);
+    int searchScaleCommand(int currentRow, const SearchPicker &picker);
 
 private:
     // The row the data set stands on for the grid's row; -1 when it has none.

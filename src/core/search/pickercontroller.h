@@ -36,8 +36,8 @@ public:
     virtual void CheckResult(QString &message);
 
     // Every item read, whatever the edit holds, and those the edit leaves visible.
-    const QList<SearchItem> &Items() const { return m_items; }
-    virtual QList<SearchItem> VisibleItems(const QString &editText) const = 0;
+    const QList<SearchItem> &items() const { return m_items; }
+    virtual QList<SearchItem> visibleItems(const QString &editText) const = 0;
 
     QSqlQuery *DataSet = nullptr;      // the caller's, open when Execute runs
     QString KeyFieldName;              // read as an integer

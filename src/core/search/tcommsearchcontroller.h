@@ -28,7 +28,7 @@ public:
     void LoadItems() override;
     // Asks through the picker; without one (no windows to ask with) nothing is chosen.
     bool Execute(const CommSearchPicker &picker);
-    QList<SearchItem> VisibleItems(const QString &editText) const override { return filterCommItems(m_items, editText); }
+    QList<SearchItem> visibleItems(const QString &editText) const override { return filterCommItems(m_items, editText); }
 
     int CommunityToMark = 0;           // 0 or less marks nothing
     int QuestionID = 0;                // the question being edited, kept for the caller

@@ -26,5 +26,5 @@ public:
     void LoadItems() override;
     // Asks through the picker; without one (no windows to ask with) nothing is chosen.
     bool Execute(const SearchPicker &picker);
-    QList<SearchItem> VisibleItems(const QString &editText) const override { return filterItems(m_items, editText); }
+    QList<SearchItem> visibleItems(const QString &editText) const override { return filterItems(m_items, editText); }
 };

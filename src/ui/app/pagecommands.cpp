@@ -46,17 +46,17 @@ void PageCommands::bindScalesPage()
     page->setScales(&controller().scales());
     connect(page, &ScalesPage::addRequested, this, [this] {
         scalesCommand([this](TMotivationController &c, int row) {
-            return c.AddScaleCommand(row, TfrmEditScale::editor(m_window));
+            return c.addScaleCommand(row, TfrmEditScale::editor(m_window));
         });
     });
     connect(page, &ScalesPage::editRequested, this, [this] {
         scalesCommand([this](TMotivationController &c, int row) {
-            return c.EditScaleCommand(row, TfrmEditScale::editor(m_window));
+            return c.editScaleCommand(row, TfrmEditScale::editor(m_window));
         });
     });
     connect(page, &ScalesPage::deleteRequested, this, [this] {
         scalesCommand([this](TMotivationController &c, int row) {
-            return c.DeleteScaleCommand(row, TfrmConfirmScaleDelete::editor(m_window));
+            return c.deleteScaleCommand(row, TfrmConfirmScaleDelete::editor(m_window));
         });
     });
     connect(page, &ScalesPage::searchRequested, this, &PageCommands::scalesSearch);
@@ -65,7 +65,7 @@ void PageCommands::bindScalesPage()
 void PageCommands::scalesSearch()
 {
     scalesCommand([this](TMotivationController &c, int row) {
-        return c.SearchScaleCommand(row, TfmSearch::picker(m_window));
+        return c.searchScaleCommand(row, TfmSearch::picker(m_window));
     });
 }
 
@@ -94,13 +94,13 @@ void PageCommands::bindTargetPage()
         };
     };
     connect(page, &TargetPage::addRequested, this, onInterpretations([this](TMotivationController &c, int row) {
-                return c.AddInterpretationCommand(row, TfrmInterpretation::editor(m_window));
+                return c.addInterpretationCommand(row, TfrmInterpretation::editor(m_window));
             }));
     connect(page, &TargetPage::editRequested, this, onInterpretations([this](TMotivationController &c, int row) {
-                return c.EditInterpretationCommand(row, TfrmInterpretation::editor(m_window));
+                return c.editInterpretationCommand(row, TfrmInterpretation::editor(m_window));
             }));
     connect(page, &TargetPage::deleteRequested, this, onInterpretations([](TMotivationController &c, int row) {
-                return c.DeleteInterpretationCommand(row);
+                return c.deleteInterpretationCommand(row);
             }));
     bindComparisons(page);
 }
@@ -119,14 +119,14 @@ void PageCommands::bindComparisons(TargetPage *page)
             });
         };
     };
-    const auto add = run(&TMotivationController::AddComparisonCommand);
-    const auto edit = run(&TMotivationController::EditComparisonCommand);
-    const auto remove = [this] { m_edge.run([this] { controller().DeleteComparisonCommand(); }); };
+    const auto add = run(&TMotivationController::addComparisonCommand);
+    const auto edit = run(&TMotivationController::editComparisonCommand);
+    const auto remove = [this] { m_edge.run([this] { controller().deleteComparisonCommand(); }); };
     connect(pane, &ComparisonPane::addRequested, this, add);
     connect(pane, &ComparisonPane::addOrGroupRequested, this,
-            [this] { m_edge.run([this] { controller().AddOrComparisonCommand(); }); });
-    connect(pane, &ComparisonPane::nestRequested, this, run(&TMotivationController::NestComparisonCommand));
-    connect(pane, &ComparisonPane::addConditionRequested, this, run(&TMotivationController::AddCompareCommand));
+            [this] { m_edge.run([this] { controller().addOrComparisonCommand(); }); });
+    connect(pane, &ComparisonPane::nestRequested, this, run(&TMotivationController::nestComparisonCommand));
+    connect(pane, &ComparisonPane::addConditionRequested, this, run(&TMotivationController::addCompareCommand));
     connect(pane, &ComparisonPane::editRequested, this, edit);
     connect(pane, &ComparisonPane::deleteRequested, this, remove);
     // The toolbar both tabs share acts on this one while it is shown.
@@ -188,14 +188,14 @@ void PageCommands::bindQuestionEditor()
             });
         };
     };
-    connect(pane, &QuestionEditorPane::addRequested, this, run(&TMotivationController::AddQuestionCommand));
+    connect(pane, &QuestionEditorPane::addRequested, this, run(&TMotivationController::addQuestionCommand));
     connect(pane, &QuestionEditorPane::addWithoutTypeRequested, this,
-            run(&TMotivationController::AddQuestionWithoutTypeCommand));
-    connect(pane, &QuestionEditorPane::nestRequested, this, run(&TMotivationController::NestCommand));
-    connect(pane, &QuestionEditorPane::addListRequested, this, run(&TMotivationController::AddListCommand));
-    connect(pane, &QuestionEditorPane::editRequested, this, run(&TMotivationController::EditQuestionItemCommand));
+            run(&TMotivationController::addQuestionWithoutTypeCommand));
+    connect(pane, &QuestionEditorPane::nestRequested, this, run(&TMotivationController::nestCommand));
+    connect(pane, &QuestionEditorPane::addListRequested, this, run(&TMotivationController::addListCommand));
+    connect(pane, &QuestionEditorPane::editRequested, this, run(&TMotivationController::editQuestionItemCommand));
     connect(pane, &QuestionEditorPane::deleteRequested, this,
-            [this] { m_edge.run([this] { controller().DeleteQuestionItemCommand(); }); });
+            [this] { m_edge.run([this] { controller().deleteQuestionItemCommand(); }); });
     connect(pane, &QuestionEditorPane::moveRequested, this,
             [this](bool up) { m_edge.run([this, up] { controller().MoveQuestionItem(up); }); });
 }

@@ -63,9 +63,9 @@ void SafetyNetBinder::historyCommand(bool redo)
     // What a grid or a page still holds is stored by the edge first: it is the last edit.
     m_edge.runUnrecorded([&] {
         if (redo)
-            c.Redo();
+            c.redo();
         else
-            c.Undo();
+            c.undo();
     });
     // A content page whose item is gone shows what is focused now (nothing, as after a start).
     if (!c.focusedNode().isValid())

@@ -20,11 +20,11 @@ TfrmEditAnswer::TfrmEditAnswer(QWidget *parent)
 
     ui->edtScale->installEventFilter(this);
     GenderSwitch::bind(ui->rbMale, ui->rbFemale, ui->mText,
-                       [this]() -> GenderedTexts * { return m_dialog ? &m_dialog->Texts() : nullptr; });
+                       [this]() -> GenderedTexts * { return m_dialog ? &m_dialog->texts() : nullptr; });
     connect(ui->btnClearScale, &QPushButton::clicked, this, [this] {
         if (!m_dialog)
             return;
-        m_dialog->ClearScale();
+        m_dialog->clearScale();
         showScale();
     });
 }
@@ -57,31 +57,31 @@ void TfrmEditAnswer::chooseScale()
     // The scales are read while the dialog is open: a failure is shown here and the dialog stays
     // open with the scale it had.
     UiPrompts prompts;
-    runCommand(prompts, [this] { m_dialog->ChooseScale(TfmSearch::picker(this)); });
+    runCommand(prompts, [this] { m_dialog->chooseScale(TfmSearch::picker(this)); });
     showScale();
 }
 
 void TfrmEditAnswer::showScale()
 {
-    ui->edtScale->setText(m_dialog->ScaleName());
+    ui->edtScale->setText(m_dialog->scaleName());
     ui->edtScale->setCursorPosition(0);
 }
 
 bool TfrmEditAnswer::edit(AnswerDialog &dialog)
 {
     m_dialog = &dialog;
-    GenderSwitch::show(dialog.Texts(), ui->rbMale, ui->rbFemale, ui->mText);
-    ui->edtId->setText(dialog.Code());
-    ui->edtGoto->setText(dialog.Goto());
-    ui->edtIfchecked->setText(dialog.Calculation());
+    GenderSwitch::show(dialog.texts(), ui->rbMale, ui->rbFemale, ui->mText);
+    ui->edtId->setText(dialog.code());
+    ui->edtGoto->setText(dialog.gotoCode());
+    ui->edtIfchecked->setText(dialog.calculation());
     showScale();
     ui->mText->setFocus();
 
     const bool confirmed = exec() == QDialog::Accepted;
-    dialog.Texts().SetMemo(ui->mText->toPlainText());
-    dialog.SetCode(ui->edtId->text());
-    dialog.SetGoto(ui->edtGoto->text());
-    dialog.SetCalculation(ui->edtIfchecked->text());
+    dialog.texts().setMemo(ui->mText->toPlainText());
+    dialog.setCode(ui->edtId->text());
+    dialog.setGotoCode(ui->edtGoto->text());
+    dialog.setCalculation(ui->edtIfchecked->text());
     m_dialog = nullptr;
     return confirmed;
 }

@@ -39,19 +39,19 @@ TfrmQuestionEditor::TfrmQuestionEditor(QuestionCommunitySelector selectCommunity
     DialogStyle::applyFixedDialog(this, QSize(584, 282));
 
     GenderSwitch::bind(ui->rbMale, ui->rbFemale, ui->mText,
-                       [this]() -> GenderedTexts * { return m_dialog ? &m_dialog->Texts() : nullptr; });
+                       [this]() -> GenderedTexts * { return m_dialog ? &m_dialog->texts() : nullptr; });
     // Both commands read the database while the dialog is open: a failure is shown here and the
     // dialog stays open with what it held.
     connect(ui->SpeedButton1, &QPushButton::clicked, this, [this] {
         takeEdits();
         UiPrompts prompts;
-        runCommand(prompts, [this] { m_dialog->FindQuestion(TfmCommSearch::picker(this)); });
+        runCommand(prompts, [this] { m_dialog->findQuestion(TfmCommSearch::picker(this)); });
         showCommunities();
     });
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] {
         takeEdits();
         UiPrompts prompts;
-        runCommand(prompts, [this] { m_dialog->CommunityTree(m_selectCommunity); });
+        runCommand(prompts, [this] { m_dialog->communityTree(m_selectCommunity); });
         showCommunities();
     });
 }
@@ -61,27 +61,27 @@ TfrmQuestionEditor::~TfrmQuestionEditor() = default;
 void TfrmQuestionEditor::showDialog()
 {
     ui->cbType->clear();
-    for (const QString &caption : m_dialog->TypeCaptions())
+    for (const QString &caption : m_dialog->typeCaptions())
         ui->cbType->addItem(typeIcon(caption), caption);
-    ui->cbType->setCurrentIndex(m_dialog->TypeIndex());
-    ui->cbType->setPlaceholderText(m_dialog->TypesHint());
-    ui->cbType->setToolTip(m_dialog->TypesHint());
+    ui->cbType->setCurrentIndex(m_dialog->typeIndex());
+    ui->cbType->setPlaceholderText(m_dialog->typesHint());
+    ui->cbType->setToolTip(m_dialog->typesHint());
     showCommunities();
-    GenderSwitch::show(m_dialog->Texts(), ui->rbMale, ui->rbFemale, ui->mText);
+    GenderSwitch::show(m_dialog->texts(), ui->rbMale, ui->rbFemale, ui->mText);
 }
 
 void TfrmQuestionEditor::showCommunities()
 {
     ui->cbCommunity->clear();
-    ui->cbCommunity->addItems(m_dialog->CommunityItems());
-    ui->cbCommunity->setCurrentIndex(m_dialog->CommunityIndex());
+    ui->cbCommunity->addItems(m_dialog->communityItems());
+    ui->cbCommunity->setCurrentIndex(m_dialog->communityIndex());
 }
 
 void TfrmQuestionEditor::takeEdits()
 {
-    m_dialog->SetTypeIndex(ui->cbType->currentIndex());
-    m_dialog->SetCommunityIndex(ui->cbCommunity->currentIndex());
-    m_dialog->Texts().SetMemo(ui->mText->toPlainText());
+    m_dialog->setTypeIndex(ui->cbType->currentIndex());
+    m_dialog->setCommunityIndex(ui->cbCommunity->currentIndex());
+    m_dialog->texts().setMemo(ui->mText->toPlainText());
 }
 
 bool TfrmQuestionEditor::edit(QuestionDialog &dialog)

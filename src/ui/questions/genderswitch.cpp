@@ -14,12 +14,12 @@ void bind(QRadioButton *male, QRadioButton *female, QPlainTextEdit *memo, std::f
         GenderedTexts *open = texts();
         if (!open)
             return;
-        open->SetMemo(memo->toPlainText());
+        open->setMemo(memo->toPlainText());
         if (toFemale)
-            open->ShowFemale();
+            open->showFemale();
         else
-            open->ShowMale();
-        memo->setPlainText(open->Memo());
+            open->showMale();
+        memo->setPlainText(open->memo());
     };
     QObject::connect(male, &QRadioButton::toggled, memo, [switchTo](bool on) {
         if (on)
@@ -36,9 +36,9 @@ void show(const GenderedTexts &texts, QRadioButton *male, QRadioButton *female, 
     {
         const QSignalBlocker maleBlocker(male);
         const QSignalBlocker femaleBlocker(female);
-        (texts.FemaleShown() ? female : male)->setChecked(true);
+        (texts.femaleShown() ? female : male)->setChecked(true);
     }
-    memo->setPlainText(texts.Memo());
+    memo->setPlainText(texts.memo());
 }
 
 }

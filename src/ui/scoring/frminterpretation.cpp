@@ -24,7 +24,7 @@ TfrmInterpretation::TfrmInterpretation(QWidget *parent)
     ui->edtVisible->setAccessibleDescription(ConditionForms::visibleHelp());
     connect(ui->cbType, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_dialog)
-            m_dialog->SetKindIndex(index);
+            m_dialog->setKindIndex(index);
         layOutForKind(index);
     });
     layOutForKind(ui->cbType->currentIndex());
@@ -55,8 +55,8 @@ bool TfrmInterpretation::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmInterpretation::layOutForKind(int kindIndex)
 {
-    const QStringList shown = InterpretationDialog::ShownControls(kindIndex);
-    for (const QString &name : InterpretationDialog::ToggledControls()) {
+    const QStringList shown = InterpretationDialog::shownControls(kindIndex);
+    for (const QString &name : InterpretationDialog::toggledControls()) {
         if (QWidget *control = findChild<QWidget *>(name))
             control->setVisible(shown.contains(name));
     }
@@ -71,16 +71,16 @@ void TfrmInterpretation::choose(QWidget *edit)
     UiPrompts prompts;
     runCommand(prompts, [this, edit] {
         if (edit == ui->edtScale)
-            m_dialog->ChooseScale(TfmSearch::picker(this));
+            m_dialog->chooseScale(TfmSearch::picker(this));
         else
-            m_dialog->ChooseFunction(TfmSearch::picker(this));
+            m_dialog->chooseFunction(TfmSearch::picker(this));
     });
     showPicked();
 }
 
 void TfrmInterpretation::showPicked()
 {
-    ui->edtScale->setText(m_dialog->ScaleCaption());
+    ui->edtScale->setText(m_dialog->scaleCaption());
     ui->edtScale->setCursorPosition(0);
     ui->edtFunc->setText(m_dialog->Func());
     ui->edtFunc->setCursorPosition(0);
@@ -90,8 +90,8 @@ bool TfrmInterpretation::edit(InterpretationDialog &dialog)
 {
     m_dialog = &dialog;
     setWindowTitle(dialog.Caption());
-    ui->cbType->setCurrentIndex(dialog.KindIndex());
-    layOutForKind(dialog.KindIndex());
+    ui->cbType->setCurrentIndex(dialog.kindIndex());
+    layOutForKind(dialog.kindIndex());
     ui->edtName->setText(dialog.Name());
     ui->edtVisible->setText(dialog.Visible());
     ui->edtArgs->setText(dialog.Args());
@@ -101,14 +101,14 @@ bool TfrmInterpretation::edit(InterpretationDialog &dialog)
     ui->cbType->setFocus();
 
     const bool confirmed = exec() == QDialog::Accepted;
-    dialog.SetKindIndex(ui->cbType->currentIndex());
-    dialog.SetName(ui->edtName->text());
-    dialog.SetVisible(ui->edtVisible->text());
-    dialog.SetArgs(ui->edtArgs->text());
+    dialog.setKindIndex(ui->cbType->currentIndex());
+    dialog.setName(ui->edtName->text());
+    dialog.setVisible(ui->edtVisible->text());
+    dialog.setArgs(ui->edtArgs->text());
     // The memo shows a lone carriage return as a line break; a text the person left alone goes
     // back exactly as it came.
     if (ui->mText->document()->isModified())
-        dialog.SetText(ui->mText->toPlainText());
+        dialog.setText(ui->mText->toPlainText());
     m_dialog = nullptr;
     return confirmed;
 }

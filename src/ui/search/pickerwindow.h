@@ -16,7 +16,7 @@ protected:
     void fillItems() override { m_controller.Fill(); }
     QList<SearchItem> visibleItems(const QString &editText) const override
     {
-        return m_controller.VisibleItems(editText);
+        return m_controller.visibleItems(editText);
     }
     QString checkResult() override
     {
