@@ -146,10 +146,10 @@ void TestCommunityWindows::windowShowsTheState()
     // The marked row shows selected, and is not focused.
     QCOMPARE(tree->selectionModel()->selectedRows().size(), 1);
     QVERIFY(!tree->currentIndex().isValid());
-    QCOMPARE(child<QLabel>(&window, "StatusPanel0")->text(), status1);
-    QCOMPARE(child<QLabel>(&window, "StatusPanel1")->text(), status2);
-    QCOMPARE(child<QLabel>(&window, "StatusPanel0")->width(), 200);
-    QVERIFY(child<QLabel>(&window, "StatusPanel1")->width() >= 50);
+    QCOMPARE(child<QLabel>(&window, "statusCommunity")->text(), status1);
+    QCOMPARE(child<QLabel>(&window, "statusCaption")->text(), status2);
+    QCOMPARE(child<QLabel>(&window, "statusCommunity")->width(), 200);
+    QVERIFY(child<QLabel>(&window, "statusCaption")->width() >= 50);
     QCOMPARE(child<QPushButton>(&window, "btnLink")->text(), QStringLiteral("Связать"));
     QCOMPARE(child<QPushButton>(&window, "btnCancel")->text(), QStringLiteral("Отмена"));
 }
@@ -225,14 +225,14 @@ void TestCommunityWindows::selectionShowsInStatusBar()
     const QModelIndex will = rowOf(tree, QStringLiteral("Воля"));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(will).center());
     QCOMPARE(tree->currentIndex(), will);
-    QCOMPARE(child<QLabel>(&window, "StatusPanel0")->text(), QStringLiteral("Инентификатор общности: 0"));
-    QCOMPARE(child<QLabel>(&window, "StatusPanel1")->text(), QStringLiteral("G2"));
+    QCOMPARE(child<QLabel>(&window, "statusCommunity")->text(), QStringLiteral("Инентификатор общности: 0"));
+    QCOMPARE(child<QLabel>(&window, "statusCaption")->text(), QStringLiteral("G2"));
 
     // The marked row clicked is chosen too, and says so.
     const QModelIndex trouble = rowOf(tree, QStringLiteral("Тревога"));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(trouble).center());
-    QCOMPARE(child<QLabel>(&window, "StatusPanel0")->text(), QStringLiteral("Инентификатор общности: 3"));
-    QCOMPARE(child<QLabel>(&window, "StatusPanel1")->text(), QStringLiteral("G1"));
+    QCOMPARE(child<QLabel>(&window, "statusCommunity")->text(), QStringLiteral("Инентификатор общности: 3"));
+    QCOMPARE(child<QLabel>(&window, "statusCaption")->text(), QStringLiteral("G1"));
 }
 
 void TestCommunityWindows::linkWithoutFocusAsksAgainThenGivesTheChoice()

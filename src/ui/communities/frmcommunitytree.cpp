@@ -20,10 +20,10 @@ TfrmCommunityTree::TfrmCommunityTree(CommunityTreeState &state, QWidget *parent)
     DialogStyle::applyFont(this);
 
     m_statusCommunity = new QLabel(ui->StatusBar1);
-    m_statusCommunity->setObjectName(QStringLiteral("StatusPanel0"));
+    m_statusCommunity->setObjectName(QStringLiteral("statusCommunity"));
     m_statusCommunity->setFixedWidth(200);
     m_statusCaption = new QLabel(ui->StatusBar1);
-    m_statusCaption->setObjectName(QStringLiteral("StatusPanel1"));
+    m_statusCaption->setObjectName(QStringLiteral("statusCaption"));
     m_statusCaption->setMinimumWidth(50);
     ui->StatusBar1->addWidget(m_statusCommunity);
     ui->StatusBar1->addWidget(m_statusCaption, 1);
