@@ -12,8 +12,11 @@ CaptionedToolbar::CaptionedToolbar(QToolBar *toolbar, const QList<QAction *> &ic
 {
     m_toolbar->installEventFilter(this);
     for (QAction *action : m_toolbar->actions()) {
-        // A hidden or renamed command changes what the captions need.
+        // A hidden or renamed command changes what the captions need; a command enabled or
+        // disabled (after every edit) does not.
         connect(action, &QAction::changed, this, [this] {
+            if (buttonsShown() == m_measuredButtons)
+                return;
             m_captionedWidth = -1;
             fit();
         });
@@ -35,9 +38,20 @@ void CaptionedToolbar::showCaptions(bool captions) const
     }
 }
 
+QStringList CaptionedToolbar::buttonsShown() const
+{
+    QStringList captions;
+    for (QAction *action : m_toolbar->actions()) {
+        if (action->isVisible())
+            captions << action->text();
+    }
+    return captions;
+}
+
 int CaptionedToolbar::captionedWidth() const
 {
     if (m_captionedWidth < 0) {
+        m_measuredButtons = buttonsShown();
         const bool shown = m_captions;
         showCaptions(true);
         // The buttons side by side as the layout puts them; the toolbar's own size hint adds

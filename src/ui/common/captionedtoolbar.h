@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 class QAction;
 class QToolBar;
@@ -26,10 +27,13 @@ protected:
 private:
     void fit();
     void showCaptions(bool captions) const;
+    // The captions of the commands shown, in order: what the measured width depends on.
+    QStringList buttonsShown() const;
 
     QToolBar *m_toolbar;
     QList<QAction *> m_iconOnly;
     mutable bool m_captions = true;
     // Measured with the captions shown; taken again when the buttons or the font change.
     mutable int m_captionedWidth = -1;
+    mutable QStringList m_measuredButtons;
 };
