@@ -141,6 +141,11 @@ QCommandLineOption CliCommandTable::helpOption()
                               QStringLiteral("prints this text."));
 }
 
+QCommandLineOption CliCommandTable::versionOption()
+{
+    return QCommandLineOption(QStringLiteral("version"), QStringLiteral("prints the program's version."));
+}
+
 QCommandLineOption CliCommandTable::forceOption()
 {
     return QCommandLineOption(QStringLiteral("force"),
@@ -172,8 +177,10 @@ QString CliCommandTable::usage()
         lines += line + QLatin1Char('\n');
     }
     lines += tool + synopsis(helpOption()) + QLatin1Char('\n');
+    lines += tool + synopsis(versionOption()) + QLatin1Char('\n');
     entries.append({heading(databaseOption()), databaseOption().description()});
     entries.append({heading(helpOption()), helpOption().description()});
+    entries.append({heading(versionOption()), versionOption().description()});
     return lines + QLatin1Char('\n') + columns(entries)
            + QStringLiteral("\n"
                             "Progress shows on standard error when it is a terminal; errors go to standard error and\n"

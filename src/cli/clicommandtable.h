@@ -22,6 +22,8 @@ public:
     static QCommandLineOption yesOption();
     // -h, --help: the usage on standard output, wherever it stands among the arguments.
     static QCommandLineOption helpOption();
+    // --version: the program's name and version on standard output.
+    static QCommandLineOption versionOption();
     // --force: a command that writes goes ahead while an editor has the database open.
     static QCommandLineOption forceOption();
     // The command's own options, and --force when it writes.

@@ -91,7 +91,8 @@ int runCli(const QStringList &args)
     // The command is the first positional argument. This first pass knows every option of the
     // table, so that the value of an option given before the command is not taken for it; its
     // complaints wait for the command's own parser below.
-    QList<QCommandLineOption> everyOption{CliCommandTable::databaseOption(), CliCommandTable::helpOption()};
+    QList<QCommandLineOption> everyOption{CliCommandTable::databaseOption(), CliCommandTable::helpOption(),
+                                          CliCommandTable::versionOption()};
     // Commands share some options (--out, --xml); the parser takes each name once.
     for (const auto &command : CliCommandTable::all()) {
         for (const QCommandLineOption &option : CliCommandTable::optionsOf(*command)) {
@@ -107,6 +108,10 @@ int runCli(const QStringList &args)
     scan.parse(args);
     if (scan.isSet(CliCommandTable::helpOption())) {
         std::fputs(CliCommandTable::usage().toLocal8Bit().constData(), stdout);
+        return CliCommand::Ok;
+    }
+    if (scan.isSet(CliCommandTable::versionOption())) {
+        std::fputs("kvizmara-cli " KV_VERSION "\n", stdout);
         return CliCommand::Ok;
     }
     const QStringList words = scan.positionalArguments();

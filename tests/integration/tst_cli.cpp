@@ -17,6 +17,8 @@ private slots:
     void init();
     void usage_data();
     void usage();
+    void versionIsPrinted_data();
+    void versionIsPrinted();
     void qtComplaintsAreRussian();
     void exportNeedsAnExistingDatabaseWithContent();
     void exportThenImportRoundTrips();
@@ -101,6 +103,23 @@ void TestCli::usage_data()
                                                         << QStringLiteral("--force");
 }
 
+void TestCli::versionIsPrinted_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("alone") << QStringList{"--version"};
+    QTest::newRow("with a command") << QStringList{"export", "--version"};
+}
+
+void TestCli::versionIsPrinted()
+{
+    QFETCH(QStringList, args);
+    const Run run = cli(args);
+    QCOMPARE(run.code, 0);
+    QVERIFY2(QRegularExpression(QStringLiteral("^kvizmara-cli \\d+\\.\\d+(\\.\\d+)?\n$")).match(run.out).hasMatch(),
+             qPrintable(run.out));
+    QVERIFY(run.err.isEmpty());
+}
+
 void TestCli::usage()
 {
     QFETCH(QStringList, args);
@@ -111,7 +130,7 @@ void TestCli::usage()
     if (code == 0) {
         QVERIFY(run.out.contains("kvizmara-cli import [--db FILE] [--yes] [--force] FILE"));
         // Every command, option, default and exit code is in the usage.
-        for (const char *line : {"kvizmara-cli export [--db FILE] [--out FILE]", "kvizmara-cli --help", "--out FILE",
+        for (const char *line : {"kvizmara-cli export [--db FILE] [--out FILE]", "kvizmara-cli --help", "kvizmara-cli --version", "--out FILE",
                                  "ddmmyyyy_hhnn.xml", "--yes", "--db FILE", "database.abs", "exit code 1",
                                  "exit code 2", "exit code 3", "--force"})
             QVERIFY2(run.out.contains(QLatin1String(line)), line);
