@@ -23,6 +23,7 @@
 #include <QToolBox>
 #include <QTreeView>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QtTest>
 
 namespace {
@@ -48,6 +49,7 @@ private slots:
     void windowLargerThanTheScreenIsMadeToFit();
     void settingsDialogSavesOnlyOnSave();
     void closingSavesSettings();
+    void theWindowOpensWhereItWasLeft();
     void garbageDatabaseShowsControllerErrorAndWindowCloses();
     void importFlagIsTakenByTheFirstShow();
     void importSwitchRule_data();
@@ -224,6 +226,31 @@ void TestMainWindow::settingsDialogSavesOnlyOnSave()
     QCOMPARE(saved.KeptCopies, 25);
     QCOMPARE(saved.PutToFTP, false);  // kept as it was, not part of this dialog
     QCOMPARE(w->workspace().settings(), saved);
+}
+
+// The author's size, place and tree width come back at the next start; a first start opens
+// at the window's own size.
+void TestMainWindow::theWindowOpensWhereItWasLeft()
+{
+    ScriptedPrompts prompts;
+    {
+        auto w = makeWindow(prompts);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(w->size(), QSize(1100, 679));
+        w->setGeometry(QRect(QPoint(40, 30), QSize(900, 640)));
+        auto *splitter = child<QSplitter>(w.get(), "Splitter1");
+        splitter->setSizes({330, splitter->width() - 330});
+        QTRY_COMPARE(w->size(), QSize(900, 640));
+        QCOMPARE(splitter->sizes().first(), 330);
+    }
+    auto w = makeWindow(prompts);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCOMPARE(w->size(), QSize(900, 640));
+    QCOMPARE(w->geometry().topLeft(), QPoint(40, 30));
+    QCOMPARE(child<QSplitter>(w.get(), "Splitter1")->sizes().first(), 330);
+    QVERIFY(prompts.asked.isEmpty());
 }
 
 void TestMainWindow::closingSavesSettings()

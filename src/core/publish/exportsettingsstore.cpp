@@ -6,6 +6,7 @@
 namespace {
 
 const QString Group = QStringLiteral("Export");
+const QString WindowGroup = QStringLiteral("Window");
 
 }
 
@@ -47,6 +48,27 @@ void ExportSettingsStore::save(const ExportSettings &s) const
     settings->setValue(QStringLiteral("FTPPath"), s.FTPPath);
     settings->setValue(QStringLiteral("PutToFTP"), s.PutToFTP ? QStringLiteral("1") : QStringLiteral("0"));
     settings->setValue(BackupSettings::keptKey(), QString::number(BackupSettings::parseKept(s.KeptCopies)));
+    settings->endGroup();
+    settings->sync();
+}
+
+ExportSettingsStore::WindowPlacement ExportSettingsStore::loadWindowPlacement() const
+{
+    auto settings = UserSettings::open(m_settingsFile);
+    settings->beginGroup(WindowGroup);
+    WindowPlacement placement;
+    placement.geometry = settings->value(QStringLiteral("Geometry")).toByteArray();
+    placement.splitter = settings->value(QStringLiteral("Splitter")).toByteArray();
+    settings->endGroup();
+    return placement;
+}
+
+void ExportSettingsStore::saveWindowPlacement(const WindowPlacement &placement) const
+{
+    auto settings = UserSettings::open(m_settingsFile);
+    settings->beginGroup(WindowGroup);
+    settings->setValue(QStringLiteral("Geometry"), placement.geometry);
+    settings->setValue(QStringLiteral("Splitter"), placement.splitter);
     settings->endGroup();
     settings->sync();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include "core/publish/exportsettings.h"
 #include "core/platform/passwordprotector.h"
 
@@ -16,6 +18,16 @@ public:
 
     ExportSettings load() const;
     void save(const ExportSettings &settings) const;
+
+    // Where the window's place is kept: the same file, its own group. Empty byte arrays when
+    // none was kept yet.
+    struct WindowPlacement
+    {
+        QByteArray geometry;
+        QByteArray splitter;
+    };
+    WindowPlacement loadWindowPlacement() const;
+    void saveWindowPlacement(const WindowPlacement &placement) const;
 
     // "PutToFTP" is stored as "1"/"0"; any integer but 0 is true, and text that is no number
     // counts as the default, true.

@@ -64,6 +64,8 @@ public:
     const QString &exportFolder() const { return m_exportFolder; }
     // The five export settings as the editor holds them in memory; saved by SaveSettings.
     ExportSettings &settings() { return m_settings; }
+    // Where the window stood when it last closed, kept beside the settings.
+    const ExportSettingsStore &settingsStore() const { return m_settingsStore; }
 
 private:
     const QString m_folder;

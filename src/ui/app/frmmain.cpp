@@ -45,6 +45,7 @@ TfrmMain::TfrmMain(Prompts &prompts, const QString &folder, const ExportSettings
     connect(m_pageCommands.get(), &PageCommands::scalesSearchRequested, this, &TfrmMain::scalesSearchRequested);
     FormCreate();
     DialogStyle::centreOnScreen(this);
+    restorePlacement();
 }
 
 TfrmMain::~TfrmMain()
@@ -207,6 +208,18 @@ void TfrmMain::FormDestroy()
 {
     m_edge->storePendingEdits();
     SaveSettings();
+    m_workspace.settingsStore().saveWindowPlacement({saveGeometry(), ui->Splitter1->saveState()});
+}
+
+void TfrmMain::restorePlacement()
+{
+    // Where the author left the window; the window system keeps a place off every screen that
+    // is left on it.
+    const ExportSettingsStore::WindowPlacement placement = m_workspace.settingsStore().loadWindowPlacement();
+    if (!placement.geometry.isEmpty())
+        restoreGeometry(placement.geometry);
+    if (!placement.splitter.isEmpty())
+        ui->Splitter1->restoreState(placement.splitter);
 }
 
 void TfrmMain::LoadSettings()

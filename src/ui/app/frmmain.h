@@ -103,6 +103,8 @@ private:
     void FormShow();
     void importOnceOnScreen(int waited);
     void FormDestroy();
+    // The size, place and splitter the window had when it last closed.
+    void restorePlacement();
 
     // Only ever called once the controller exists: without one, every command that would reach
     // it is disabled (disableContentCommands).
