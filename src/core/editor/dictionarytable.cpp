@@ -174,8 +174,6 @@ void DictionaryTable::follow(SchemeNotifier &notifier)
     connect(&notifier, &SchemeNotifier::reset, this, [this] { selectKeepingCursor(); });
 }
 
-// A table model cannot take in a row it did not insert itself: the rows are read again, and the
-// cursor goes back to the row it stood on (by key), or to the same place when that row went.
 void DictionaryTable::selectKeepingCursor()
 {
     const QModelIndex current = m_cursor->currentIndex();

@@ -62,6 +62,10 @@ public:
 
     void follow(SchemeNotifier &notifier);
 
+    // Reads the rows again, the cursor back on the row it stood on (by key), or at the same place
+    // when that row went: a table model cannot take in rows written by others one by one.
+    void selectKeepingCursor();
+
 protected:
     bool insertRowIntoTable(const QSqlRecord &values) override;
     bool updateRowInTable(int row, const QSqlRecord &values) override;
@@ -71,7 +75,6 @@ private:
     // Runs one row's statement as a step of the history.
     template <typename Write> bool asStep(Write &&write);
     void announce(int kind, const QVariant &key);
-    void selectKeepingCursor();
     void followChanges(const QList<ContentChange> &changes);
     int rowOfKey(const QVariant &key) const;
 

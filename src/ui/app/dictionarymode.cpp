@@ -71,7 +71,7 @@ void DictionaryMode::reread()
 {
     for (DictionaryTable *table : {m_workspace.tblFuncEditor(), m_workspace.tblQuestionTypes()}) {
         if (table)
-            table->select();
+            table->selectKeepingCursor();
     }
 }
 
