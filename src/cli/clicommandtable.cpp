@@ -126,7 +126,8 @@ bool CliCommandTable::anyHasOption(const QString &name)
 QCommandLineOption CliCommandTable::databaseOption()
 {
     return QCommandLineOption(QStringLiteral("db"),
-                              QStringLiteral("the database file; default: database.abs beside the executable."),
+                              QStringLiteral("the database file; default: database.abs beside the executable, or in "
+                                             "$XDG_DATA_HOME/kvizmara once installed."),
                               QStringLiteral("FILE"));
 }
 

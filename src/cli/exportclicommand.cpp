@@ -32,7 +32,7 @@ QString ExportCliCommand::summary() const
 QList<QCommandLineOption> ExportCliCommand::options() const
 {
     return {QCommandLineOption(OutOption,
-                               QStringLiteral("the document to write; default: the export folder beside the executable, "
+                               QStringLiteral("the document to write; default: the export folder beside the database, "
                                               "named by the current time (ddmmyyyy_hhnn.xml)."),
                                QStringLiteral("FILE"))};
 }
@@ -46,7 +46,7 @@ QString ExportCliCommand::validate(const QCommandLineParser &parser, const QStri
 int ExportCliCommand::run(TMotivationController &controller, Prompts &prompts)
 {
     ExportSettings settings;
-    const QString exportFolder = AppPaths::besideExecutable(QStringLiteral("export"));
+    const QString exportFolder = AppPaths::inDataFolder(QStringLiteral("export"));
     ExportCommand command(controller, prompts, exportFolder, settings);
     QString out = m_out;
     if (out.isEmpty()) {

@@ -3,7 +3,7 @@
 #include "cli/clicommand.h"
 
 // kvizmara-cli export: the whole test as one XML document, to --out or to a stamp-named file in
-// the export folder beside the executable. Prints the path written.
+// the export folder of the data folder. Prints the path written.
 class ExportCliCommand : public CliCommand
 {
 public:

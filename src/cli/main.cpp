@@ -9,6 +9,7 @@
 #include "core/store/contentdatabase.h"
 #include "core/store/databaseerror.h"
 #include "core/store/databaselock.h"
+#include "core/workspace/programinfo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -111,7 +112,7 @@ int runCli(const QStringList &args)
         return CliCommand::Ok;
     }
     if (scan.isSet(CliCommandTable::versionOption())) {
-        std::fputs("kvizmara-cli " KV_VERSION "\n", stdout);
+        std::fputs(QStringLiteral("kvizmara-cli %1\n").arg(ProgramInfo::buildVersion()).toLocal8Bit().constData(), stdout);
         return CliCommand::Ok;
     }
     const QStringList words = scan.positionalArguments();
@@ -136,7 +137,7 @@ int runCli(const QStringList &args)
         return guarded(prompts, [&] { return command->runWithoutDatabase(prompts); });
     QString db = parser.value(CliCommandTable::databaseOption());
     if (db.isEmpty())
-        db = AppPaths::besideExecutable(QStringLiteral("database.abs"));
+        db = AppPaths::inDataFolder(QStringLiteral("database.abs"));
     if (!command->createsDatabase() && !QFileInfo::exists(db)) {
         prompts.error(QStringLiteral("Ошибка"), QStringLiteral("Нет файла базы данных: %1").arg(db));
         return CliCommand::Failed;

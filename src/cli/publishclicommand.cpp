@@ -66,7 +66,7 @@ int PublishCliCommand::run(TMotivationController &controller, Prompts &prompts)
         settings.FTPPassword = qEnvironmentVariable(PasswordVariable);
     settings.PutToFTP = true;
 
-    const QString exportFolder = AppPaths::besideExecutable(QStringLiteral("export"));
+    const QString exportFolder = AppPaths::inDataFolder(QStringLiteral("export"));
     if (!QDir().mkpath(exportFolder)) {
         prompts.error(QStringLiteral("Ошибка"), QStringLiteral("Ошибка создания локальной папки для экспорта."));
         return Failed;

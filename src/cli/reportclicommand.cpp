@@ -19,12 +19,12 @@ const QString OutOption = QStringLiteral("out");
 
 QString exportFolder()
 {
-    return AppPaths::besideExecutable(QStringLiteral("export"));
+    return AppPaths::inDataFolder(QStringLiteral("export"));
 }
 
 QString reportsFolder()
 {
-    return AppPaths::besideExecutable(QStringLiteral("reports"));
+    return AppPaths::inDataFolder(QStringLiteral("reports"));
 }
 
 }

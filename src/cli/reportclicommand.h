@@ -3,7 +3,7 @@
 #include "cli/documentclicommand.h"
 
 // kvizmara-cli report: the HTML report of a test document, or, as the editor's "Документ" does,
-// of the latest export beside the executable (exporting first when there is none).
+// of the latest export in the data folder (exporting first when there is none).
 class ReportCliCommand : public DocumentCliCommand
 {
 public:
@@ -13,7 +13,7 @@ public:
     QString validate(const QCommandLineParser &parser, const QStringList &arguments) override;
 
 private:
-    // The latest export beside the executable, made first when there is none.
+    // The latest export in the data folder, made first when there is none.
     QString documentOf(TMotivationController &controller, Prompts &prompts) override;
     int work(const QString &document, Prompts &prompts) override;
 

@@ -1,12 +1,15 @@
+#include "core/platform/apppaths.h"
 #include "core/platform/jpegimage.h"
 #include "core/platform/singleinstance.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QUuid>
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +46,9 @@ private slots:
     void decodesRealJpegTo24Bits();
     void refusesBrokenJpeg_data();
     void refusesBrokenJpeg();
+    void dataFolderFollowsHowTheProgramRuns_data();
+    void dataFolderFollowsHowTheProgramRuns();
+    void userDataHomeFollowsTheEnvironment();
 
 private:
     QTemporaryDir m_runtime;
@@ -122,6 +128,54 @@ void TestPlatform::refusesBrokenJpeg()
     const RgbImage image = JpegImage::decode(bytes, &error);
     QVERIFY(image.isNull());
     QVERIFY(!error.isEmpty());
+}
+
+void TestPlatform::dataFolderFollowsHowTheProgramRuns_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("inUserData");
+    // The build tree and a portable copy: bin alone, or bin beside an unrelated lib folder.
+    QTest::newRow("build tree") << QString() << false << false;
+    QTest::newRow("portable copy beside another lib") << QStringLiteral("lib/other") << false << false;
+    // Installed: lib/kvizmara beside bin, whoever may write there (root may write everywhere).
+    QTest::newRow("installed prefix") << QStringLiteral("lib/kvizmara") << false << true;
+    QTest::newRow("read-only folder") << QString() << true << true;
+}
+
+void TestPlatform::dataFolderFollowsHowTheProgramRuns()
+{
+    QFETCH(QString, layout);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, inUserData);
+    if (readOnly && geteuid() == 0)
+        QSKIP("root writes to every folder");
+    QTemporaryDir root;
+    QDir prefix(root.path());
+    QVERIFY(prefix.mkpath(QStringLiteral("bin")));
+    if (!layout.isEmpty())
+        QVERIFY(prefix.mkpath(layout));
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner));
+    const QString home = prefix.filePath(QStringLiteral("home/.local/share"));
+
+    const QString chosen = AppPaths::dataFolderFor(bin, home);
+    QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(chosen, inUserData ? home + QStringLiteral("/kvizmara") : bin);
+    QCOMPARE(AppPaths::runsInstalled(bin), layout == QStringLiteral("lib/kvizmara"));
+}
+
+void TestPlatform::userDataHomeFollowsTheEnvironment()
+{
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    QCOMPARE(AppPaths::userDataHome(), QDir::cleanPath(data.path()));
+    // A relative value is not a place; the default under the home folder stands instead.
+    qputenv("XDG_DATA_HOME", "relative/share");
+    QCOMPARE(AppPaths::userDataHome(), QDir::homePath() + QStringLiteral("/.local/share"));
+    qputenv("XDG_DATA_HOME", saved);
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

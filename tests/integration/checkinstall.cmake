@@ -45,4 +45,14 @@ execute_process(COMMAND ${PREFIX}/bin/kvizmara-cli --help RESULT_VARIABLE rc OUT
 if(NOT rc EQUAL 0 OR NOT out MATCHES "kvizmara-cli export")
   message(FATAL_ERROR "the installed kvizmara-cli --help: ${rc} ${out}")
 endif()
+# The installed program keeps its data in the user's data folder, never among its own files.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${PREFIX}/userdata ${PREFIX}/bin/kvizmara-cli check
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+string(FIND "${out}" "${PREFIX}/userdata/kvizmara/database.abs" at)
+if(rc EQUAL 0 OR at EQUAL -1 OR NOT IS_DIRECTORY ${PREFIX}/userdata/kvizmara)
+  message(FATAL_ERROR "the installed kvizmara-cli does not default to the user's data folder: ${rc} ${out}")
+endif()
+if(EXISTS ${PREFIX}/bin/database.abs)
+  message(FATAL_ERROR "the installed program wrote a database beside itself")
+endif()
 file(REMOVE_RECURSE ${PREFIX})

@@ -1,4 +1,5 @@
 #include "scratchhome.h"
+#include "ui/app/frmabout.h"
 #include "ui/app/frmmain.h"
 #include "ui/app/frmsettings.h"
 #include "ui/app/frmsplash.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -49,6 +52,7 @@ private slots:
     void windowLargerThanTheScreenIsMadeToFit();
     void settingsDialogSavesOnlyOnSave();
     void closingSavesSettings();
+    void aboutTellsVersionDatabaseAndLibraries();
     void theWindowOpensWhereItWasLeft();
     void garbageDatabaseShowsControllerErrorAndWindowCloses();
     void importFlagIsTakenByTheFirstShow();
@@ -226,6 +230,36 @@ void TestMainWindow::settingsDialogSavesOnlyOnSave()
     QCOMPARE(saved.KeptCopies, 25);
     QCOMPARE(saved.PutToFTP, false);  // kept as it was, not part of this dialog
     QCOMPARE(w->workspace().settings(), saved);
+}
+
+// Reached from the settings button's menu by keyboard, as a person who reports a problem does.
+void TestMainWindow::aboutTellsVersionDatabaseAndLibraries()
+{
+    ScriptedPrompts prompts;
+    auto w = makeWindow(prompts);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto *setup = w->findChild<QToolButton *>(QStringLiteral("btnSetup"));
+    QVERIFY(setup && setup->menu());
+    QAction *about = nullptr;
+    for (QAction *action : setup->menu()->actions())
+        if (action->text() == QStringLiteral("О программе"))
+            about = action;
+    QVERIFY(about);
+
+    QString shown;
+    auto dialog = ModalDialogScript::expect<TfrmAbout>(QStringLiteral("frmAbout"), [&](TfrmAbout *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("О программе"));
+        shown = d->findChild<QPlainTextEdit *>(QStringLiteral("memoInfo"))->toPlainText();
+        QVERIFY(d->findChild<QPushButton *>(QStringLiteral("btnClose"))->hasFocus());
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    about->trigger();
+    QVERIFY(dialog->verifyShown());
+    QVERIFY2(shown.contains(QStringLiteral("База данных: ") + m_folder->databasePath()), qPrintable(shown));
+    QVERIFY(shown.startsWith(QStringLiteral("Квизмара ") + ProgramInfo::buildVersion()));
+    for (const char *library : {"Qt ", "SQLite 3.", "libxml2 2.", "libxslt 1.", "libcurl ", "libjpeg ", "libsodium "})
+        QVERIFY2(shown.contains(QLatin1String(library)), library);
 }
 
 // The author's size, place and tree width come back at the next start; a first start opens

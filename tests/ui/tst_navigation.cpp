@@ -713,7 +713,6 @@ void TestNavigation::exportThenImportFromTheWindow()
 void TestNavigation::publishThenReportFromTheWindow()
 {
     writeBesideTheEditor("update motivations set vcIfChecked = 'current_goal:' || vcMotivationName");
-    QVERIFY(QFile::copy(QStringLiteral(KV_BIN_DIR "/xml2base.so"), m_folder->file(QStringLiteral("xml2base.so"))));
     TestFolder root;
     FtpServer ftp(root.path(), QStringLiteral("author"), QStringLiteral("secret"));
     QVERIFY2(ftp.isRunning(), qPrintable(ftp.failure()));

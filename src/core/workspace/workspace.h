@@ -13,7 +13,7 @@ class Prompts;
 class TMotivationController;
 class UndoLog;
 
-// What the main window owns apart from its widgets: the folders beside the executable, the
+// What the main window owns apart from its widgets: the data folder (database, export, reports), the
 // export settings in memory, the database connection and the content controller. The window's
 // creation runs the steps below in order; each reports its own failure to the person and lets
 // the start go on.

@@ -4,6 +4,7 @@
 #include "ui/app/commandedge.h"
 #include "ui/app/contentnavigator.h"
 #include "ui/app/dictionarymode.h"
+#include "ui/app/frmabout.h"
 #include "ui/app/frmrestorebackup.h"
 #include "ui/app/frmsettings.h"
 #include "ui/app/pagecommands.h"
@@ -84,15 +85,19 @@ void TfrmMain::buildToolbar()
     }
 
     connect(ui->btnSetup, &QAction::triggered, this, [this] { btnSetupClick(); });
-    // The copies of the database are reached from the settings button's menu: a click on the
-    // button itself still opens the settings.
+    // The copies of the database and "О программе" are reached from the settings button's menu:
+    // a click on the button itself still opens the settings.
     if (auto *setup = qobject_cast<QToolButton *>(ui->AdvMainToolBar->widgetForAction(ui->btnSetup))) {
         auto *menu = new QMenu(setup);
         menu->addAction(ui->btnRestore);
+        menu->addAction(ui->btnAbout);
         setup->setMenu(menu);
         setup->setPopupMode(QToolButton::MenuButtonPopup);
     }
     connect(ui->btnRestore, &QAction::triggered, this, [this] { btnRestoreClick(); });
+    connect(ui->btnAbout, &QAction::triggered, this, [this] {
+        TfrmAbout(ProgramInfo::gather(m_workspace.databasePath()), this).exec();
+    });
     connect(ui->btnImport, &QAction::triggered, this, [this] { btnImportClick(); });
     connect(ui->AdvToolBarButton6, &QAction::triggered, this, [this] { AdvToolBarButton6Click(); });
     connect(ui->btnDocument, &QAction::triggered, this, [this] { btnDocumentClick(); });

@@ -21,7 +21,8 @@ void TfrmMain::AdvToolBarButton6Click(bool reportMode)
     m_edge->run([&] {
         ExportCommand exporter(controller(), m_workspace.prompts(), m_workspace.exportFolder(), m_workspace.settings());
         Publication::Options options;
-        options.libraryPath = QDir(m_workspace.folder()).filePath(Xml2BaseLibrary::fileName());
+        // The plug-in belongs to the program, not to the data: an installed one keeps them apart.
+        options.libraryPath = Xml2BaseLibrary::defaultPath();
         // The main window is disabled meanwhile; the wait window and the rest keep repainting.
         options.pump = [] { QCoreApplication::processEvents(); };
         exporter.setPublisher([&](const QString &exportFile) {

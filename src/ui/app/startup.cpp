@@ -43,7 +43,7 @@ std::unique_ptr<TfrmMain> Startup::prepare()
         QApplication::processEvents();
         QThread::msleep(static_cast<unsigned long>(qMax(0, m_options.splashPauseMs)));
 
-        const QString folder = m_options.folder.isEmpty() ? AppPaths::executableFolder() : m_options.folder;
+        const QString folder = m_options.folder.isEmpty() ? AppPaths::dataFolder() : m_options.folder;
         main = std::make_unique<TfrmMain>(m_prompts, folder, m_options.settingsStore);
     }
 
