@@ -24,6 +24,10 @@ void TfrmMain::AdvToolBarButton6Click(bool reportMode)
         options.libraryPath = QDir(m_workspace.folder()).filePath(Xml2BaseLibrary::fileName());
         // The main window is disabled meanwhile; the wait window and the rest keep repainting.
         options.pump = [] { QCoreApplication::processEvents(); };
+        options.keepTrustedCertificate = [this](const QString &fingerprint) {
+            m_workspace.settings().trustedCertificate = fingerprint;
+            SaveSettings();
+        };
         exporter.setPublisher([&](const QString &exportFile) {
             return Publication(m_workspace.prompts(), m_workspace.settings(), options).run(exportFile);
         });
