@@ -19,7 +19,7 @@ struct ExportSettings
     bool PutToFTP = true;
     int KeptCopies = BackupSettings::DefaultKept;
     FtpEncryption encryption = FtpEncryption::Try;
-    QString trustedCertificate;
+    QString trustedCertificate{};
 
     bool operator==(const ExportSettings &) const = default;
 };

@@ -29,7 +29,7 @@ public:
         // Set where the author can be asked: a server certificate that does not verify is shown
         // by its fingerprint with the question whether to trust it, and on "Да" the fingerprint
         // goes here to be kept and the connection is made again. Unset, such a server is refused.
-        std::function<void(const QString &fingerprint)> keepTrustedCertificate;
+        std::function<void(const QString &fingerprint)> keepTrustedCertificate{};
     };
 
     Publication(Prompts &prompts, const ExportSettings &settings, Options options);
