@@ -1,6 +1,7 @@
 #include "cli/publishclicommand.h"
 
 #include "core/platform/apppaths.h"
+#include "core/publish/certificatefingerprint.h"
 #include "core/prompts/prompts.h"
 #include "core/publish/exportcommand.h"
 #include "core/publish/exportsettingsstore.h"
@@ -18,6 +19,8 @@ namespace {
 const QString ServerOption = QStringLiteral("server");
 const QString LoginOption = QStringLiteral("login");
 const QString PathOption = QStringLiteral("path");
+const QString TlsOption = QStringLiteral("tls");
+const QString TrustOption = QStringLiteral("trust-fingerprint");
 const char PasswordVariable[] = "KVIZMARA_FTP_PASSWORD";
 
 }
@@ -31,7 +34,12 @@ QString PublishCliCommand::summary() const
 {
     return QStringLiteral("exports the test and publishes it to the FTP server of the stored export settings. The "
                           "password is read from the environment variable KVIZMARA_FTP_PASSWORD when it is set, "
-                          "else from the stored settings. Fails when nothing reached the server.");
+                          "else from the stored settings. The session is encrypted (explicit TLS) as --tls says, else as "
+                          "the stored settings say, else whenever the server offers it; the server's certificate "
+                          "is verified, and one that does not verify is taken only when its SHA-256 fingerprint "
+                          "is the trusted one (--trust-fingerprint, else the one the editor stored; "
+                          "\"openssl x509 -noout -fingerprint -sha256\" prints it). Fails when nothing reached the "
+                          "server.");
 }
 
 QList<QCommandLineOption> PublishCliCommand::options() const
@@ -41,7 +49,15 @@ QList<QCommandLineOption> PublishCliCommand::options() const
             QCommandLineOption(LoginOption, QStringLiteral("the FTP login instead of the stored one."),
                                QStringLiteral("NAME")),
             QCommandLineOption(PathOption, QStringLiteral("the server folder instead of the stored one."),
-                               QStringLiteral("DIR"))};
+                               QStringLiteral("DIR")),
+            QCommandLineOption(TlsOption,
+                               QStringLiteral("encryption: try (whenever the server offers it), require (a server "
+                                              "without it is refused before the password is sent) or off."),
+                               QStringLiteral("try|require|off")),
+            QCommandLineOption(TrustOption,
+                               QStringLiteral("the SHA-256 fingerprint of a server certificate to trust though it "
+                                              "does not verify, instead of the stored one."),
+                               QStringLiteral("SHA256"))};
 }
 
 QString PublishCliCommand::validate(const QCommandLineParser &parser, const QStringList &)
@@ -50,6 +66,20 @@ QString PublishCliCommand::validate(const QCommandLineParser &parser, const QStr
     m_login = parser.value(LoginOption);
     m_path = parser.value(PathOption);
     m_pathGiven = parser.isSet(PathOption);
+    m_encryption.reset();
+    if (parser.isSet(TlsOption)) {
+        m_encryption = FtpEncryptionNames::fromKey(parser.value(TlsOption));
+        if (!m_encryption)
+            return QStringLiteral("--tls takes try, require or off.");
+    }
+    m_trustedCertificate.clear();
+    if (parser.isSet(TrustOption)) {
+        const auto fingerprint = CertificateFingerprint::normalised(parser.value(TrustOption));
+        if (!fingerprint)
+            return QStringLiteral("--trust-fingerprint takes a SHA-256 fingerprint: 64 hexadecimal digits, colons "
+                                  "allowed.");
+        m_trustedCertificate = *fingerprint;
+    }
     return QString();
 }
 
@@ -62,6 +92,10 @@ int PublishCliCommand::run(TMotivationController &controller, Prompts &prompts)
         settings.FTPLogin = m_login;
     if (m_pathGiven)
         settings.FTPPath = m_path;
+    if (m_encryption)
+        settings.encryption = *m_encryption;
+    if (!m_trustedCertificate.isEmpty())
+        settings.trustedCertificate = m_trustedCertificate;
     if (qEnvironmentVariableIsSet(PasswordVariable))
         settings.FTPPassword = qEnvironmentVariable(PasswordVariable);
     settings.PutToFTP = true;

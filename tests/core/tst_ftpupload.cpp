@@ -1,9 +1,12 @@
+#include "core/publish/certificatefingerprint.h"
 #include "core/publish/ftpclient.h"
+#include "core/publish/ftpsecurityerror.h"
 #include "core/publish/ftpupload.h"
 #include "core/store/databaseerror.h"
 
 #include "ftpserver.h"
 #include "scriptedprompts.h"
+#include "testcertificates.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +20,9 @@
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(FtpServer::Fault)
+Q_DECLARE_METATYPE(FtpServer::Tls)
+Q_DECLARE_METATYPE(FtpEncryption)
+Q_DECLARE_METATYPE(TestCertificates::Kind)
 
 using namespace std::chrono_literals;
 
@@ -93,6 +99,50 @@ struct Session
         QFAIL(qPrintable(e.text()));                                                               \
     }
 
+// A server with TLS as asked, showing the certificate of kind, and a client that verifies
+// certificates against the test's own authority.
+struct TlsSession
+{
+    QTemporaryDir root;
+    FtpServer server;
+    FtpClient client;
+
+    TlsSession(FtpServer::Tls tls, FtpEncryption encryption, const TestCertificates &certificates,
+               TestCertificates::Kind kind = TestCertificates::Kind::Signed)
+        : server(root.path(), user, password, tls, certificates.certificate(kind), certificates.key(kind))
+    {
+        client.configure(server.address(), user, password);
+        client.setTimeouts(10s, 10s);
+        client.setEncryption(encryption);
+        client.setAuthorities(certificates.authority());
+    }
+};
+
+// The refusal connect() threw; nothing when it threw none or another error.
+std::optional<FtpSecurityError> refusalOf(FtpClient &client)
+{
+    try {
+        client.connect();
+    } catch (const FtpSecurityError &e) {
+        return e;
+    } catch (const OperationError &) {
+    }
+    return std::nullopt;
+}
+
+// What a publication leaves: files, one subfolder, bytes that a text mode would change.
+QMap<QString, QByteArray> writeSmallPublication(const QString &folder)
+{
+    const QByteArray binary("a\r\nb\nzero\0byte\xff", 16);
+    writeFile(folder + QStringLiteral("/Classes.php"), "<?php echo 1; ?>");
+    writeFile(folder + QStringLiteral("/data.bin"), binary);
+    writeFile(folder + QStringLiteral("/images/logo.png"), binary + binary);
+    return {{QStringLiteral("Classes.php"), "<?php echo 1; ?>"},
+            {QStringLiteral("data.bin"), binary},
+            {QStringLiteral("images/"), QByteArray()},
+            {QStringLiteral("images/logo.png"), binary + binary}};
+}
+
 QString thrownBy(const std::function<void()> &action)
 {
     try {
@@ -130,9 +180,201 @@ private slots:
     void eventPumpRunsDuringTransfer();
     void disconnect();
 
+    void initTestCase();
+    void encryptionAsChosen_data();
+    void encryptionAsChosen();
+    void requiredEncryptionRefusesAPlainServerBeforeTheLogin();
+    void unverifiedCertificateIsRefusedWithItsReason_data();
+    void unverifiedCertificateIsRefusedWithItsReason();
+    void trustedCertificateIsTakenOnlyWhenItIsExactlyThatOne_data();
+    void trustedCertificateIsTakenOnlyWhenItIsExactlyThatOne();
+    void fingerprintAsTyped_data();
+    void fingerprintAsTyped();
+
     void deleteFolderTreeRemovesEverything();
     void deleteFolderTreeNamesWhatItCannotRemove();
+
+private:
+    std::unique_ptr<TestCertificates> m_certificates;
 };
+
+void TestFtpUpload::initTestCase()
+{
+    m_certificates = std::make_unique<TestCertificates>();
+    QVERIFY2(m_certificates->isReady(), qPrintable(m_certificates->failure()));
+}
+
+void TestFtpUpload::encryptionAsChosen_data()
+{
+    QTest::addColumn<FtpServer::Tls>("tls");
+    QTest::addColumn<FtpEncryption>("encryption");
+    QTest::addColumn<bool>("encrypted");
+    QTest::newRow("try, offered") << FtpServer::Tls::Offered << FtpEncryption::Try << true;
+    QTest::newRow("try, required by the server") << FtpServer::Tls::Required << FtpEncryption::Try << true;
+    QTest::newRow("try, not offered") << FtpServer::Tls::NotOffered << FtpEncryption::Try << false;
+    QTest::newRow("require, offered") << FtpServer::Tls::Offered << FtpEncryption::Require << true;
+    QTest::newRow("require, required by the server") << FtpServer::Tls::Required << FtpEncryption::Require << true;
+    QTest::newRow("off, offered") << FtpServer::Tls::Offered << FtpEncryption::Off << false;
+}
+
+void TestFtpUpload::encryptionAsChosen()
+{
+    QFETCH(FtpServer::Tls, tls);
+    QFETCH(FtpEncryption, encryption);
+    QFETCH(bool, encrypted);
+    TlsSession session(tls, encryption, *m_certificates);
+    START_SESSION(session);
+    QTemporaryDir local;
+    const QMap<QString, QByteArray> expected = writeSmallPublication(local.path());
+    FtpUpload::UploadFolder(session.client, local.path());
+    session.client.disconnect();
+    QCOMPARE(treeOf(session.root.path()), expected);
+
+    // The server's own account: the login came after the handshake, and the data went over
+    // protected connections, or everything in clear without a word of TLS.
+    const QStringList received = session.server.received();
+    const qsizetype auth = received.indexOf(QStringLiteral("AUTH TLS"));
+    const qsizetype login = received.indexOf(QStringLiteral("USER ") + user);
+    QVERIFY2(login >= 0, qPrintable(received.join(QLatin1Char('\n'))));
+    const QString how = encrypted ? QStringLiteral("over TLS") : QStringLiteral("in clear");
+    QCOMPARE(received.filter(QStringLiteral(" arrived ")),
+             QStringList({QStringLiteral("USER arrived ") + how, QStringLiteral("PASS arrived ") + how}));
+    if (encrypted) {
+        QVERIFY2(auth >= 0 && auth < login, qPrintable(received.join(QLatin1Char('\n'))));
+        QVERIFY(received.contains(QStringLiteral("PROT P")));
+    } else if (encryption == FtpEncryption::Off) {
+        QVERIFY2(received.filter(QStringLiteral("AUTH")).isEmpty(), qPrintable(received.join(QLatin1Char('\n'))));
+    }
+    verifyNoPassword(session.server.log());
+}
+
+void TestFtpUpload::requiredEncryptionRefusesAPlainServerBeforeTheLogin()
+{
+    TlsSession session(FtpServer::Tls::NotOffered, FtpEncryption::Require, *m_certificates);
+    QVERIFY2(session.server.isRunning(), qPrintable(session.server.failure()));
+    const std::optional<FtpSecurityError> refusal = refusalOf(session.client);
+    QVERIFY2(refusal, "a server without TLS was taken though encryption was required");
+    QCOMPARE(refusal->kind(), FtpSecurityError::Kind::EncryptionUnavailable);
+    QVERIFY2(refusal->text().contains(QStringLiteral("не поддерживает шифрование"))
+                 && refusal->text().contains(QStringLiteral("«Шифрование: всегда»"))
+                 && refusal->text().contains(QStringLiteral("до отправки логина и пароля")),
+             qPrintable(refusal->text()));
+    verifyNoPassword(refusal->text());
+    QVERIFY(!session.client.connected());
+
+    const QStringList received = session.server.received();
+    QVERIFY2(received.contains(QStringLiteral("AUTH TLS")), qPrintable(received.join(QLatin1Char('\n'))));
+    QVERIFY2(received.filter(QRegularExpression(QStringLiteral("^(USER|PASS)"))).isEmpty(),
+             qPrintable(received.join(QLatin1Char('\n'))));
+}
+
+void TestFtpUpload::unverifiedCertificateIsRefusedWithItsReason_data()
+{
+    QTest::addColumn<TestCertificates::Kind>("kind");
+    QTest::addColumn<bool>("ownAuthority");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("self-signed") << TestCertificates::Kind::SelfSigned << true
+                                 << QStringLiteral("сертификат самоподписанный");
+    QTest::newRow("unknown authority") << TestCertificates::Kind::Signed << false
+                                       << QStringLiteral("сертификат выдан неизвестным центром сертификации");
+    QTest::newRow("another host's") << TestCertificates::Kind::SignedForAnotherName << true
+                                    << QStringLiteral("сертификат выдан не на имя этого сервера");
+}
+
+void TestFtpUpload::unverifiedCertificateIsRefusedWithItsReason()
+{
+    QFETCH(TestCertificates::Kind, kind);
+    QFETCH(bool, ownAuthority);
+    QFETCH(QString, reason);
+    for (const FtpEncryption encryption : {FtpEncryption::Try, FtpEncryption::Require}) {
+        TlsSession session(FtpServer::Tls::Offered, encryption, *m_certificates, kind);
+        QVERIFY2(session.server.isRunning(), qPrintable(session.server.failure()));
+        if (!ownAuthority)
+            session.client.setAuthorities(QString());
+        // Trusting some other certificate changes nothing.
+        session.client.setTrustedCertificate(m_certificates->fingerprint(TestCertificates::Kind::OtherSelfSigned));
+
+        const std::optional<FtpSecurityError> refusal = refusalOf(session.client);
+        QVERIFY2(refusal, "a certificate that does not verify was taken");
+        QCOMPARE(refusal->kind(), FtpSecurityError::Kind::CertificateRefused);
+        QVERIFY2(refusal->reason().startsWith(reason), qPrintable(refusal->reason()));
+        QVERIFY2(refusal->text().startsWith(QStringLiteral("Сертификат фтп сервера не прошёл проверку: ") + reason),
+                 qPrintable(refusal->text()));
+        QVERIFY2(refusal->text().contains(QStringLiteral("до отправки логина и пароля")), qPrintable(refusal->text()));
+        // The fingerprint is for the question only, never in the message.
+        QCOMPARE(refusal->fingerprint(), m_certificates->fingerprint(kind));
+        QVERIFY2(!refusal->text().contains(refusal->fingerprint().left(8)), qPrintable(refusal->text()));
+        verifyNoPassword(refusal->text());
+        QVERIFY(!session.client.connected());
+
+        // The handshake failed, so nothing of the login ever went to the server.
+        const QStringList received = session.server.received();
+        QVERIFY2(received.contains(QStringLiteral("AUTH TLS")), qPrintable(received.join(QLatin1Char('\n'))));
+        QVERIFY2(received.filter(QRegularExpression(QStringLiteral("^(USER|PASS)"))).isEmpty(),
+                 qPrintable(received.join(QLatin1Char('\n'))));
+    }
+}
+
+void TestFtpUpload::trustedCertificateIsTakenOnlyWhenItIsExactlyThatOne_data()
+{
+    QTest::addColumn<FtpServer::Tls>("tls");
+    QTest::addColumn<FtpEncryption>("encryption");
+    QTest::newRow("try") << FtpServer::Tls::Offered << FtpEncryption::Try;
+    QTest::newRow("require, required by the server") << FtpServer::Tls::Required << FtpEncryption::Require;
+}
+
+void TestFtpUpload::trustedCertificateIsTakenOnlyWhenItIsExactlyThatOne()
+{
+    QFETCH(FtpServer::Tls, tls);
+    QFETCH(FtpEncryption, encryption);
+    const QString fingerprint = m_certificates->fingerprint(TestCertificates::Kind::SelfSigned);
+    TlsSession session(tls, encryption, *m_certificates, TestCertificates::Kind::SelfSigned);
+    QVERIFY2(session.server.isRunning(), qPrintable(session.server.failure()));
+
+    // One digit off is another certificate.
+    QString nearly = fingerprint;
+    nearly[nearly.size() - 1] = nearly.endsWith(QLatin1Char('0')) ? QLatin1Char('1') : QLatin1Char('0');
+    session.client.setTrustedCertificate(nearly);
+    const std::optional<FtpSecurityError> refusal = refusalOf(session.client);
+    QVERIFY2(refusal, "a certificate was taken for a fingerprint it does not have");
+    QCOMPARE(refusal->fingerprint(), fingerprint);
+    QVERIFY(session.server.received().filter(QRegularExpression(QStringLiteral("^(USER|PASS)"))).isEmpty());
+
+    session.client.setTrustedCertificate(fingerprint);
+    START_SESSION(session);
+    QTemporaryDir local;
+    const QMap<QString, QByteArray> expected = writeSmallPublication(local.path());
+    FtpUpload::UploadFolder(session.client, local.path());
+    session.client.disconnect();
+    QCOMPARE(treeOf(session.root.path()), expected);
+    const QStringList received = session.server.received();
+    QCOMPARE(received.filter(QStringLiteral(" arrived ")),
+             QStringList({QStringLiteral("USER arrived over TLS"), QStringLiteral("PASS arrived over TLS")}));
+    QVERIFY(received.contains(QStringLiteral("PROT P")));
+}
+
+void TestFtpUpload::fingerprintAsTyped_data()
+{
+    const QString canonical = m_certificates->fingerprint(TestCertificates::Kind::SelfSigned);
+    QString bare = canonical;
+    bare.remove(QLatin1Char(':'));
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("as openssl prints it") << QStringLiteral("sha256 Fingerprint=") + canonical << canonical;
+    QTest::newRow("colons") << canonical << canonical;
+    QTest::newRow("bare lower case, blanks around") << QStringLiteral("  ") + bare.toLower() + QStringLiteral("\n")
+                                                    << canonical;
+    QTest::newRow("one digit short") << bare.left(63) << QString();
+    QTest::newRow("a letter that is no hex digit") << bare.left(63) + QLatin1Char('g') << QString();
+    QTest::newRow("SHA-1 length") << bare.left(40) << QString();
+}
+
+void TestFtpUpload::fingerprintAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QCOMPARE(CertificateFingerprint::normalised(typed).value_or(QString()), expected);
+}
 
 void TestFtpUpload::uploadFolderLandsExactly()
 {

@@ -6,6 +6,7 @@
 #include "controllerfixture.h"
 #include "ftpserver.h"
 #include "schemefixture.h"
+#include "testcertificates.h"
 #include "testfolder.h"
 
 #include <QtTest>
@@ -23,6 +24,7 @@ private slots:
     void failuresAreToldInTheirOwnBoxes_data();
     void failuresAreToldInTheirOwnBoxes();
     void aTemporaryFolderThatCannotBeMadeStopsIt();
+    void aCertificateThatDoesNotVerifyIsTrustedOnlyAfterYes();
 
 private:
     std::unique_ptr<ControllerFixture> m_fixture;
@@ -218,6 +220,80 @@ void TestPublication::aTemporaryFolderThatCannotBeMadeStopsIt()
     QVERIFY(!Publication(prompts(), settings, {plugin(QStringLiteral("real")), {}}).run(m_export));
     QCOMPARE(prompts().asked, QStringList{"error|Ошибка|Ошибка создания временной директории"});
     QCOMPARE(bytesOf(temp()), QByteArray("a file where the folder would be"));
+}
+
+// The author is shown the certificate's fingerprint and decides; "Да" keeps it and publishes,
+// "Нет" publishes nothing, and a kept fingerprint is not asked about again. Where nobody can be
+// asked, such a server is refused.
+void TestPublication::aCertificateThatDoesNotVerifyIsTrustedOnlyAfterYes()
+{
+    TestCertificates certificates;
+    QVERIFY2(certificates.isReady(), qPrintable(certificates.failure()));
+    const QString fingerprint = certificates.fingerprint(TestCertificates::Kind::SelfSigned);
+    TestFolder root;
+    QVERIFY(QDir().mkpath(root.file(QStringLiteral("site"))));
+    FtpServer ftp(root.path(), Login, Password, FtpServer::Tls::Offered,
+                  certificates.certificate(TestCertificates::Kind::SelfSigned),
+                  certificates.key(TestCertificates::Kind::SelfSigned));
+    QVERIFY2(ftp.isRunning(), qPrintable(ftp.failure()));
+    ExportSettings settings{ftp.address(), Login, Password, QStringLiteral("site"), true};
+    QStringList kept;
+    Publication::Options options{plugin(QStringLiteral("real")), {}};
+    options.keepTrustedCertificate = [&](const QString &trusted) { kept << trusted; };
+    const QString refused = QStringLiteral("Сертификат фтп сервера не прошёл проверку: сертификат самоподписанный");
+    const QString wait = QStringLiteral("wait|show|Происходит отправка файлов на сервер. Пожалуйста, подождите..");
+    auto loginsSeen = [&] { return ftp.received().filter(QRegularExpression(QStringLiteral("^(USER|PASS) "))); };
+
+    // "Нет": the refusal, nothing sent, nothing kept.
+    prompts().confirmations.enqueue(false);
+    QVERIFY(!Publication(prompts(), settings, options).run(m_export));
+    QStringList questions = prompts().ofKind(QStringLiteral("confirm"));
+    QCOMPARE(questions.size(), 1);
+    QVERIFY2(questions.first().contains(QStringLiteral("сертификат самоподписанный"))
+                 && questions.first().contains(fingerprint),
+             qPrintable(questions.first()));
+    // Asked with the wait window out of the way.
+    QCOMPARE(prompts().asked.value(prompts().asked.indexOf(questions.first()) - 1), QStringLiteral("wait|hide|"));
+    QStringList errors = prompts().ofKind(QStringLiteral("error"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().section(QLatin1Char('|'), 2).startsWith(refused), qPrintable(errors.first()));
+    QVERIFY2(!errors.first().contains(fingerprint), qPrintable(errors.first()));
+    QCOMPARE(kept, QStringList());
+    QCOMPARE(loginsSeen(), QStringList());
+    QCOMPARE(filesIn(root.file(QStringLiteral("site"))), QStringList());
+
+    // "Да": kept, and published over TLS on the connection made again.
+    prompts().asked.clear();
+    prompts().confirmations.enqueue(true);
+    QVERIFY(Publication(prompts(), settings, options).run(m_export));
+    QCOMPARE(kept, QStringList{fingerprint});
+    QCOMPARE(prompts().ofKind(QStringLiteral("confirm")).size(), 1);
+    QCOMPARE(prompts().ofKind(QStringLiteral("error")), QStringList());
+    QCOMPARE(prompts().asked.count(wait), 2);
+    QCOMPARE(filesIn(root.file(QStringLiteral("site"))), RunnerFiles);
+    QCOMPARE(ftp.received().filter(QStringLiteral(" arrived ")),
+             (QStringList{"USER arrived over TLS", "PASS arrived over TLS"}));
+
+    // Kept: not asked again.
+    settings.trustedCertificate = kept.first();
+    prompts().asked.clear();
+    QVERIFY(Publication(prompts(), settings, options).run(m_export));
+    QCOMPARE(prompts().ofKind(QStringLiteral("confirm")), QStringList());
+    QCOMPARE(prompts().ofKind(QStringLiteral("error")), QStringList());
+
+    // Nobody to ask: refused in so many words, without the generic advice about the address.
+    settings.trustedCertificate.clear();
+    options.keepTrustedCertificate = {};
+    prompts().asked.clear();
+    const qsizetype loginsBefore = loginsSeen().size();
+    QVERIFY(!Publication(prompts(), settings, options).run(m_export));
+    QCOMPARE(prompts().ofKind(QStringLiteral("confirm")), QStringList());
+    errors = prompts().ofKind(QStringLiteral("error"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().section(QLatin1Char('|'), 2).startsWith(refused), qPrintable(errors.first()));
+    QCOMPARE(loginsSeen().size(), loginsBefore);
+    for (const QString &entry : prompts().asked)
+        QVERIFY2(!entry.contains(Password), qPrintable(entry));
 }
 
 QTEST_GUILESS_MAIN(TestPublication)

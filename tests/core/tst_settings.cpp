@@ -24,6 +24,8 @@ void writeRaw(const QString &file, const QString &key, const QString &value)
 
 }
 
+Q_DECLARE_METATYPE(FtpEncryption)
+
 class TestSettings : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,8 @@ private slots:
     void userSettingsLiveUnderQuestara();
     void putToFTPReadingRule_data();
     void putToFTPReadingRule();
+    void encryptionReadingRule_data();
+    void encryptionReadingRule();
     void passwordIsNeverInTheClear_data();
     void passwordIsNeverInTheClear();
     void clearTextPasswordOfEarlierVersionIsUsedThenProtected();
@@ -69,6 +73,13 @@ void TestSettings::roundTripKeepsEveryValue()
     s.FTPPassword = QStringLiteral("p@ss word;=\"'\\");
     s.FTPPath = QString(); // an empty path is accepted as typed
     s.PutToFTP = false;
+    s.encryption = FtpEncryption::Require;
+    s.trustedCertificate = QStringLiteral("0A:") + QStringLiteral("B1:").repeated(30) + QStringLiteral("FF");
+    store().save(s);
+    QCOMPARE(store().load(), s);
+    // Forgetting the trust forgets it in the file too.
+    s.trustedCertificate.clear();
+    s.encryption = FtpEncryption::Off;
     store().save(s);
     QCOMPARE(store().load(), s);
 
@@ -109,6 +120,33 @@ void TestSettings::putToFTPReadingRule()
     QFETCH(bool, expected);
     writeRaw(settingsFile(), QStringLiteral("PutToFTP"), stored);
     QCOMPARE(store().load().PutToFTP, expected);
+}
+
+void TestSettings::encryptionReadingRule_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<FtpEncryption>("expected");
+    const QString encryption = QStringLiteral("ftpEncryption");
+    // A file of an earlier version, with other values but not this one.
+    QTest::newRow("earlier version") << QStringLiteral("FTPServer") << "ftp.example.test" << FtpEncryption::Try;
+    QTest::newRow("try") << encryption << "try" << FtpEncryption::Try;
+    QTest::newRow("require") << encryption << "require" << FtpEncryption::Require;
+    QTest::newRow("off, as a person may write it") << encryption << " OFF " << FtpEncryption::Off;
+    QTest::newRow("a caption instead of the key") << encryption << "всегда" << FtpEncryption::Try;
+    QTest::newRow("empty") << encryption << "" << FtpEncryption::Try;
+}
+
+void TestSettings::encryptionReadingRule()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(FtpEncryption, expected);
+    writeRaw(settingsFile(), key, stored);
+    QCOMPARE(store().load().encryption, expected);
+    // A trusted certificate is only ever a whole fingerprint; anything else trusts nothing.
+    writeRaw(settingsFile(), QStringLiteral("ftpTrustedCertificate"), stored);
+    QCOMPARE(store().load().trustedCertificate, QString());
 }
 
 void TestSettings::passwordIsNeverInTheClear_data()

@@ -1,11 +1,14 @@
 #include "ftpserver.h"
 #include "schemefixture.h"
 #include "core/store/contentdatabase.h"
+#include "testcertificates.h"
 #include "testfolder.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(FtpServer::Tls)
 
 // kvizmara-cli's generate, report and publish as a script runs them. The tool runs from a copy in
 // a scratch folder, so that what it keeps beside itself (exports, reports, the plug-in) is the
@@ -15,6 +18,7 @@ class TestPublishCli : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void wrongArgumentsAreUsageErrors_data();
     void wrongArgumentsAreUsageErrors();
@@ -24,6 +28,9 @@ private slots:
     void publishSendsTheRunnerClasses();
     void publishThatSendsNothingFails_data();
     void publishThatSendsNothingFails();
+    void publishRefusesAServerItCannotTrust_data();
+    void publishRefusesAServerItCannotTrust();
+    void publishOverTlsToATrustedCertificate();
 
 private:
     struct Run
@@ -36,8 +43,25 @@ private:
     QString tool() const { return m_folder->file(QStringLiteral("kvizmara-cli")); }
     static QByteArray bytesOf(const QString &path);
 
+    void writeStoredSettings(const QString &lines);
+
     std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<TestCertificates> m_certificates;
 };
+
+void TestPublishCli::initTestCase()
+{
+    m_certificates = std::make_unique<TestCertificates>();
+    QVERIFY2(m_certificates->isReady(), qPrintable(m_certificates->failure()));
+}
+
+void TestPublishCli::writeStoredSettings(const QString &lines)
+{
+    QVERIFY(QDir().mkpath(m_folder->file(QStringLiteral("config"))));
+    QFile ini(m_folder->file(QStringLiteral("config/Questara.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[Export]\n").toUtf8() + lines.toUtf8());
+}
 
 void TestPublishCli::init()
 {
@@ -86,6 +110,9 @@ void TestPublishCli::wrongArgumentsAreUsageErrors_data()
         << QStringList{"report", "--db", "b.abs", "--xml", "a.xml"} << "exclude";
     QTest::newRow("a password on the command line") << QStringList{"publish", "--password", "secret"} << "--password";
     QTest::newRow("publish with a document") << QStringList{"publish", "--xml", "a.xml"} << "--xml";
+    QTest::newRow("an encryption of no kind") << QStringList{"publish", "--tls", "sometimes"} << "--tls";
+    QTest::newRow("a fingerprint one digit short")
+        << QStringList{"publish", "--trust-fingerprint", QString(63, QLatin1Char('a'))} << "--trust-fingerprint";
 }
 
 void TestPublishCli::wrongArgumentsAreUsageErrors()
@@ -238,6 +265,94 @@ void TestPublishCli::publishThatSendsNothingFails()
     QVERIFY(!run.out.contains(Password) && !run.err.contains(Password));
     QVERIFY(QDir(root.path()).entryList(QDir::Files).isEmpty());
     QVERIFY(!QFileInfo::exists(m_folder->file(QStringLiteral("export/temp"))));
+}
+
+void TestPublishCli::publishRefusesAServerItCannotTrust_data()
+{
+    QTest::addColumn<FtpServer::Tls>("tls");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("told");
+    const QString selfSigned = QStringLiteral("Сертификат фтп сервера не прошёл проверку: сертификат самоподписанный");
+    QTest::newRow("encryption required, none on offer")
+        << FtpServer::Tls::NotOffered << QStringList{"--tls", "require"}
+        << QStringLiteral("Фтп сервер не поддерживает шифрование (AUTH TLS), а в настройках выбрано «Шифрование: всегда».");
+    QTest::newRow("self-signed") << FtpServer::Tls::Offered << QStringList{} << selfSigned;
+    QTest::newRow("self-signed, encryption required") << FtpServer::Tls::Offered << QStringList{"--tls", "require"}
+                                                      << selfSigned;
+    QTest::newRow("self-signed, another certificate trusted")
+        << FtpServer::Tls::Offered
+        << QStringList{"--trust-fingerprint", m_certificates->fingerprint(TestCertificates::Kind::OtherSelfSigned)}
+        << selfSigned;
+}
+
+void TestPublishCli::publishRefusesAServerItCannotTrust()
+{
+    QFETCH(FtpServer::Tls, tls);
+    QFETCH(QStringList, options);
+    QFETCH(QString, told);
+    TestFolder root;
+    const auto kind = TestCertificates::Kind::SelfSigned;
+    FtpServer ftp(root.path(), Login, Password, tls, m_certificates->certificate(kind), m_certificates->key(kind));
+    QVERIFY2(ftp.isRunning(), qPrintable(ftp.failure()));
+
+    const Run run = cli(QStringList{"publish", "--db", m_folder->databasePath(), "--server", ftp.address(), "--login",
+                                    Login} + options,
+                        withPassword(Password));
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(told), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("до отправки логина и пароля")), qPrintable(run.err));
+    QVERIFY(run.err.contains(QStringLiteral("Тест не опубликован")));
+    // Not the advice about the address: the address was right.
+    QVERIFY2(!run.err.contains(QStringLiteral("Проверьте правильность адреса")), qPrintable(run.err));
+    const QString fingerprint = m_certificates->fingerprint(kind);
+    for (const QString &said : {run.out, run.err}) {
+        QVERIFY(!said.contains(Password));
+        QVERIFY2(!said.contains(fingerprint.left(11)), qPrintable(said));
+    }
+    const QStringList received = ftp.received();
+    QVERIFY2(received.contains(QStringLiteral("AUTH TLS")), qPrintable(received.join(QLatin1Char('\n'))));
+    QVERIFY2(received.filter(QRegularExpression(QStringLiteral("^(USER|PASS) "))).isEmpty(),
+             qPrintable(received.join(QLatin1Char('\n'))));
+    QVERIFY(QDir(root.path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestPublishCli::publishOverTlsToATrustedCertificate()
+{
+    TestFolder root;
+    QVERIFY(QDir().mkpath(root.file(QStringLiteral("site"))));
+    const auto kind = TestCertificates::Kind::SelfSigned;
+    FtpServer ftp(root.path(), Login, Password, FtpServer::Tls::Required, m_certificates->certificate(kind),
+                  m_certificates->key(kind));
+    QVERIFY2(ftp.isRunning(), qPrintable(ftp.failure()));
+    const QStringList sent{"Comparer.php", "DBUtils.php", "Interpreter.php", "ScaleProvider.php"};
+    // As a person pastes it: lower case, no colons.
+    const QString typed = m_certificates->fingerprint(kind).remove(QLatin1Char(':')).toLower();
+
+    Run run = cli({"publish", "--db", m_folder->databasePath(), "--server", ftp.address(), "--login", Login, "--path",
+                   "site", "--tls", "require", "--trust-fingerprint", typed},
+                  withPassword(Password));
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QCOMPARE(QDir(root.file(QStringLiteral("site"))).entryList(QDir::Files, QDir::Name), sent);
+    QStringList received = ftp.received();
+    QVERIFY2(received.indexOf(QStringLiteral("AUTH TLS")) >= 0
+                 && received.indexOf(QStringLiteral("AUTH TLS")) < received.indexOf(QStringLiteral("USER ") + Login),
+             qPrintable(received.join(QLatin1Char('\n'))));
+    QCOMPARE(received.filter(QStringLiteral(" arrived ")),
+             (QStringList{"USER arrived over TLS", "PASS arrived over TLS"}));
+
+    // The editor's stored choice and trust, when the command line says nothing.
+    QVERIFY(QDir(root.file(QStringLiteral("site"))).removeRecursively());
+    QVERIFY(QDir().mkpath(root.file(QStringLiteral("site"))));
+    writeStoredSettings(QStringLiteral("FTPServer=%1\nFTPLogin=%2\nFTPPath=site\nftpEncryption=require\n"
+                                       "ftpTrustedCertificate=%3\n")
+                            .arg(ftp.address(), Login, m_certificates->fingerprint(kind)));
+    run = cli({"publish", "--db", m_folder->databasePath()}, withPassword(Password));
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QCOMPARE(QDir(root.file(QStringLiteral("site"))).entryList(QDir::Files, QDir::Name), sent);
+    for (const QString &said : {run.out, run.err}) {
+        QVERIFY(!said.contains(Password));
+        QVERIFY2(!said.contains(m_certificates->fingerprint(kind).left(11)), qPrintable(said));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPublishCli)

@@ -48,6 +48,25 @@ FtpServer::FtpServer(const QString &root, const QString &user, const QString &pa
     start(python, arguments, QStringLiteral(R"(starting FTP server on 127\.0\.0\.1:(\d+))"));
 }
 
+FtpServer::FtpServer(const QString &root, const QString &user, const QString &password, Tls tls,
+                     const QString &certificate, const QString &key)
+{
+    QStringList arguments{QStringLiteral("-u"), QStringLiteral(KV_FTP_SUPPORT_DIR "/tlsftpserver.py"), root, user,
+                          password};
+    switch (tls) {
+    case Tls::NotOffered:
+        arguments << QStringLiteral("none");
+        break;
+    case Tls::Offered:
+        arguments << QStringLiteral("offered") << certificate << key;
+        break;
+    case Tls::Required:
+        arguments << QStringLiteral("required") << certificate << key;
+        break;
+    }
+    start(python, arguments, QStringLiteral(R"(starting FTP(?:\+SSL)? server on 127\.0\.0\.1:(\d+))"));
+}
+
 FtpServer::FtpServer(Fault fault)
 {
     const QString mode = fault == Fault::StallMidTransfer ? QStringLiteral("stall") : QStringLiteral("drop");
@@ -98,6 +117,21 @@ QString FtpServer::log() const
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+QStringList FtpServer::received() const
+{
+    // pyftpdlib's lines read "127.0.0.1:port-[user] <- COMMAND"; the script adds
+    // "127.0.0.1:port-[user] USER arrived over TLS".
+    static const QRegularExpression line(QStringLiteral(R"(^\S+-\[[^\]]*\] (?:<- (.*)|((?:USER|PASS) arrived .*))$)"),
+                                         QRegularExpression::MultilineOption);
+    QStringList commands;
+    QRegularExpressionMatchIterator it = line.globalMatch(log());
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        commands << (match.hasCaptured(1) ? match.captured(1) : match.captured(2)).trimmed();
+    }
+    return commands;
 }
 
 bool FtpServer::isRunning() const

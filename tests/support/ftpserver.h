@@ -5,12 +5,18 @@
 #include <QTemporaryDir>
 
 // A real FTP server on 127.0.0.1 for the life of the object, on a port the system picked.
-// Either pyftpdlib sharing a folder with one user, or a small server that logs anyone in and
-// then breaks an upload in the middle, for the paths a healthy server never takes.
+// Either pyftpdlib sharing a folder with one user (with explicit TLS on offer or required if
+// asked, logging every command), or a small server that logs anyone in and then breaks an upload
+// in the middle, for the paths a healthy server never takes.
 class FtpServer
 {
 public:
     enum class Access { ReadWrite, ReadOnly };
+    enum class Tls {
+        NotOffered, // answers AUTH TLS with a refusal
+        Offered,    // takes AUTH TLS, and a login in clear too
+        Required    // refuses USER, PASS and data connections until TLS is on
+    };
     enum class Fault {
         StallMidTransfer, // stops reading the data and never answers, keeping both lines open
         DropMidTransfer   // closes the data and the control line after the first bytes
@@ -18,6 +24,9 @@ public:
 
     FtpServer(const QString &root, const QString &user, const QString &password,
               Access access = Access::ReadWrite);
+    // Read and write access; the certificate and its key are PEM files.
+    FtpServer(const QString &root, const QString &user, const QString &password, Tls tls,
+              const QString &certificate = QString(), const QString &key = QString());
     explicit FtpServer(Fault fault);
     ~FtpServer();
     FtpServer(const FtpServer &) = delete;
@@ -33,6 +42,10 @@ public:
 
     // What the server has logged so far (pyftpdlib logs each login and each command it ran).
     QString log() const;
+    // A server made with a Tls choice: the command lines it received, in order, the password
+    // starred ("AUTH TLS", "USER name", "PASS ******"), each USER and PASS followed by a line
+    // saying how it came: "USER arrived over TLS" or "… in clear".
+    QStringList received() const;
 
     // Ends the server now (the destructor does the same).
     void stop();

@@ -3,6 +3,7 @@
 #include "widgetlookup.h"
 
 #include "ui/app/frmrestorebackup.h"
+#include "ui/app/frmsettings.h"
 #include "ui/common/frmerrorlog.h"
 #include "ui/communities/frmautocommunitytree.h"
 #include "ui/communities/frmcommunitytree.h"
@@ -162,6 +163,7 @@ void TestDialogLayout::noControlOverlapsAnother_data()
     QTest::newRow("export") << Factory([] { return new TfrmDoExport; });
     QTest::newRow("error list") << Factory([] { return new TfrmErrorLog; });
     QTest::newRow("restore from a copy") << Factory([] { return new TfrmRestoreBackup; });
+    QTest::newRow("settings") << Factory([] { return new TfrmSettings; });
     QTest::newRow("quick jump") << Factory([this] { return new TfmSearch(m_search); });
     QTest::newRow("quick jump by community") << Factory([this] { return new TfmCommSearch(m_commSearch); });
     QTest::newRow("community tree") << Factory([this] { return new TfrmCommunityTree(m_communities); });

@@ -7,6 +7,7 @@
 #include "ui/common/dialogstyle.h"
 
 #include "core/platform/singleinstance.h"
+#include "keyboardtyping.h"
 #include "modaldialogscript.h"
 #include "scriptedprompts.h"
 #include "testfolder.h"
@@ -14,6 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -218,10 +221,32 @@ void TestMainWindow::settingsDialogSavesOnlyOnSave()
         copies->setFocus();
         copies->selectAll();
         QTest::keyClicks(copies, QStringLiteral("25"));
+        // Encryption: the first letter of a choice picks it, as in any list.
+        auto *encryption = d->findChild<QComboBox *>("cmbEncryption");
+        QCOMPARE(d->findChild<QLabel *>("lblEncryption")->buddy(), encryption);
+        QCOMPARE(encryption->accessibleName(), QStringLiteral("Шифрование"));
+        QCOMPARE(encryption->currentText(), QStringLiteral("если сервер умеет"));
+        encryption->setFocus();
+        typeText(encryption, QStringLiteral("в"));
+        QCOMPARE(encryption->currentText(), QStringLiteral("всегда"));
         d->findChild<QPushButton *>("btnOk")->click();
     });
     w->btnSetupClick();
     QVERIFY(dialog->verifyShown());
+    QCOMPARE(store().load().encryption, FtpEncryption::Require);
+    // Shown again as chosen; "никогда" picked the same way.
+    dialog = whenSettingsDialogShows([](TfrmSettings *d) {
+        auto *encryption = d->findChild<QComboBox *>("cmbEncryption");
+        QCOMPARE(encryption->currentText(), QStringLiteral("всегда"));
+        QCOMPARE(encryption->count(), 3);
+        encryption->setFocus();
+        typeText(encryption, QStringLiteral("н"));
+        QCOMPARE(encryption->currentText(), QStringLiteral("никогда"));
+        d->findChild<QPushButton *>("btnOk")->click();
+    });
+    w->btnSetupClick();
+    QVERIFY(dialog->verifyShown());
+    QCOMPARE(store().load().encryption, FtpEncryption::Off);
     const ExportSettings saved = store().load();
     QCOMPARE(saved.FTPServer, QStringLiteral("ftp.host:21"));
     QCOMPARE(saved.FTPPath, QStringLiteral("/www/test"));

@@ -1,5 +1,7 @@
 #include "core/publish/exportsettingsstore.h"
 
+#include "core/publish/certificatefingerprint.h"
+
 #include "core/store/backupsettings.h"
 #include "core/store/usersettings.h"
 
@@ -7,6 +9,8 @@ namespace {
 
 const QString Group = QStringLiteral("Export");
 const QString WindowGroup = QStringLiteral("Window");
+const QString EncryptionKey = QStringLiteral("ftpEncryption");
+const QString TrustedCertificateKey = QStringLiteral("ftpTrustedCertificate");
 
 }
 
@@ -22,6 +26,11 @@ bool ExportSettingsStore::parsePutToFTP(const QString &stored)
     return !ok || value != 0;
 }
 
+FtpEncryption ExportSettingsStore::parseEncryption(const QString &stored)
+{
+    return FtpEncryptionNames::fromKey(stored).value_or(FtpEncryption::Try);
+}
+
 ExportSettings ExportSettingsStore::load() const
 {
     auto settings = UserSettings::open(m_settingsFile);
@@ -34,6 +43,9 @@ ExportSettings ExportSettingsStore::load() const
     const QVariant put = settings->value(QStringLiteral("PutToFTP"));
     result.PutToFTP = put.isValid() ? parsePutToFTP(put.toString()) : true;
     result.KeptCopies = BackupSettings::parseKept(settings->value(BackupSettings::keptKey()));
+    result.encryption = parseEncryption(settings->value(EncryptionKey).toString());
+    result.trustedCertificate =
+        CertificateFingerprint::normalised(settings->value(TrustedCertificateKey).toString()).value_or(QString());
     settings->endGroup();
     return result;
 }
@@ -48,6 +60,11 @@ void ExportSettingsStore::save(const ExportSettings &s) const
     settings->setValue(QStringLiteral("FTPPath"), s.FTPPath);
     settings->setValue(QStringLiteral("PutToFTP"), s.PutToFTP ? QStringLiteral("1") : QStringLiteral("0"));
     settings->setValue(BackupSettings::keptKey(), QString::number(BackupSettings::parseKept(s.KeptCopies)));
+    settings->setValue(EncryptionKey, FtpEncryptionNames::key(s.encryption));
+    if (s.trustedCertificate.isEmpty())
+        settings->remove(TrustedCertificateKey);
+    else
+        settings->setValue(TrustedCertificateKey, s.trustedCertificate);
     settings->endGroup();
     settings->sync();
 }

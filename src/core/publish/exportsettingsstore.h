@@ -32,6 +32,9 @@ public:
     // "PutToFTP" is stored as "1"/"0"; any integer but 0 is true, and text that is no number
     // counts as the default, true.
     static bool parsePutToFTP(const QString &stored);
+    // "try", "require" or "off"; anything else, a file of an earlier version without the value
+    // included, is the default, Try.
+    static FtpEncryption parseEncryption(const QString &stored);
 
 private:
     QString m_settingsFile;

@@ -1,5 +1,7 @@
 #include "core/publish/ftpclient.h"
 
+#include "core/publish/certificatefingerprint.h"
+#include "core/publish/ftpsecurityerror.h"
 #include "core/store/databaseerror.h"
 
 #include <QByteArray>
@@ -57,6 +59,55 @@ bool isHostSafe(const QString &host)
     return true;
 }
 
+long curlSslLevel(FtpEncryption encryption)
+{
+    switch (encryption) {
+    case FtpEncryption::Require:
+        return static_cast<long>(CURLUSESSL_ALL);
+    case FtpEncryption::Off:
+        return static_cast<long>(CURLUSESSL_NONE);
+    case FtpEncryption::Try:
+        break;
+    }
+    return static_cast<long>(CURLUSESSL_TRY);
+}
+
+// OpenSSL's verification results that an author can act on, in words. libcurl checks the host
+// name itself and then leaves no result of OpenSSL's, only its own words.
+QString verificationProblem(long result, const QString &library)
+{
+    if (library.contains(QLatin1String("target host name")))
+        return QStringLiteral("сертификат выдан не на имя этого сервера");
+    switch (result) {
+    case 9: // X509_V_ERR_CERT_NOT_YET_VALID
+        return QStringLiteral("срок действия сертификата ещё не начался");
+    case 10: // X509_V_ERR_CERT_HAS_EXPIRED
+        return QStringLiteral("срок действия сертификата истёк");
+    case 18: // X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT
+        return QStringLiteral("сертификат самоподписанный");
+    case 19: // X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN
+    case 2:  // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT
+    case 20: // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY
+    case 21: // X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE
+        return QStringLiteral("сертификат выдан неизвестным центром сертификации");
+    case 23: // X509_V_ERR_CERT_REVOKED
+        return QStringLiteral("сертификат отозван");
+    case 7: // X509_V_ERR_CERT_SIGNATURE_FAILURE
+        return QStringLiteral("подпись сертификата неверна");
+    default:
+        return QString();
+    }
+}
+
+QString refusedBeforeLogin()
+{
+    return QStringLiteral("Подключение прервано до отправки логина и пароля.");
+}
+
+// A pin no key has, so that the handshake ends right after the certificate came, before a
+// single command is sent.
+const char ImpossiblePin[] = "sha256//AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+
 } // namespace
 
 struct FtpClient::Session
@@ -69,6 +120,14 @@ struct FtpClient::Session
     QString password;
     std::chrono::seconds connectTimeout{30};
     std::chrono::seconds stallTimeout{60};
+    FtpEncryption encryption = FtpEncryption::Try;
+    QString trustedCertificate;
+    QString authorities;
+    // Set once a trusted certificate that does not verify was taken: its public key, which every
+    // further handshake of the session must show, verification being off.
+    QByteArray pinnedKey;
+    // The next request only fetches the server's certificate and logs nothing in.
+    bool fetchingCertificate = false;
 
     bool connected = false;
     // The server folder the client stands in: libcurl goes back to the login folder before each
@@ -215,10 +274,14 @@ struct FtpClient::Session
         curl_easy_reset(curl);
         const QByteArray user = login.toUtf8();
         const QByteArray secret = password.toUtf8();
+        const QByteArray authorityFile = QFile::encodeName(authorities);
         curl_easy_setopt(curl, CURLOPT_URL, url.constData());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, secret.constData());
+        if (!fetchingCertificate) {
+            curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+            curl_easy_setopt(curl, CURLOPT_PASSWORD, secret.constData());
+        }
+        setSecurity(authorityFile);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeout.count()));
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -262,6 +325,98 @@ struct FtpClient::Session
         curl_easy_setopt(curl, CURLOPT_READDATA, static_cast<void *>(nullptr));
         if (pumpFailure)
             std::rethrow_exception(pumpFailure);
+        return code;
+    }
+
+    // Encryption as asked. The certificate is verified (authority and host name) unless the
+    // author's trusted certificate was taken, whose public key then stands in for verification;
+    // fetching a certificate verifies nothing but ends at the impossible pin.
+    void setSecurity(const QByteArray &authorityFile)
+    {
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, curlSslLevel(encryption));
+        if (encryption == FtpEncryption::Off)
+            return;
+        curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+        if (!authorityFile.isEmpty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO, authorityFile.constData());
+        const bool pinned = fetchingCertificate || !pinnedKey.isEmpty();
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, pinned ? 0L : 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, pinned ? 0L : 2L);
+        if (fetchingCertificate) {
+            curl_easy_setopt(curl, CURLOPT_CERTINFO, 1L);
+            curl_easy_setopt(curl, CURLOPT_PINNEDPUBLICKEY, ImpossiblePin);
+        } else if (!pinnedKey.isEmpty()) {
+            curl_easy_setopt(curl, CURLOPT_PINNEDPUBLICKEY, pinnedKey.constData());
+        }
+    }
+
+    // Why the certificate did not verify, read from the request that just failed.
+    QString verificationFailure() const
+    {
+        long result = -1;
+        curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &result);
+        const QString library = QString::fromUtf8(errorText[0] != '\0' ? errorText
+                                                  : curl_easy_strerror(CURLE_PEER_FAILED_VERIFICATION));
+        const QString problem = verificationProblem(result, library);
+        return problem.isEmpty() ? library : problem + QStringLiteral(" (") + library + QLatin1Char(')');
+    }
+
+    // The server's certificate in DER, from a handshake that is ended before any command; empty
+    // when the server showed none. The handle is dropped afterwards: the connection is no use.
+    QByteArray fetchCertificate(const QByteArray &url)
+    {
+        dropHandle();
+        fetchingCertificate = true;
+        QByteArray der;
+        try {
+            run(url);
+            curl_certinfo *info = nullptr;
+            if (curl_easy_getinfo(curl, CURLINFO_CERTINFO, &info) == CURLE_OK && info && info->num_of_certs > 0) {
+                for (curl_slist *field = info->certinfo[0]; field && der.isEmpty(); field = field->next) {
+                    const QByteArray line(field->data);
+                    if (line.startsWith("Cert:"))
+                        der = CertificateFingerprint::derOfPem(line.mid(5));
+                }
+            }
+        } catch (...) {
+            fetchingCertificate = false;
+            dropHandle();
+            throw;
+        }
+        fetchingCertificate = false;
+        dropHandle();
+        return der;
+    }
+
+    // The first request of a session; a certificate that does not verify is taken only when it
+    // is the trusted one. Throws FtpSecurityError for a session that cannot be made safe.
+    CURLcode logIn(const QByteArray &url)
+    {
+        pinnedKey.clear();
+        CURLcode code = run(url);
+        if (code == CURLE_PEER_FAILED_VERIFICATION) {
+            const QString why = verificationFailure();
+            const QByteArray der = fetchCertificate(url);
+            const QString fingerprint = der.isEmpty() ? QString() : CertificateFingerprint::of(der);
+            const QByteArray pin = der.isEmpty() ? QByteArray() : CertificateFingerprint::publicKeyPin(der);
+            if (fingerprint.isEmpty() || fingerprint != trustedCertificate || pin.isEmpty())
+                throw FtpSecurityError(FtpSecurityError::Kind::CertificateRefused,
+                                       QStringLiteral("Сертификат фтп сервера не прошёл проверку: ") + why
+                                           + QStringLiteral(".\n") + refusedBeforeLogin(),
+                                       why, fingerprint);
+            pinnedKey = pin;
+            code = run(url);
+        }
+        if (code == CURLE_SSL_PINNEDPUBKEYNOTMATCH)
+            throw FtpSecurityError(FtpSecurityError::Kind::CertificateRefused,
+                                   QStringLiteral("Фтп сервер сменил сертификат во время подключения.\n")
+                                       + refusedBeforeLogin(),
+                                   QStringLiteral("сертификат сменился во время подключения"));
+        if (code == CURLE_USE_SSL_FAILED)
+            throw FtpSecurityError(FtpSecurityError::Kind::EncryptionUnavailable,
+                                   QStringLiteral("Фтп сервер не поддерживает шифрование (AUTH TLS), а в настройках "
+                                                  "выбрано «Шифрование: всегда».\n")
+                                       + refusedBeforeLogin());
         return code;
     }
 
@@ -313,6 +468,21 @@ void FtpClient::setTimeouts(std::chrono::seconds connect, std::chrono::seconds s
     m_session->stallTimeout = stall;
 }
 
+void FtpClient::setEncryption(FtpEncryption encryption)
+{
+    m_session->encryption = encryption;
+}
+
+void FtpClient::setTrustedCertificate(const QString &fingerprint)
+{
+    m_session->trustedCertificate = fingerprint;
+}
+
+void FtpClient::setAuthorities(const QString &pemFile)
+{
+    m_session->authorities = pemFile;
+}
+
 void FtpClient::connect()
 {
     Session &s = *m_session;
@@ -321,7 +491,13 @@ void FtpClient::connect()
     s.folder.clear();
     // A fresh handle: whatever an earlier session left open is not this login's.
     s.dropHandle();
-    const CURLcode code = s.run(s.currentUrl());
+    CURLcode code = CURLE_OK;
+    try {
+        code = s.logIn(s.currentUrl());
+    } catch (...) {
+        s.dropHandle();
+        throw;
+    }
     if (code != CURLE_OK) {
         const QString why = s.reason(code);
         s.dropHandle();

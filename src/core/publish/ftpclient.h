@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/publish/ftpencryption.h"
+
 #include <QString>
 
 #include <chrono>
@@ -8,7 +10,9 @@
 
 // One FTP session with the runner's server, over libcurl: passive data connections, binary
 // transfers, finite time-outs, so that no server, however broken, can hang the program. The
-// password goes to libcurl alone and never into a message, a log or a URL.
+// password goes to libcurl alone and never into a message, a log or a URL. Explicit TLS ("AUTH
+// TLS") is used whenever the server offers it, unless told otherwise, and the server's
+// certificate is verified before the login is sent.
 class FtpClient
 {
 public:
@@ -25,9 +29,19 @@ public:
     // Connecting gives up after connect; a transfer that moves less than a byte a second for
     // stall is aborted. Tests shorten both.
     void setTimeouts(std::chrono::seconds connect, std::chrono::seconds stall);
+    // Try by default.
+    void setEncryption(FtpEncryption encryption);
+    // The fingerprint (CertificateFingerprint::of) of a certificate the author trusts though it
+    // does not verify; empty: none. Only a certificate with exactly this fingerprint is taken, and
+    // from then on every connection of the session must show its public key.
+    void setTrustedCertificate(const QString &fingerprint);
+    // A PEM file of the authorities certificates are verified against instead of the system's
+    // (a site's own authority; tests).
+    void setAuthorities(const QString &pemFile);
 
-    // Connects and logs in. Throws OperationError saying why when that fails; connected() is
-    // then false.
+    // Connects and logs in. Throws OperationError saying why when that fails, FtpSecurityError
+    // when the session could not be made as safe as asked before the login was sent; connected()
+    // is then false.
     void connect();
     bool connected() const;
 

@@ -2,6 +2,7 @@
 
 #include "core/prompts/prompts.h"
 #include "core/publish/exportsettings.h"
+#include "core/publish/ftpsecurityerror.h"
 #include "core/publish/ftpupload.h"
 #include "core/publish/runnersources.h"
 #include "core/publish/xml2baselibrary.h"
@@ -16,6 +17,7 @@
 namespace {
 
 const QString Caption = QStringLiteral("Ошибка");
+const QString WaitText = QStringLiteral("Происходит отправка файлов на сервер. Пожалуйста, подождите..");
 
 // Removes the temporary folder when the publication is over, however it ended.
 class TemporaryFolder
@@ -87,16 +89,11 @@ bool Publication::run(const QString &exportFile)
 
         client.configure(m_settings.FTPServer, m_settings.FTPLogin, m_settings.FTPPassword);
         client.setTimeouts(m_options.connectTimeout, m_options.stallTimeout);
+        client.setEncryption(m_settings.encryption);
+        client.setTrustedCertificate(m_settings.trustedCertificate);
         m_prompts.ProgressDone();
-        m_prompts.ShowWaitMessage(true, QStringLiteral("Происходит отправка файлов на сервер. Пожалуйста, подождите.."));
-        try {
-            client.connect();
-        } catch (const OperationError &) {
-            showError(QStringLiteral("Ошибка подключения к фтп серверу."));
-        }
-        if (!client.connected())
-            showError(QStringLiteral("Подключение к фтп серверу невозможно.\n"
-                                    "Проверьте правильность адреса сервера и наличие подключения к сети интернет."));
+        m_prompts.ShowWaitMessage(true, WaitText);
+        openSession(client);
 
         // The plug-in reads the export itself, not the copy, and runs even without a connection.
         const int line = plugin.parseXLM(exportFile, temp);
@@ -120,6 +117,50 @@ bool Publication::run(const QString &exportFile)
     }
     m_prompts.ShowWaitMessage(false);
     return m_uploaded;
+}
+
+bool Publication::openSession(FtpClient &client)
+{
+    try {
+        try {
+            client.connect();
+        } catch (const FtpSecurityError &refusal) {
+            if (!trusted(refusal))
+                throw;
+            client.setTrustedCertificate(refusal.fingerprint());
+            m_prompts.ShowWaitMessage(true, WaitText);
+            client.connect();
+        }
+        return true;
+    } catch (const FtpSecurityError &refusal) {
+        // Said in so many words; the address and the network are not what is wrong.
+        showError(refusal.text());
+        return false;
+    } catch (const OperationError &) {
+        showError(QStringLiteral("Ошибка подключения к фтп серверу."));
+    }
+    showError(QStringLiteral("Подключение к фтп серверу невозможно.\n"
+                            "Проверьте правильность адреса сервера и наличие подключения к сети интернет."));
+    return false;
+}
+
+bool Publication::trusted(const FtpSecurityError &refusal)
+{
+    if (refusal.kind() != FtpSecurityError::Kind::CertificateRefused || refusal.fingerprint().isEmpty()
+        || !m_options.keepTrustedCertificate)
+        return false;
+    m_prompts.ShowWaitMessage(false);
+    const QString question =
+        QStringLiteral("Сертификат фтп сервера не прошёл проверку: %1.\n\n"
+                       "Отпечаток сертификата (SHA-256):\n%2\n\n"
+                       "Доверять этому сертификату? Сравните отпечаток с тем, который сообщил владелец сервера. "
+                       "Сертификат запомнится в настройках, и подключения к серверу с другим сертификатом "
+                       "будут отклонены.")
+            .arg(refusal.reason(), refusal.fingerprint());
+    if (!m_prompts.confirm(QStringLiteral("Подтверждение"), question))
+        return false;
+    m_options.keepTrustedCertificate(refusal.fingerprint());
+    return true;
 }
 
 void Publication::uploadToFtp(FtpClient &client, const QString &folder)

@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
+class FtpSecurityError;
 class Prompts;
 struct ExportSettings;
 
@@ -24,6 +26,10 @@ public:
         FtpClient::EventPump pump;
         std::chrono::seconds connectTimeout{30};
         std::chrono::seconds stallTimeout{60};
+        // Set where the author can be asked: a server certificate that does not verify is shown
+        // by its fingerprint with the question whether to trust it, and on "Да" the fingerprint
+        // goes here to be kept and the connection is made again. Unset, such a server is refused.
+        std::function<void(const QString &fingerprint)> keepTrustedCertificate{};
     };
 
     Publication(Prompts &prompts, const ExportSettings &settings, Options options);
@@ -36,6 +42,10 @@ public:
     static QString temporaryFolder(const QString &exportFolder);
 
 private:
+    // Connects; false, with the author told why, when that failed.
+    bool openSession(FtpClient &client);
+    // Asks whether to trust the certificate of refusal; true after "Да".
+    bool trusted(const FtpSecurityError &refusal);
     void uploadToFtp(FtpClient &client, const QString &folder);
     // An error box, the wait window closed first so that the box is not hidden behind it.
     void showError(const QString &text);

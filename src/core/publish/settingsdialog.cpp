@@ -7,13 +7,14 @@ namespace SettingsDialog {
 bool EditExportSettings(ExportSettings &settings, const SettingsEditor &editor)
 {
     SettingsDialogState state{settings.FTPServer, settings.FTPPath, settings.FTPLogin, settings.FTPPassword,
-                              settings.KeptCopies};
+                              settings.encryption, settings.KeptCopies};
     if (!editor || !editor(state))
         return false;
     settings.FTPServer = state.FTPServer;
     settings.FTPPath = state.FTPPath;
     settings.FTPLogin = state.FTPLogin;
     settings.FTPPassword = state.FTPPassword;
+    settings.encryption = state.encryption;
     settings.KeptCopies = std::max(1, state.KeptCopies);
     return true;
 }

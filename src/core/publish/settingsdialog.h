@@ -5,13 +5,14 @@
 #include <functional>
 
 // What the settings dialog shows and gives back: the server, its folder, the login and the
-// password, and how many copies of the database are kept.
+// password, whether the session is encrypted, and how many copies of the database are kept.
 struct SettingsDialogState
 {
     QString FTPServer;
     QString FTPPath;
     QString FTPLogin;
     QString FTPPassword;
+    FtpEncryption encryption = FtpEncryption::Try;
     int KeptCopies = BackupSettings::DefaultKept;
 };
 

@@ -25,6 +25,10 @@ void TfrmMain::AdvToolBarButton6Click(bool reportMode)
         options.libraryPath = Xml2BaseLibrary::defaultPath();
         // The main window is disabled meanwhile; the wait window and the rest keep repainting.
         options.pump = [] { QCoreApplication::processEvents(); };
+        options.keepTrustedCertificate = [this](const QString &fingerprint) {
+            m_workspace.settings().trustedCertificate = fingerprint;
+            SaveSettings();
+        };
         exporter.setPublisher([&](const QString &exportFile) {
             return Publication(m_workspace.prompts(), m_workspace.settings(), options).run(exportFile);
         });

@@ -11,8 +11,10 @@ TfrmSettings::TfrmSettings(QWidget *parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmSettings"));
-    DialogStyle::applyFixedDialog(this, QSize(648, 223));
+    DialogStyle::applyFixedDialog(this, QSize(648, 253));
     PasswordMaskStyle::apply(ui->edtFTPPassword);
+    for (const FtpEncryption encryption : FtpEncryptionNames::all())
+        ui->cmbEncryption->addItem(FtpEncryptionNames::caption(encryption), static_cast<int>(encryption));
 }
 
 TfrmSettings::~TfrmSettings() = default;
@@ -23,6 +25,7 @@ bool TfrmSettings::edit(SettingsDialogState &state)
     ui->edtFTPLogin->setText(state.FTPLogin);
     ui->edtFTPPassword->setText(state.FTPPassword);
     ui->edtFTPPath->setText(state.FTPPath);
+    ui->cmbEncryption->setCurrentIndex(ui->cmbEncryption->findData(static_cast<int>(state.encryption)));
     ui->seKeptCopies->setValue(state.KeptCopies);
     if (exec() != QDialog::Accepted)
         return false;
@@ -30,6 +33,7 @@ bool TfrmSettings::edit(SettingsDialogState &state)
     state.FTPLogin = ui->edtFTPLogin->text();
     state.FTPPassword = ui->edtFTPPassword->text();
     state.FTPPath = ui->edtFTPPath->text();
+    state.encryption = static_cast<FtpEncryption>(ui->cmbEncryption->currentData().toInt());
     state.KeptCopies = ui->seKeptCopies->value();
     return true;
 }

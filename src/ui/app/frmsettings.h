@@ -7,7 +7,8 @@
 
 namespace Ui { class TfrmSettings; }
 
-// The settings dialog: server, folder, login and a masked password, and the copies kept.
+// The settings dialog: server, folder, login and a masked password, whether the session is
+// encrypted, and the copies kept.
 class TfrmSettings : public QDialog
 {
     Q_OBJECT
