@@ -199,9 +199,13 @@ void TestMainWindow::settingsDialogSavesOnlyOnSave()
     auto w = makeWindow(prompts);
     w->workspace().settings().PutToFTP = false;
 
-    auto dialog = whenSettingsDialogShows([](TfrmSettings *d) {
+    auto dialog = whenSettingsDialogShows([this](TfrmSettings *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Настройки"));
         QCOMPARE(d->findChild<QLineEdit *>("edtFTPPassword")->echoMode(), QLineEdit::Password);
+        // Where the database lives is said, and cannot be typed over.
+        auto *database = d->findChild<QLineEdit *>("edtDatabase");
+        QCOMPARE(database->text(), m_folder->databasePath());
+        QVERIFY(database->isReadOnly());
         d->findChild<QLineEdit *>("edtFTPServer")->setText(QStringLiteral("changed"));
         d->findChild<QPushButton *>("btnCancel")->click();
     });

@@ -4,10 +4,10 @@
 
 namespace SettingsDialog {
 
-bool EditExportSettings(ExportSettings &settings, const SettingsEditor &editor)
+bool EditExportSettings(ExportSettings &settings, const SettingsEditor &editor, const QString &databasePath)
 {
-    SettingsDialogState state{settings.FTPServer, settings.FTPPath, settings.FTPLogin, settings.FTPPassword,
-                              settings.encryption, settings.KeptCopies};
+    SettingsDialogState state{settings.FTPServer, settings.FTPPath,      settings.FTPLogin, settings.FTPPassword,
+                              settings.encryption, settings.KeptCopies, databasePath};
     if (!editor || !editor(state))
         return false;
     settings.FTPServer = state.FTPServer;

@@ -14,6 +14,8 @@ struct SettingsDialogState
     QString FTPPassword;
     FtpEncryption encryption = FtpEncryption::Try;
     int KeptCopies = BackupSettings::DefaultKept;
+    // Where the open database lives: shown so an author can find the file, never edited.
+    QString databasePath;
 };
 
 // Shows the dialog over the state; true only when the person chose "Сохранить".
@@ -24,6 +26,7 @@ namespace SettingsDialog {
 // "Настройки": the settings shown through editor; on "Сохранить" the edited values go into
 // settings (whether an export publishes stays as the export dialog left it) and true is given;
 // otherwise settings stay as they were. Fewer copies than one are kept as one.
-bool EditExportSettings(ExportSettings &settings, const SettingsEditor &editor);
+bool EditExportSettings(ExportSettings &settings, const SettingsEditor &editor,
+                        const QString &databasePath = QString());
 
 }

@@ -310,7 +310,8 @@ void TfrmMain::gotoProblem(const CheckItem &problem)
 
 void TfrmMain::btnSetupClick()
 {
-    if (SettingsDialog::EditExportSettings(m_workspace.settings(), TfrmSettings::editor(this)))
+    if (SettingsDialog::EditExportSettings(m_workspace.settings(), TfrmSettings::editor(this),
+                                           m_workspace.databasePath()))
         SaveSettings();
 }
 

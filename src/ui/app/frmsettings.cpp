@@ -11,7 +11,7 @@ TfrmSettings::TfrmSettings(QWidget *parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmSettings"));
-    DialogStyle::applyFixedDialog(this, QSize(648, 253));
+    DialogStyle::applyFixedDialog(this, QSize(648, 287));
     PasswordMaskStyle::apply(ui->edtFTPPassword);
     for (const FtpEncryption encryption : FtpEncryptionNames::all())
         ui->cmbEncryption->addItem(FtpEncryptionNames::caption(encryption), static_cast<int>(encryption));
@@ -27,6 +27,8 @@ bool TfrmSettings::edit(SettingsDialogState &state)
     ui->edtFTPPath->setText(state.FTPPath);
     ui->cmbEncryption->setCurrentIndex(ui->cmbEncryption->findData(static_cast<int>(state.encryption)));
     ui->seKeptCopies->setValue(state.KeptCopies);
+    ui->edtDatabase->setText(state.databasePath);
+    ui->edtDatabase->setToolTip(state.databasePath);
     if (exec() != QDialog::Accepted)
         return false;
     state.FTPServer = ui->edtFTPServer->text();
