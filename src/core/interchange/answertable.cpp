@@ -7,6 +7,10 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
 namespace AnswerTable {
 
 namespace {
@@ -40,27 +44,47 @@ class Walk
 public:
     explicit Walk(const QSqlDatabase &db) : m_db(db)
     {
+        // Each table is read in the order it is stored and sorted here: read in the order of an
+        // index, a large table is visited row by row all over the file.
         QSqlQuery q = Sql::run(db, QStringLiteral("select iQuestionID, iGroupID, iQListID, bList, vcQuestionType, "
-                                                  "vcQuestionMale, vcQuestionFemale from questions "
-                                                  "order by iOrder, iQuestionID"));
+                                                  "vcQuestionMale, vcQuestionFemale, iOrder from questions"));
+        QList<QPair<qint64, Question>> read;
+        QList<QPair<int, int>> owners; // group or list, and whether it is a list
         while (q.next()) {
             const Question question{q.value(0).toInt(), q.value(3).toBool(), q.value(4).toString(),
                                     q.value(5).toString(), q.value(6).toString()};
             const int listKey = q.value(2).isNull() ? -1 : q.value(2).toInt();
-            if (listKey > 0)
-                m_members[listKey].append(question);
-            else
-                m_questions[q.value(1).toInt()].append(question);
+            // NULL positions first, as the database orders them; then by key.
+            const qint64 order = q.value(7).isNull() ? std::numeric_limits<qint32>::min() : q.value(7).toInt();
+            read.append({order, question});
+            owners.append(listKey > 0 ? QPair<int, int>{listKey, 1} : QPair<int, int>{q.value(1).toInt(), 0});
         }
-        QSqlQuery a = Sql::run(db, QStringLiteral("select a.iQuestionID, a.vcMale, a.vcFemale, a.vcIfChecked, a.vcGoto, "
-                                                  "s.vcScaleName from answers a "
-                                                  "left join scales s on s.iScaleID = a.iScaleID "
-                                                  "order by a.iQuestionID, a.iOrder, a.iAnswerID"));
+        QList<qsizetype> byPosition(read.size());
+        std::iota(byPosition.begin(), byPosition.end(), 0);
+        std::stable_sort(byPosition.begin(), byPosition.end(), [&](qsizetype a, qsizetype b) {
+            return std::pair(read.at(a).first, read.at(a).second.key) < std::pair(read.at(b).first, read.at(b).second.key);
+        });
+        for (const qsizetype i : byPosition)
+            (owners.at(i).second ? m_members : m_questions)[owners.at(i).first].append(read.at(i).second);
+
+        QHash<int, QString> scaleNames;
+        QSqlQuery s = Sql::run(db, QStringLiteral("select iScaleID, vcScaleName from scales"));
+        while (s.next())
+            scaleNames.insert(s.value(0).toInt(), s.value(1).toString());
+        QSqlQuery a = Sql::run(db, QStringLiteral("select iQuestionID, vcMale, vcFemale, vcIfChecked, vcGoto, iScaleID, "
+                                                  "iOrder, iAnswerID from answers"));
+        QHash<int, QList<QPair<std::pair<qint64, int>, QStringList>>> answers;
         while (a.next()) {
-            QStringList cells;
-            for (int i = 1; i <= 5; ++i)
-                cells << a.value(i).toString();
-            m_answers[a.value(0).toInt()].append(cells);
+            const QStringList cells{a.value(1).toString(), a.value(2).toString(), a.value(3).toString(),
+                                    a.value(4).toString(), scaleNames.value(a.value(5).toInt())};
+            const qint64 order = a.value(6).isNull() ? std::numeric_limits<qint32>::min() : a.value(6).toInt();
+            answers[a.value(0).toInt()].append({{order, a.value(7).toInt()}, cells});
+        }
+        for (auto it = answers.begin(); it != answers.end(); ++it) {
+            std::sort(it->begin(), it->end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+            QList<QStringList> &sorted = m_answers[it.key()];
+            for (const auto &entry : *it)
+                sorted.append(entry.second);
         }
     }
 
