@@ -1,6 +1,7 @@
 #include "core/interchange/answertable.h"
 
 #include "core/interchange/csvcodec.h"
+#include "core/interchange/largepagecache.h"
 #include "core/store/databaseerror.h"
 #include "core/store/sql.h"
 
@@ -149,6 +150,7 @@ const QStringList &header()
 
 QList<QStringList> rows(const QSqlDatabase &db)
 {
+    const LargePageCache cache(db);
     return Walk(db).rows();
 }
 
