@@ -1,7 +1,6 @@
 #include "core/interchange/answertable.h"
 
 #include "core/interchange/csvcodec.h"
-#include "core/interchange/largepagecache.h"
 #include "core/store/databaseerror.h"
 #include "core/store/sql.h"
 
@@ -150,7 +149,6 @@ const QStringList &header()
 
 QList<QStringList> rows(const QSqlDatabase &db)
 {
-    const LargePageCache cache(db);
     return Walk(db).rows();
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/interchange/answertable.h"
 #include "core/interchange/csvcodec.h"
-#include "core/interchange/largepagecache.h"
 #include "core/questions/questiontypes.h"
 #include "core/scoring/scalelookup.h"
 #include "core/store/databaseerror.h"
@@ -205,7 +204,6 @@ void TableImport::writeItem(const Item &item, int key, int number) const
 
 void TableImport::apply(int targetKey) const
 {
-    const LargePageCache cache(m_db);
     Sql::Transaction transaction(m_db);
     const auto newKey = [this] { return Sql::scalar(m_db, QStringLiteral("select last_insert_rowid()")).toInt(); };
     for (const Group &g : m_groups) {
