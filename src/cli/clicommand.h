@@ -34,6 +34,8 @@ public:
     virtual QList<QCommandLineOption> options() const { return {}; }
     // All required; the tool refuses fewer or more.
     virtual QList<Argument> arguments() const { return {}; }
+    // Those required with these given: a command whose first word chooses what follows says so.
+    virtual QList<Argument> argumentsFor(const QStringList &) const { return arguments(); }
 
     // Takes the parsed values (arguments holds exactly the declared ones) and returns what is wrong
     // with them, or an empty string.

@@ -53,7 +53,7 @@ QString parseProblem(const QCommandLineParser &parser, const CliCommand &command
 // The positional arguments after the command's name, against those it declares.
 QString arityProblem(const CliCommand &command, const QStringList &arguments)
 {
-    const QList<CliCommand::Argument> declared = command.arguments();
+    const QList<CliCommand::Argument> declared = command.argumentsFor(arguments);
     if (arguments.size() > declared.size())
         return QStringLiteral("unexpected argument %1").arg(arguments.at(declared.size()));
     if (arguments.size() < declared.size())

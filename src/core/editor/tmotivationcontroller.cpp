@@ -2,9 +2,11 @@
 
 #include "core/prompts/commandguard.h"
 #include "core/prompts/prompts.h"
+#include "core/scheme/goalnames.h"
 #include "core/scheme/nodeidentity.h"
 #include "core/store/databaseerror.h"
 #include "core/store/externalchanges.h"
+#include "core/store/sql.h"
 
 #include <QSignalBlocker>
 
@@ -51,6 +53,27 @@ QList<QPair<int, int>> expandedNodes(const QAbstractItemModel &model, int kindRo
         out += expandedNodes(model, kindRole, keyRole, expandedRole, node);
     }
     return out;
+}
+
+// A motivation or target renamed: the goal choices that named it by its old name are listed and,
+// unless the author says no, rewritten in the same step.
+void offerGoalChoices(const QSqlDatabase &db, Prompts &prompts, SchemeNotifier &notifier, const QString &before,
+                      const QString &after)
+{
+    if (before == after || before.trimmed().isEmpty())
+        return;
+    const QStringList choices = GoalNames::choicesOf(db, before);
+    if (choices.isEmpty())
+        return;
+    const QString text = QStringLiteral("Имя «%1» выбирают (%2):\n%3\n\nПереписать их на «%4»?")
+                             .arg(before)
+                             .arg(choices.size())
+                             .arg(choices.join(QLatin1Char('\n')), after);
+    if (!prompts.confirm(QStringLiteral("Переименование"), text))
+        return;
+    const ContentChanges changes = GoalNames::rewriteChoices(db, before, after);
+    if (!changes.isEmpty())
+        notifier.announce(changes);
 }
 
 bool sameGroupPage(const GroupPageState &a, const GroupPageState &b)
@@ -208,13 +231,19 @@ void TMotivationController::DeleteSchemeNode()
 void TMotivationController::EditMotivationProperties(int key, const PropertiesEditor &editor)
 {
     const auto named = step(QStringLiteral("свойства мотивации"));
+    const QString statement = QStringLiteral("select vcMotivationName from motivations where iMotivationID = :1");
+    const QString before = Sql::scalar(m_database, statement, Sql::args(key)).toString();
     MotivationPropertiesFlow::EditMotivationProperties(m_database, m_scheme, key, editor);
+    offerGoalChoices(m_database, m_prompts, m_notifier, before, Sql::scalar(m_database, statement, Sql::args(key)).toString());
 }
 
 void TMotivationController::EditTargetProperties(int key, const PropertiesEditor &editor)
 {
     const auto named = step(QStringLiteral("свойства цели"));
+    const QString statement = QStringLiteral("select vcTargetName from targets where iTargetID = :1");
+    const QString before = Sql::scalar(m_database, statement, Sql::args(key)).toString();
     MotivationPropertiesFlow::EditTargetProperties(m_database, m_scheme, key, editor);
+    offerGoalChoices(m_database, m_prompts, m_notifier, before, Sql::scalar(m_database, statement, Sql::args(key)).toString());
 }
 
 void TMotivationController::showMotivationPage(const QModelIndex &motivationNode)

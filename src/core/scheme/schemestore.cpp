@@ -1,6 +1,7 @@
 #include "core/scheme/schemestore.h"
 
 #include "core/scheme/chartmodel.h"
+#include "core/scheme/groupcodes.h"
 #include "core/scheme/schemelevels.h"
 #include "core/scheme/schemenodedata.h"
 #include "core/scheme/schemenotifier.h"
@@ -178,23 +179,7 @@ int SchemeStore::insertGroupRow(int targetKey, const QString &code, const QStrin
 
 QString SchemeStore::NextGroupCode()
 {
-    // The newest group's code is the starting point: with codes made in sequence, the next free
-    // value is found at the first try.
-    QSqlQuery codes = Sql::run(m_db, QStringLiteral("select vcGroupCaption from groups"));
-    qint64 value = 2000;
-    if (codes.last()) {
-        bool ok = false;
-        const int last = codes.value(0).toString().toInt(&ok);
-        if (ok)
-            value = last;
-    }
-    codes.finish();
-    for (;; ++value) {
-        const QString code = QString::number(value);
-        if (Sql::scalar(m_db, QStringLiteral("select iGroupID from groups where vcGroupCaption = :1"), Sql::args(code))
-                .isNull())
-            return code;
-    }
+    return GroupCodes::nextFree(m_db);
 }
 
 void SchemeStore::UpdateNodeText(int kind, int key, const QString &text)

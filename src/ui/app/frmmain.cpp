@@ -10,6 +10,7 @@
 #include "ui/app/pagecommands.h"
 #include "ui/app/safetynetbinder.h"
 #include "ui/app/schemeactions.h"
+#include "ui/app/tablecommands.h"
 #include "ui/common/captionedtoolbar.h"
 #include "ui/common/dialogstyle.h"
 #include "ui/communities/frmautocommunitytree.h"
@@ -98,6 +99,15 @@ void TfrmMain::buildToolbar()
     connect(ui->btnAbout, &QAction::triggered, this, [this] {
         TfrmAbout(ProgramInfo::gather(m_workspace.databasePath()), this).exec();
     });
+    // The spreadsheet round trip is reached from the export button's menu.
+    if (auto *exportButton = qobject_cast<QToolButton *>(ui->AdvMainToolBar->widgetForAction(ui->AdvToolBarButton6))) {
+        auto *table = new TableCommands(m_workspace, *m_edge, this);
+        auto *menu = new QMenu(exportButton);
+        menu->addAction(table->exportAction());
+        menu->addAction(table->importAction());
+        exportButton->setMenu(menu);
+        exportButton->setPopupMode(QToolButton::MenuButtonPopup);
+    }
     connect(ui->btnImport, &QAction::triggered, this, [this] { btnImportClick(); });
     connect(ui->AdvToolBarButton6, &QAction::triggered, this, [this] { AdvToolBarButton6Click(); });
     connect(ui->btnDocument, &QAction::triggered, this, [this] { btnDocumentClick(); });

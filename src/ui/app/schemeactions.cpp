@@ -5,8 +5,10 @@
 #include "ui/app/commandedge.h"
 #include "ui/app/contentnavigator.h"
 #include "ui/scheme/frmeditmotivationprop.h"
+#include "ui/scheme/frmgroupcode.h"
 #include "ui/search/fmsearch.h"
 
+#include "core/editor/groupcoderename.h"
 #include "core/editor/tmotivationcontroller.h"
 #include "core/workspace/workspace.h"
 #include "core/workspace/workspaceoperations.h"
@@ -30,6 +32,11 @@ SchemeActions::SchemeActions(Ui::TfrmMain &form, Workspace &workspace, const Com
     m_editMenu = new QMenu(window);
     m_editMenu->setObjectName(QStringLiteral("ppEditTree"));
     m_editMenu->addAction(ui.N21);
+    m_groupCode = m_editMenu->addAction(QStringLiteral("Код группы…"));
+    m_groupCode->setObjectName(QStringLiteral("mnuGroupCode"));
+    m_groupCode->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F2));
+    m_groupCode->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_groupCode, &QAction::triggered, this, [this] { groupCodeCommand(); });
     m_editMenu->addSeparator();
     m_editMenu->addAction(ui.N1);
     m_editMenu->addAction(ui.N2);
@@ -78,6 +85,8 @@ void SchemeActions::bindViews()
     onKey(QKeySequence(Qt::Key_Insert), [this] { addNodeCommand(false, false); });
     onKey(QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { addNodeCommand(true, false); });
     onKey(QKeySequence(Qt::Key_F2), [this] { propertiesCommand(); });
+    // The code of a group, which jumps name, is changed apart from its title.
+    onKey(QKeySequence(Qt::SHIFT | Qt::Key_F2), [this] { groupCodeCommand(); });
     onKey(QKeySequence(Qt::Key_Delete), [this] { deleteNodeCommand(false); });
     const auto properties = [this] {
         const int kind = controller().focusedData().Kind;
@@ -141,10 +150,23 @@ void SchemeActions::propertiesCommand()
     });
 }
 
+void SchemeActions::groupCodeCommand()
+{
+    TMotivationController &c = controller();
+    if (!c.focusedNode().isValid() || c.focusedData().Kind != SchemeNodeData::Group)
+        return;
+    m_edge.run([&] {
+        if (GroupCodeRename::renameFocusedGroup(c, TfrmGroupCode::editor(m_window)))
+            m_navigator.SyncChartSelection(c.focusedNode());
+    });
+}
+
 void SchemeActions::showEditMenu(const QPoint &globalPos)
 {
     if (controller().focusedNode().isValid())
         ui.N21->setVisible(controller().focusedData().Kind != SchemeNodeData::Question);
+    m_groupCode->setVisible(controller().focusedNode().isValid()
+                            && controller().focusedData().Kind == SchemeNodeData::Group);
     m_editMenu->popup(globalPos);
 }
 

@@ -4,6 +4,7 @@
 
 class CommandEdge;
 class ContentNavigator;
+class QAction;
 class QMenu;
 class QPoint;
 class QWidget;
@@ -27,6 +28,8 @@ public:
     void addNodeCommand(bool nested, bool fromToolbar);
     void deleteNodeCommand(bool fromToolbar);
     void propertiesCommand();
+    // The code of the focused group, with the jumps to it (see GroupCodeRename); Shift+F2.
+    void groupCodeCommand();
     // "Поиск группы".
     void N23Click();
 
@@ -41,5 +44,6 @@ private:
     ContentNavigator &m_navigator;
     QWidget *m_window;
     QMenu *m_editMenu;
+    QAction *m_groupCode = nullptr;
     QMenu *m_findMenu;
 };
