@@ -12,8 +12,10 @@
 #include "ui/common/captionedtoolbar.h"
 #include "ui/common/dialogstyle.h"
 #include "ui/communities/frmautocommunitytree.h"
+#include "ui/flow/flowmapwindow.h"
 #include "ui/scheme/schemetreedelegate.h"
 
+#include "core/check/checkitem.h"
 #include "core/editor/tmotivationcontroller.h"
 #include "core/interchange/testxmlimport.h"
 #include "core/prompts/prompts.h"
@@ -25,6 +27,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+
+#include <optional>
 
 #include <utility>
 
@@ -75,6 +79,12 @@ void TfrmMain::buildToolbar()
     };
     for (const auto &[action, glyph] : glyphs)
         action->setIcon(style()->standardIcon(glyph));
+    // The branching map stands beside the check, whose flow rules it draws.
+    auto *flowMap = new QAction(QStringLiteral("Карта переходов"), this);
+    flowMap->setObjectName(QStringLiteral("btnFlowMap"));
+    flowMap->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    ui->AdvMainToolBar->insertAction(ui->btnImport, flowMap);
+    connect(flowMap, &QAction::triggered, this, [this] { btnFlowMapClick(); });
     // A button answers to the name of its command, and the keyboard reaches it with Tab.
     for (QAction *action : ui->AdvMainToolBar->actions()) {
         if (QWidget *button = ui->AdvMainToolBar->widgetForAction(action)) {
@@ -165,6 +175,8 @@ void TfrmMain::disableContentCommands()
                             ui->N1, ui->N2, ui->N3, ui->N23, ui->hotKeyFindGroup, ui->hotKeyFindScale,
                             ui->btnRestore})
         action->setEnabled(false);
+    if (auto *flowMap = findChild<QAction *>(QStringLiteral("btnFlowMap")))
+        flowMap->setEnabled(false);
     ui->AdvNavBar1->setItemEnabled(PanelDictionaries, false);
     ui->AdvNavBar1->setItemEnabled(PanelContent, false);
 }
@@ -344,4 +356,22 @@ void TfrmMain::AdvToolBarButton4Click()
 {
     // Whatever the window links or unlinks before it is closed is one edit.
     m_edge->run([this] { ShowAutoCommunities(this, m_workspace); });
+}
+
+void TfrmMain::btnFlowMapClick()
+{
+    std::optional<FlowModel> model;
+    if (!m_edge->runUnrecorded([&] { model = FlowModel::read(controller().database()); }) || !model)
+        return;
+    // One map at a time, drawn from the test as it is now.
+    if (auto *open = findChild<FlowMapWindow *>(QStringLiteral("frmFlowMap"), Qt::FindDirectChildrenOnly))
+        open->close();
+    auto *window = new FlowMapWindow(std::move(*model), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &FlowMapWindow::groupActivated, this, [this](int groupKey, int targetKey) {
+        gotoProblem(CheckItem{CheckItem::Level::Error, QString(), CheckItem::Kind::Group, groupKey, targetKey, 0});
+    });
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
