@@ -21,7 +21,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -56,9 +58,12 @@ void TestFlowMap::init()
 
 FlowMapWindow *TestFlowMap::openMap(TfrmMain &w)
 {
-    auto *toolbar = child<QToolBar>(&w, "AdvMainToolBar");
+    // On the menu of the check's button.
+    auto *check = child<QToolButton>(child<QToolBar>(&w, "AdvMainToolBar"), "btnCheck");
+    if (!check || !check->isVisible() || !check->menu())
+        return nullptr;
     QAction *map = nullptr;
-    for (QAction *a : toolbar->actions()) {
+    for (QAction *a : check->menu()->actions()) {
         if (a->objectName() == QLatin1String("btnFlowMap"))
             map = a;
     }

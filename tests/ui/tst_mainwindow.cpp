@@ -127,7 +127,6 @@ void TestMainWindow::toolbarButtonsInOrder()
                                     "btnFind=Поиск", "AdvToolBarButton3=Добавить",
                                     "AdvToolBarButton2=Вложить", "AdvToolBarButton1=Удалить",
                                     "AdvToolBarButton9=Переименовать", "AdvToolBarButton4=Общности", "btnCheck=Проверка",
-                                    "btnFlowMap=Карта переходов",
                                     "btnImport=Импорт", "btnDocument=Документ", "AdvToolBarButton6=Экспорт",
                                     "btnSetup=Настройки", "AdvToolBarButton8=Выход"}));
 }

@@ -79,11 +79,12 @@ void TfrmMain::buildToolbar()
     };
     for (const auto &[action, glyph] : glyphs)
         action->setIcon(style()->standardIcon(glyph));
-    // The branching map stands beside the check, whose flow rules it draws.
+    // The branching map draws what the check's flow rules read: it is on the check button's menu
+    // (the toolbar's captions fill the window's width already), and a click on the button itself
+    // still checks.
     auto *flowMap = new QAction(QStringLiteral("Карта переходов"), this);
     flowMap->setObjectName(QStringLiteral("btnFlowMap"));
     flowMap->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-    ui->AdvMainToolBar->insertAction(ui->btnImport, flowMap);
     connect(flowMap, &QAction::triggered, this, [this] { btnFlowMapClick(); });
     // A button answers to the name of its command, and the keyboard reaches it with Tab.
     for (QAction *action : ui->AdvMainToolBar->actions()) {
@@ -101,6 +102,12 @@ void TfrmMain::buildToolbar()
         menu->addAction(ui->btnRestore);
         setup->setMenu(menu);
         setup->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    if (auto *check = qobject_cast<QToolButton *>(ui->AdvMainToolBar->widgetForAction(ui->btnCheck))) {
+        auto *menu = new QMenu(check);
+        menu->addAction(flowMap);
+        check->setMenu(menu);
+        check->setPopupMode(QToolButton::MenuButtonPopup);
     }
     connect(ui->btnRestore, &QAction::triggered, this, [this] { btnRestoreClick(); });
     connect(ui->btnImport, &QAction::triggered, this, [this] { btnImportClick(); });
