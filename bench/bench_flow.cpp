@@ -85,18 +85,20 @@ int main(int argc, char *argv[])
     auto ms = [](qint64 ns) { return QString::number(ns / 1e6, 'f', 1); };
 
     // Best of several rounds: single runs on a shared machine stray by tens of per cent.
-    const FlowTiming small = measureFlow(50, 5, true);
-    const FlowTiming large = measureFlow(100, 5, false);
+    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3;
+    const FlowTiming small = measureFlow(50, rounds, true);
+    out << "fixture L filled and measured" << Qt::endl;
+    const FlowTiming large = measureFlow(100, rounds, false);
     out << "flow groups       " << small.groups << " / " << large.groups << "\n";
     out << "read flow model   " << ms(small.read) << " ms / " << ms(large.read) << " ms\n";
     out << "flow check rules  " << ms(small.check) << " ms / " << ms(large.check) << " ms (" << small.problems
-        << " / " << large.problems << " problems)\n";
+        << " / " << large.problems << " problems)\n"; out.flush();
     out << "fixture L: flow read and rules " << ms(small.read + small.check) << " ms, the test's own check "
         << ms(small.testCheck) << " ms\n";
 
     size_t fewNodes = 0, manyNodes = 0;
-    const qint64 few = measureLayout(5, 5, fewNodes);
-    const qint64 many = measureLayout(10, 5, manyNodes);
+    const qint64 few = measureLayout(5, rounds, fewNodes);
+    const qint64 many = measureLayout(10, rounds, manyNodes);
     out << "layout nodes      " << fewNodes << " / " << manyNodes << "\n";
     out << "Graphviz layout   " << ms(few) << " ms / " << ms(many) << " ms (goal for 500 groups < 1000 ms)\n";
 
