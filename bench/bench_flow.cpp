@@ -86,9 +86,11 @@ int main(int argc, char *argv[])
 
     // Best of several rounds: single runs on a shared machine stray by tens of per cent.
     const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3;
-    const FlowTiming small = measureFlow(50, rounds, true);
+    // "layout" as the second argument measures the layout alone.
+    const bool flow = argc <= 2 || QString::fromLocal8Bit(argv[2]) != QLatin1String("layout");
+    const FlowTiming small = flow ? measureFlow(50, rounds, true) : FlowTiming{1, 0, 0, 0, 0};
     out << "fixture L filled and measured" << Qt::endl;
-    const FlowTiming large = measureFlow(100, rounds, false);
+    const FlowTiming large = flow ? measureFlow(100, rounds, false) : FlowTiming{1, 0, 0, 0, 0};
     out << "flow groups       " << small.groups << " / " << large.groups << "\n";
     out << "read flow model   " << ms(small.read) << " ms / " << ms(large.read) << " ms\n";
     out << "flow check rules  " << ms(small.check) << " ms / " << ms(large.check) << " ms (" << small.problems
