@@ -2,6 +2,7 @@
 
 #include "core/check/testcheck.h"
 #include "core/editor/tmotivationcontroller.h"
+#include "core/flow/flowcheck.h"
 
 #include <cstdio>
 
@@ -23,7 +24,7 @@ QString CheckCliCommand::validate(const QCommandLineParser &, const QStringList 
 
 int CheckCliCommand::run(TMotivationController &controller, Prompts &)
 {
-    const QList<CheckItem> items = TestCheck(controller.database()).run();
+    const QList<CheckItem> items = FlowCheck::runAll(controller.database());
     for (const CheckItem &item : items)
         std::printf("%s\n", item.line().toLocal8Bit().constData());
     std::fflush(stdout);

@@ -5,6 +5,7 @@
 #include "cli/exportclicommand.h"
 #include "cli/generateclicommand.h"
 #include "cli/importclicommand.h"
+#include "cli/mapclicommand.h"
 #include "cli/publishclicommand.h"
 #include "cli/reportclicommand.h"
 #include "cli/restoreclicommand.h"
@@ -28,6 +29,7 @@ constexpr std::unique_ptr<CliCommand> (*Commands[])() = {
     &make<ReportCliCommand>,
     &make<PublishCliCommand>,
     &make<CheckCliCommand>,
+    &make<MapCliCommand>,
     &make<BackupsCliCommand>,
     &make<RestoreCliCommand>,
     &make<TableCliCommand>,

@@ -3,6 +3,7 @@
 #include "cli/clicommandtable.h"
 #include "core/check/testcheck.h"
 #include "core/editor/tmotivationcontroller.h"
+#include "core/flow/flowcheck.h"
 #include "core/interchange/testxmlimport.h"
 
 #include <cstdio>
@@ -53,7 +54,7 @@ int ImportCliCommand::run(TMotivationController &controller, Prompts &prompts)
         return Failed;
     // A document may bring jumps to groups it lacks, or scales no answer can reach: the import
     // still succeeds, and the script's log says what the test holds.
-    const QList<CheckItem> problems = TestCheck(controller.database()).run();
+    const QList<CheckItem> problems = FlowCheck::runAll(controller.database());
     for (const CheckItem &problem : problems)
         std::fprintf(stderr, "%s\n", problem.line().toLocal8Bit().constData());
     std::fprintf(stderr, "%s\n", TestCheck::summary(problems).toLocal8Bit().constData());

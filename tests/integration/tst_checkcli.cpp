@@ -36,7 +36,7 @@ const char *const SoundTest =
     "insert into targets (iTargetID, iMotivationID, vcTargetText, vcTargetName) values (10, 1, 'Цель', 'g');"
     "insert into groups (iGroupID, iTargetID, vcGroupCaption) values (100, 10, '2000');"
     "insert into questions (iQuestionID, iGroupID, vcQuestionMale, vcQuestionType) values (1000, 100, 'Вопрос', 'single');"
-    "insert into answers (iAnswerID, iQuestionID, vcMale, vcGoto) values (1, 1000, 'Да', '2000')";
+    "insert into answers (iAnswerID, iQuestionID, vcMale, vcGoto) values (1, 1000, 'Да', '')";
 
 }
 

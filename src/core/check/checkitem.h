@@ -30,5 +30,12 @@ struct CheckItem
     // "Ошибка: message".
     QString line() const;
 
+    // How messages name things: a text trimmed, cut short and in quotes («...»); a group by its
+    // code and title ("группа 2000 «Title»", "группа без кода").
+    static QString quoted(const QString &text);
+    static QString groupName(const QString &code, const QString &title);
+    // The text with its first letter in capitals, to open a message.
+    static QString capitalized(QString text);
+
     bool operator==(const CheckItem &) const = default;
 };

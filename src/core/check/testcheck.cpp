@@ -41,14 +41,9 @@ int key(const QSqlQuery &q, int i)
     return q.value(i).toInt();
 }
 
-// A text as it is named in a message: trimmed, cut short, in quotes.
 QString quoted(const QString &text)
 {
-    constexpr qsizetype Longest = 60;
-    QString t = text.simplified();
-    if (t.size() > Longest)
-        t = t.left(Longest - 1) + QChar(0x2026);
-    return QChar(0x00AB) + t + QChar(0x00BB);
+    return CheckItem::quoted(text);
 }
 
 QString firstNotBlank(const QString &a, const QString &b)
@@ -58,10 +53,7 @@ QString firstNotBlank(const QString &a, const QString &b)
 
 QString groupName(const QString &code, const QString &text)
 {
-    QString name = QStringLiteral("группа ") + (code.trimmed().isEmpty() ? QStringLiteral("без кода") : code.trimmed());
-    if (!text.trimmed().isEmpty())
-        name += QLatin1Char(' ') + quoted(text);
-    return name;
+    return CheckItem::groupName(code, text);
 }
 
 QString questionName(const QString &male, const QString &female, int questionKey)
@@ -78,11 +70,9 @@ QString answerName(const QString &male, const QString &female, int answerKey)
                                     : QStringLiteral("ответ ") + quoted(text);
 }
 
-QString capitalized(QString text)
+QString capitalized(const QString &text)
 {
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
+    return CheckItem::capitalized(text);
 }
 
 // The group a question is shown in: a list's member lives in its list's group.

@@ -1,6 +1,6 @@
 #include "core/workspace/workspaceoperations.h"
 
-#include "core/check/testcheck.h"
+#include "core/flow/flowcheck.h"
 #include "core/communities/communitytreeselection.h"
 #include "core/editor/tmotivationcontroller.h"
 #include "core/workspace/workspace.h"
@@ -18,7 +18,7 @@ const QSqlDatabase &connection(const Workspace &workspace)
 
 QList<CheckItem> checkTest(const Workspace &workspace)
 {
-    return TestCheck(connection(workspace)).run();
+    return FlowCheck::runAll(connection(workspace));
 }
 
 SearchTarget findGroupOrQuestion(const Workspace &workspace, const SearchPicker &picker)

@@ -14,8 +14,10 @@
 #include "ui/common/captionedtoolbar.h"
 #include "ui/common/dialogstyle.h"
 #include "ui/communities/frmautocommunitytree.h"
+#include "ui/flow/flowmapwindow.h"
 #include "ui/scheme/schemetreedelegate.h"
 
+#include "core/check/checkitem.h"
 #include "core/editor/tmotivationcontroller.h"
 #include "core/interchange/testxmlimport.h"
 #include "core/prompts/prompts.h"
@@ -27,6 +29,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+
+#include <optional>
 
 #include <utility>
 
@@ -77,6 +81,13 @@ void TfrmMain::buildToolbar()
     };
     for (const auto &[action, glyph] : glyphs)
         action->setIcon(style()->standardIcon(glyph));
+    // The branching map draws what the check's flow rules read: it is on the check button's menu
+    // (the toolbar's captions fill the window's width already), and a click on the button itself
+    // still checks.
+    auto *flowMap = new QAction(QStringLiteral("Карта переходов"), this);
+    flowMap->setObjectName(QStringLiteral("btnFlowMap"));
+    flowMap->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    connect(flowMap, &QAction::triggered, this, [this] { btnFlowMapClick(); });
     // A button answers to the name of its command, and the keyboard reaches it with Tab.
     for (QAction *action : ui->AdvMainToolBar->actions()) {
         if (QWidget *button = ui->AdvMainToolBar->widgetForAction(action)) {
@@ -94,6 +105,12 @@ void TfrmMain::buildToolbar()
         menu->addAction(ui->btnAbout);
         setup->setMenu(menu);
         setup->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    if (auto *check = qobject_cast<QToolButton *>(ui->AdvMainToolBar->widgetForAction(ui->btnCheck))) {
+        auto *menu = new QMenu(check);
+        menu->addAction(flowMap);
+        check->setMenu(menu);
+        check->setPopupMode(QToolButton::MenuButtonPopup);
     }
     connect(ui->btnRestore, &QAction::triggered, this, [this] { btnRestoreClick(); });
     connect(ui->btnAbout, &QAction::triggered, this, [this] {
@@ -180,6 +197,8 @@ void TfrmMain::disableContentCommands()
                             ui->N1, ui->N2, ui->N3, ui->N23, ui->hotKeyFindGroup, ui->hotKeyFindScale,
                             ui->btnRestore})
         action->setEnabled(false);
+    if (auto *flowMap = findChild<QAction *>(QStringLiteral("btnFlowMap")))
+        flowMap->setEnabled(false);
     ui->AdvNavBar1->setItemEnabled(PanelDictionaries, false);
     ui->AdvNavBar1->setItemEnabled(PanelContent, false);
 }
@@ -360,4 +379,22 @@ void TfrmMain::AdvToolBarButton4Click()
 {
     // Whatever the window links or unlinks before it is closed is one edit.
     m_edge->run([this] { ShowAutoCommunities(this, m_workspace); });
+}
+
+void TfrmMain::btnFlowMapClick()
+{
+    std::optional<FlowModel> model;
+    if (!m_edge->runUnrecorded([&] { model = FlowModel::read(controller().database()); }) || !model)
+        return;
+    // One map at a time, drawn from the test as it is now.
+    if (auto *open = findChild<FlowMapWindow *>(QStringLiteral("frmFlowMap"), Qt::FindDirectChildrenOnly))
+        open->close();
+    auto *window = new FlowMapWindow(std::move(*model), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &FlowMapWindow::groupActivated, this, [this](int groupKey, int targetKey) {
+        gotoProblem(CheckItem{CheckItem::Level::Error, QString(), CheckItem::Kind::Group, groupKey, targetKey, 0});
+    });
+    window->show();
+    window->raise();
+    window->activateWindow();
 }

@@ -85,6 +85,8 @@ public:
     void btnCheckClick();
     // Takes the author to the item of a problem (a double click in the panel).
     void gotoProblem(const CheckItem &problem);
+    // "Карта переходов": the branching map of the test in a window of its own.
+    void btnFlowMapClick();
 
 signals:
     // The scales page's "Поиск", asked for by F3.
