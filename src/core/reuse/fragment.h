@@ -32,8 +32,15 @@ struct FragmentQuestion
     // A list's questions.
     QList<FragmentQuestion> members;
 
-    bool operator==(const FragmentQuestion &) const = default;
+    bool operator==(const FragmentQuestion &other) const;
 };
+
+// Out of the struct: a list of the struct compares only once the struct is complete.
+inline bool FragmentQuestion::operator==(const FragmentQuestion &other) const
+{
+    return list == other.list && male == other.male && female == other.female && type == other.type
+           && community == other.community && answers == other.answers && members == other.members;
+}
 
 struct FragmentGroup
 {
