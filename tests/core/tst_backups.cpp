@@ -286,7 +286,7 @@ void TestBackups::copyOfAnOlderVersionRestores()
     DatabaseRestore(db(), [this] { return m_now; }).restore(copy);
 
     QCOMPARE(contentDump(db()), contentDumpOfFile(expected));
-    QCOMPARE(Sql::scalar(db(), QStringLiteral("select vcValue from sys where vcParam = 'dbver'")).toString(), QStringLiteral("2"));
+    QCOMPARE(Sql::scalar(db(), QStringLiteral("select vcValue from sys where vcParam = 'dbver'")).toString(), QStringLiteral("3"));
 }
 
 void TestBackups::refusedCopyLeavesEverythingAsItWas_data()

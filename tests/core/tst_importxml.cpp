@@ -228,6 +228,8 @@ void TestImportXml::rebuildsTheWholeTest()
     QStringList expectedIndexes;
     for (const TableDefinition &table : Schema::contentTables())
         expectedIndexes << table.indexScript.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The author's answer sets are no part of the test: the import leaves their table as it was.
+    expectedIndexes << Schema::answerSetTable().indexScript;
     QStringList indexes = rows("select sql from sqlite_master where type = 'index' and sql is not null");
     expectedIndexes.sort();
     indexes.sort();

@@ -30,6 +30,7 @@ const QList<QPair<QString, QString>> ExpectedColumns = {
                     "vcArgs vcEvaluate vcYes vcNo"},
     {"functions", "iFunctionID vcFunctionName vcFunctionCaption vcFunctionHelp"},
     {"questiontypes", "iQuestionTypeID vcDescr vcType"},
+    {"answersets", "iAnswerSetID vcSetName iOrder vcID vcMale vcFemale vcIfChecked vcGoto iScaleID"},
 };
 
 // index name -> "table(column)" with " nocase" for case-insensitive ones.
@@ -94,6 +95,7 @@ const QStringList ExpectedIndexes = {
     "questiontypes_idxiQuestionTypeID questiontypes(iQuestionTypeID)",
     "questiontypes_idxvcDescr questiontypes(vcDescr) nocase",
     "questiontypes_idxvcType questiontypes(vcType) nocase",
+    "answersets_idxvcSetName answersets(vcSetName) nocase",
 };
 
 QStringList tablesIn(const QString &file)
@@ -156,7 +158,7 @@ class TestStore : public QObject
 
 private slots:
     void firstStartCreatesTheSchemaWithoutVersion();
-    void secondStartWritesVersionTwo();
+    void secondStartWritesTheCurrentVersion();
     void migrationOfOldFiles_data();
     void migrationOfOldFiles();
     void versionAboveCurrentIsLeftAlone();
@@ -194,16 +196,16 @@ void TestStore::firstStartCreatesTheSchemaWithoutVersion()
     QCOMPARE(TestFolder::rows(folder.databasePath(), "select iQListID + 0 from questions"), QStringList{"-1"});
 }
 
-void TestStore::secondStartWritesVersionTwo()
+void TestStore::secondStartWritesTheCurrentVersion()
 {
     TestFolder folder;
     openAndMigrate(folder.databasePath());
     QCOMPARE(ContentDatabase::openOrCreate(folder.databasePath()), ContentDatabase::Outcome::Migrated);
     ContentDatabase::close();
-    QCOMPARE(TestFolder::rows(folder.databasePath(), "select vcParam, vcValue from sys"), QStringList{"dbver|2"});
+    QCOMPARE(TestFolder::rows(folder.databasePath(), "select vcParam, vcValue from sys"), QStringList{"dbver|3"});
     // A third start changes nothing.
     openAndMigrate(folder.databasePath());
-    QCOMPARE(TestFolder::rows(folder.databasePath(), "select vcParam, vcValue from sys"), QStringList{"dbver|2"});
+    QCOMPARE(TestFolder::rows(folder.databasePath(), "select vcParam, vcValue from sys"), QStringList{"dbver|3"});
     QCOMPARE(indexesIn(folder.databasePath()), ExpectedIndexes);
 }
 
@@ -250,7 +252,7 @@ void TestStore::migrationOfOldFiles()
     QCOMPARE(columnsOf(file, "groups"), groupColumns);
     QCOMPARE(columnsOf(file, "answers"), answerColumns);
     QCOMPARE(columnsOf(file, "questions"), questionColumns);
-    QCOMPARE(TestFolder::rows(file, "select vcValue from sys where vcParam = 'dbver'"), QStringList{"2"});
+    QCOMPARE(TestFolder::rows(file, "select vcValue from sys where vcParam = 'dbver'"), QStringList{"3"});
     // Existing rows keep their data and get NULL in the new columns.
     QCOMPARE(TestFolder::rows(file, "select vcGroupText, iCommunity from groups"), QStringList{"Старая группа|NULL"});
 }
@@ -273,7 +275,7 @@ void TestStore::failedStepIsNotRetried()
     const QString file = folder.databasePath();
     TestFolder::exec(file, "CREATE TABLE answers (iAnswerID INTEGER PRIMARY KEY, iQuestionID INTEGER)");
     openAndMigrate(file);
-    QCOMPARE(TestFolder::rows(file, "select vcValue from sys"), QStringList{"2"});
+    QCOMPARE(TestFolder::rows(file, "select vcValue from sys"), QStringList{"3"});
     QCOMPARE(columnsOf(file, "answers"), QString("iAnswerID iQuestionID iOrder"));
 
     TestFolder::exec(file, "CREATE TABLE groups (iGroupID INTEGER PRIMARY KEY)");

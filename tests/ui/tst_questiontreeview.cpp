@@ -367,7 +367,9 @@ void TestQuestionTreeView::toolbarAndMenuHoldTheCommandsInOrder()
     QCOMPARE(texts(toolbar->actions()),
              (names({"Добавить", "Вложить", "Править", "Удалить", "|", "Вверх", "Вниз"})));
     QCOMPARE(texts(menu->actions()),
-             (names({"Добавить", "Вложить", "Править", "|", "Добавить List", "|", "Удалить"})));
+             (names({"Добавить", "Вложить", "Править", "|", "Добавить List", "|", "Добавить ответы списком…",
+                     "Сохранить как набор ответов…", "Применить набор ответов…", "|", "Удалить", "|", "Дублировать",
+                     "Копировать", "Вырезать", "Вставить"})));
 
     // The buttons stand left to right in that order, "Вверх" and "Вниз" under their names.
     QList<QToolButton *> buttons;

@@ -4,7 +4,7 @@
 
 namespace GroupCodes {
 
-QString nextFree(const QSqlDatabase &db)
+QString nextFree(const QSqlDatabase &db, const QSet<QString> &reserved)
 {
     QVariant last = Sql::scalar(db, QStringLiteral("select vcGroupCaption from groups order by iGroupID desc limit 1"));
     bool ok = false;
@@ -13,7 +13,7 @@ QString nextFree(const QSqlDatabase &db)
         value = 2000;
     for (;; ++value) {
         const QString code = QString::number(value);
-        if (!isTaken(db, code))
+        if (!reserved.contains(code) && !isTaken(db, code))
             return code;
     }
 }

@@ -3,6 +3,7 @@
 #include "core/store/contentchange.h"
 
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -12,9 +13,9 @@
 namespace GroupCodes {
 
 // The next code no group has: counting on from the newest group's code (a number), or from
-// 2000 when it is none. Codes made in sequence thus find a free one at the first try.
-// Throws DatabaseError.
-QString nextFree(const QSqlDatabase &db);
+// 2000 when it is none. Codes made in sequence thus find a free one at the first try. A code in
+// `reserved` counts as taken (codes about to be written). Throws DatabaseError.
+QString nextFree(const QSqlDatabase &db, const QSet<QString> &reserved = {});
 
 // Some group has this code (exactly as stored).
 bool isTaken(const QSqlDatabase &db, const QString &code);

@@ -175,6 +175,18 @@ void ContentDatabase::createSchema(const QSqlDatabase &db)
         Sql::run(db, table.createStatement);
         Sql::runScript(db, table.indexScript);
     }
+    createAnswerSets(db);
+}
+
+void ContentDatabase::createAnswerSets(const QSqlDatabase &db)
+{
+    const TableDefinition &table = Schema::answerSetTable();
+    if (!Sql::scalar(db, QStringLiteral("select name from main.sqlite_master where type = 'table' and name = :1"),
+                     Sql::args(table.name))
+             .isNull())
+        return;
+    Sql::run(db, table.createStatement);
+    Sql::runScript(db, table.indexScript);
 }
 
 void ContentDatabase::createNewSchema(const QSqlDatabase &db)
@@ -203,6 +215,14 @@ int ContentDatabase::migrate(const QSqlDatabase &db)
     if (version < 2) {
         addColumnIfMissing(db, QStringLiteral("groups"), QStringLiteral("iCommunity"), QStringLiteral("integer"));
         version = 2;
+        writeVersion(db, version);
+    }
+    if (version < 3) {
+        try {
+            createAnswerSets(db);
+        } catch (const DatabaseError &) {
+        }
+        version = 3;
         writeVersion(db, version);
     }
     return version;

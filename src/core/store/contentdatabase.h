@@ -27,9 +27,11 @@ public:
     // the connection.
     static void attachMemory(const QSqlDatabase &db);
 
-    // Creates the ten content tables with their indexes on an open, empty database, inside the
+    // Creates the ten content tables and the answer sets with their indexes on an open, empty database, inside the
     // caller's transaction.
     static void createSchema(const QSqlDatabase &db);
+    // The table of the answer sets, unless the file has it.
+    static void createAnswerSets(const QSqlDatabase &db);
     // The same in a transaction of its own.
     static void createNewSchema(const QSqlDatabase &db);
 

@@ -26,6 +26,11 @@ TableDefinition table(const QString &name, const QString &columns, std::initiali
     return {name, QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns), lines.join(QLatin1Char('\n'))};
 }
 
+TableDefinition makeTable(const QString &name, const QString &columns, std::initializer_list<IndexSpec> indexes)
+{
+    return table(name, columns, indexes);
+}
+
 QList<TableDefinition> makeTables()
 {
     const bool P = false, N = true; // plain / case-insensitive index
@@ -139,6 +144,22 @@ const QList<TableDefinition> &contentTables()
 {
     static const QList<TableDefinition> tables = makeTables();
     return tables;
+}
+
+const TableDefinition &answerSetTable()
+{
+    static const TableDefinition table =
+        makeTable(QStringLiteral("answersets"),
+                  QStringLiteral("iAnswerSetID INTEGER PRIMARY KEY AUTOINCREMENT, vcSetName VARCHAR(200), "
+                                 "iOrder INTEGER, vcID VARCHAR(100), vcMale VARCHAR(600), vcFemale VARCHAR(600), "
+                                 "vcIfChecked VARCHAR(200), vcGoto VARCHAR(200), iScaleID INTEGER"),
+                  {{"idxvcSetName", "vcSetName", true}});
+    return table;
+}
+
+QStringList recordedTableNames()
+{
+    return contentTableNames() << answerSetTable().name;
 }
 
 QStringList contentTableNames()

@@ -226,7 +226,7 @@ void UndoLog::createTriggers()
 {
     // A trigger left from before a change of the tables' columns (a migration) would record rows
     // that no longer fit: whatever differs from what the table needs now is made again.
-    for (const QString &table : Schema::contentTableNames()) {
+    for (const QString &table : Schema::recordedTableNames()) {
         for (const Trigger &trigger : triggersFor(m_db, table)) {
             const QVariant stored = Sql::scalar(
                 m_db, QStringLiteral("SELECT sql FROM sqlite_temp_master WHERE type = 'trigger' AND name = :1"),
@@ -243,7 +243,7 @@ void UndoLog::createTriggers()
 void UndoLog::dropTriggers()
 {
     static const char *const events[] = {"insert", "delete", "update"};
-    for (const QString &table : Schema::contentTableNames()) {
+    for (const QString &table : Schema::recordedTableNames()) {
         for (const char *event : events)
             Sql::run(m_db, QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(triggerName(table, event)));
     }

@@ -11,9 +11,9 @@
 #include <optional>
 
 // Undo and redo of the content tables, recorded by the database itself: temporary triggers on
-// the ten content tables write the inverse of every changed row, as SQL text built by SQLite's
-// quote(), into a temporary log on the same connection. A step is the run of log entries one
-// command left between beginStep() and endStep(); undo() runs a step's entries backwards in
+// the ten content tables and the answer sets write the inverse of every changed row, as SQL text
+// built by SQLite's quote(), into a temporary log on the same connection. A step is the run of
+// log entries one command left between beginStep() and endStep(); undo() runs a step's entries backwards in
 // one transaction, and the triggers record what that run did as the matching redo step. Each
 // entry names the row it touches, so a replay tells exactly which rows it put back, took away or
 // changed (lastChanges()), and the views follow those rows instead of reading everything again.

@@ -9,6 +9,7 @@
 #include "ui/app/frmsettings.h"
 #include "ui/app/pagecommands.h"
 #include "ui/app/safetynetbinder.h"
+#include "ui/app/reuseactions.h"
 #include "ui/app/schemeactions.h"
 #include "ui/app/tablecommands.h"
 #include "ui/common/captionedtoolbar.h"
@@ -46,6 +47,7 @@ TfrmMain::TfrmMain(Prompts &prompts, const QString &folder, const ExportSettings
     m_dictionaries = std::make_unique<DictionaryMode>(*ui, m_workspace);
     m_navigator = std::make_unique<ContentNavigator>(*ui, m_workspace, *m_edge, *m_dictionaries);
     m_schemeActions = std::make_unique<SchemeActions>(*ui, m_workspace, *m_edge, *m_navigator, this);
+    m_reuseActions = std::make_unique<ReuseActions>(*ui, m_workspace, *m_edge, *m_navigator, this);
     m_pageCommands = std::make_unique<PageCommands>(*ui, m_workspace, *m_edge, this);
     m_safetyNet = std::make_unique<SafetyNetBinder>(*ui, m_workspace, *m_edge, *m_navigator, *m_dictionaries);
     connect(m_pageCommands.get(), &PageCommands::scalesSearchRequested, this, &TfrmMain::scalesSearchRequested);
@@ -176,6 +178,7 @@ void TfrmMain::FormCreate()
     m_dictionaries->bind();
     m_navigator->bind();
     m_schemeActions->bindViews();
+    m_reuseActions->bind();
     m_pageCommands->bind();
     m_safetyNet->bind();
 

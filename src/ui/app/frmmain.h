@@ -16,6 +16,7 @@ class PageCommands;
 class Prompts;
 class SafetyNetBinder;
 class SchemeActions;
+class ReuseActions;
 struct CheckItem;
 
 namespace Ui { class TfrmMain; }
@@ -119,6 +120,7 @@ private:
     std::unique_ptr<DictionaryMode> m_dictionaries;
     std::unique_ptr<ContentNavigator> m_navigator;
     std::unique_ptr<SchemeActions> m_schemeActions;
+    std::unique_ptr<ReuseActions> m_reuseActions;
     std::unique_ptr<PageCommands> m_pageCommands;
     std::unique_ptr<SafetyNetBinder> m_safetyNet;
     bool m_importOnShow = false;

@@ -1,6 +1,7 @@
 #include "ui/questions/questioneditorpane.h"
 
 #include "ui/questions/questiontreeview.h"
+#include "ui/scheme/reusekeys.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -43,7 +44,16 @@ QuestionEditorPane::QuestionEditorPane(QWidget *parent)
     m_menu->addSeparator();
     m_menu->addAction(addList);
     m_menu->addSeparator();
+    QAction *answerLines = command(QStringLiteral("mnuQAddAnswerLines"), QStringLiteral("Добавить ответы списком…"));
+    QAction *saveSet = command(QStringLiteral("mnuQSaveAnswerSet"), QStringLiteral("Сохранить как набор ответов…"));
+    QAction *applySet = command(QStringLiteral("mnuQApplyAnswerSet"), QStringLiteral("Применить набор ответов…"));
+    m_menu->addActions({answerLines, saveSet, applySet});
+    m_menu->addSeparator();
     m_menu->addAction(remove);
+    m_reuseKeys = new ReuseKeys(m_view, m_menu, QStringLiteral("vdtQEditor"));
+    connect(answerLines, &QAction::triggered, this, &QuestionEditorPane::addAnswerLinesRequested);
+    connect(saveSet, &QAction::triggered, this, &QuestionEditorPane::saveAnswerSetRequested);
+    connect(applySet, &QAction::triggered, this, &QuestionEditorPane::applyAnswerSetRequested);
 
     connect(add, &QAction::triggered, this, &QuestionEditorPane::addRequested);
     connect(nest, &QAction::triggered, this, &QuestionEditorPane::nestRequested);

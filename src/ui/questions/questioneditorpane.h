@@ -8,6 +8,7 @@ class QItemSelectionModel;
 class QMenu;
 class QToolBar;
 class QuestionTreeView;
+class ReuseKeys;
 
 // The question editor of the group page: its toolbar (AdvToolBar4) over the question tree, the
 // tree's popup menu (ppQEditor) and its keys. It only says which command was asked for; what a
@@ -23,6 +24,8 @@ public:
     QuestionTreeView *view() const { return m_view; }
     QToolBar *toolBar() const { return m_toolBar; }
     QMenu *menu() const { return m_menu; }
+    // Duplicate, copy, cut and paste of the tree's rows.
+    ReuseKeys *reuseKeys() const { return m_reuseKeys; }
 
 signals:
     void addRequested();
@@ -32,6 +35,9 @@ signals:
     void editRequested();
     void deleteRequested();
     void moveRequested(bool up);
+    void addAnswerLinesRequested();
+    void saveAnswerSetRequested();
+    void applyAnswerSetRequested();
 
 private:
     QAction *command(const QString &name, const QString &text);
@@ -39,4 +45,5 @@ private:
     QToolBar *m_toolBar;
     QuestionTreeView *m_view;
     QMenu *m_menu;
+    ReuseKeys *m_reuseKeys;
 };
