@@ -2,6 +2,8 @@
 
 #include "core/interchange/xmloutputdocument.h"
 
+#include "core/flow/flownumbering.h"
+
 #include "core/platform/textrules.h"
 #include "core/prompts/prompts.h"
 #include "core/store/databaseerror.h"
@@ -284,33 +286,32 @@ private:
     void writeGoalGroupChoice()
     {
         const Node group = element(root, "group");
-        doc.setAttribute(group, "id", "1");
+        doc.setAttribute(group, "id", FlowNumbering::motivationChoiceId().toUtf8());
         const Node question = element(group, "question");
-        doc.setAttribute(question, "male", QStringLiteral("Выберите, пожалуйста, интересующую Вас сферу:").toUtf8());
+        doc.setAttribute(question, "male", FlowNumbering::motivationChoiceQuestion().toUtf8());
         doc.setAttribute(question, "type", "single");
         prompts.ProgressStep();
 
-        int k = 1, code = 1101;
+        int k = 1;
         for (const Motivation &m : motivations) {
             const Node option = element(question, "option");
             doc.setAttribute(option, "id", "q1o" + number(k));
             doc.setAttribute(option, "male", lowerLatin(m.text));
-            doc.setAttribute(option, "goto", number(code));
+            doc.setAttribute(option, "goto", FlowNumbering::goalChoiceId(k - 1).toUtf8());
             // A motivation made in the editor never gets the hidden condition: without it the
             // runner could not set the current goal, and the document could not be read back.
             doc.setAttribute(option, "ifchecked",
-                             isBlank(m.condition) ? QByteArray("current_goal:") + m.name : m.condition);
+                             isBlank(m.condition) ? FlowNumbering::currentGoalCondition(toText(m.name)).toUtf8() : m.condition);
             ++k;
-            ++code;
         }
     }
 
     void writeFlowPerMotivation()
     {
-        int code = 1101;
+        int index = 0;
         for (const Motivation &m : motivations) {
             const Node choice = element(root, "group");
-            doc.setAttribute(choice, "id", number(code++));
+            doc.setAttribute(choice, "id", FlowNumbering::goalChoiceId(index++).toUtf8());
             const std::vector<Target> &ts = targetsOf(m);
             const Node question = element(choice, "question");
             doc.setAttribute(question, "type", "single");
@@ -320,7 +321,7 @@ private:
                 const Node option = element(question, "option");
                 doc.setAttribute(option, "id", "q1o" + number(position++));
                 doc.setAttribute(option, "male", target.text);
-                doc.setAttribute(option, "ifchecked", "current_goal:" + target.name);
+                doc.setAttribute(option, "ifchecked", FlowNumbering::currentGoalCondition(toText(target.name)).toUtf8());
                 groups.open(target.key);
                 if (groups.next())
                     doc.setAttribute(option, "goto", groups.text("vcGroupCaption"));
