@@ -123,8 +123,7 @@ void TestWalk::interpreterAgrees()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString xml = Windows1251::decode(file.readAll());
 
-    WalkCourse course;
-    WalkContentReader::read(fixture.controller().database(), course);
+    const WalkCourse course = WalkContentReader::read(fixture.controller().database());
     const WalkTarget *goal = course.target(QStringLiteral("g"));
     QVERIFY(goal);
     QHash<QString, QString> captions;

@@ -4,10 +4,12 @@
 
 struct WalkCourse;
 
-// Reads what the results of a walk are made of from the database: the scales with their captions,
-// and every target with its interpretation items in creation order. Throws DatabaseError.
+// Reads the test in the database as a walk needs it: the flow's groups with their questions
+// (a list's members in its place, each carrying the list's caption) and options, the scales with
+// their captions, and every target with its interpretation items in creation order. Throws
+// DatabaseError.
 namespace WalkContentReader {
 
-void read(const QSqlDatabase &db, WalkCourse &course);
+WalkCourse read(const QSqlDatabase &db);
 
 }

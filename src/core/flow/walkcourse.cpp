@@ -12,14 +12,7 @@ int WalkCourse::indexOf(const QString &id) const
 
 int WalkCourse::continuation(int index) const
 {
-    if (index < 0 || index >= groups.size() || groups.at(index).target.isEmpty())
-        return -1;
-    const QString &target = groups.at(index).target;
-    for (int i = index + 1; i < groups.size(); ++i) {
-        if (groups.at(i).target == target)
-            return i;
-    }
-    return -1;
+    return index < 0 || index >= groups.size() ? -1 : groups.at(index).next;
 }
 
 const WalkTarget *WalkCourse::target(const QString &name) const

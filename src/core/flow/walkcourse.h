@@ -36,6 +36,9 @@ struct WalkGroup
     bool testend = false;
     // The target the group belongs to; empty for the choice groups "1" and 1101….
     QString target;
+    // The next group of the same target in order; -1 after the target's last group and for the
+    // choice groups.
+    int next = -1;
     QList<WalkQuestion> questions;
 };
 
@@ -55,8 +58,7 @@ struct WalkCourse
 
     // The index of the group with that id; -1 when there is none.
     int indexOf(const QString &id) const;
-    // The next group of the same target in order, where the walk goes when no option jumps; -1
-    // after a target's last group and for the choice groups.
+    // Where the walk goes when no option jumps: the group's next.
     int continuation(int index) const;
     const WalkTarget *target(const QString &name) const;
     QString scaleCaption(const QString &name) const;
