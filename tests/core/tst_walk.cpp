@@ -4,7 +4,9 @@
 #include "controllerfixture.h"
 #include "runnerharness.h"
 
+#include "core/flow/walk.h"
 #include "core/flow/walkassignments.h"
+#include "core/flow/walkchoices.h"
 #include "core/flow/walkcontentreader.h"
 #include "core/flow/walkcourse.h"
 #include "core/flow/walkresults.h"
@@ -45,6 +47,35 @@ const char *const ResultsFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
 </test>
 )";
 
+// A goal whose first group jumps past the second, a group left onward in order, a key assigned
+// twice, a scale scored by two options with texts on both sides of a range, a test end, and a
+// jump to a group the test lacks.
+const char *const WalkFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
+<test>
+<scale name="extra" caption="Общительность" type="integer"/>
+<goalgroup name="s" caption="Сфера"><goal name="g" caption="Цель"><interpretation>
+<text mark_scale="extra" visible="extra[2..]">Общительный.</text>
+<text mark_scale="extra" visible="extra[..1]">Замкнутый.</text>
+<calc name="t" func="kv_touch" args="1"/>
+</interpretation></goal></goalgroup>
+<group id="1"><question male="Выберите сферу" type="single"><option id="q1o1" male="сфера" goto="1101" ifchecked="current_goal:s"/></question></group>
+<group id="1101"><question type="single"><option id="q1o1" male="Цель" ifchecked="current_goal:g" goto="2000"/></question></group>
+<group id="2000" custom_name="Первая" male="Ответьте честно">
+<question male="Любите кошек?" female="Любите ли вы кошек?" type="single">
+<option id="q1o1" male="Да" female="Да, очень" ifchecked="cats:1" scale="extra" goto="2002"/>
+<option id="q1o2" male="Нет" ifchecked="cats:0"/>
+</question>
+<question male="Что ещё?" type="multiple">
+<option id="q2o1" male="Собак" goto="2003"/>
+<option id="q2o2" male="Птиц" goto="2002"/>
+</question>
+</group>
+<group id="2001" custom_name="Вторая"><question male="Дальше?" type="single"><option id="q1o1" male="Дальше"/></question></group>
+<group id="2002" custom_name="Третья"><question male="Ещё кошку?" type="single"><option id="q1o1" male="Да" ifchecked="cats:2" scale="extra"/></question></group>
+<group id="2003" custom_name="Последняя" testend="1"><question male="Куда?" type="single"><option id="q1o1" male="Никуда"/><option id="q1o2" male="В пустоту" goto="9999"/></question></group>
+</test>
+)";
+
 QString writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -66,7 +97,26 @@ private slots:
     void interpreterAgrees();
     void serverItemsAreListedNotGuessed();
     void laterAssignmentReplacesEarlier();
+    void walkThroughTheTest_data();
+    void walkThroughTheTest();
+    void choicesThatDoNotFit_data();
+    void choicesThatDoNotFit();
+    void backForgetsWhatCameAfter();
+    void gendered_data();
+    void gendered();
+
+private:
+    WalkCourse walkFixture();
 };
+
+WalkCourse TestWalk::walkFixture()
+{
+    ControllerFixture fixture;
+    const QString source = writeFile(fixture.folder().file(QStringLiteral("walk.xml")), WalkFixture);
+    if (!TestXmlImport::ImportTestXml(fixture.controller(), fixture.prompts(), source))
+        QTest::qFail("the walk fixture did not import", __FILE__, __LINE__);
+    return WalkContentReader::read(fixture.controller().database());
+}
 
 void TestWalk::conditions_data()
 {
@@ -179,6 +229,137 @@ void TestWalk::laterAssignmentReplacesEarlier()
     for (const WalkAssignments::Assignment &a : log.current())
         current << WalkAssignments::line(a);
     QCOMPARE(current, (QStringList{QStringLiteral("cats = 3:x"), QStringLiteral("dogs = 1")}));
+}
+
+void TestWalk::walkThroughTheTest_data()
+{
+    QTest::addColumn<QString>("choices");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList start{QStringLiteral("группа 1: Выберите, пожалуйста, интересующую Вас сферу:"), QStringLiteral("присвоено: current_goal = s"),
+                            QStringLiteral("группа 1101: Сфера"),
+                            QStringLiteral("присвоено: current_goal = g (вместо s)"),
+                            QStringLiteral("группа 2000: Первая")};
+    QTest::newRow("jump, continuation, replaced assignment, range")
+        << "1:1,1101:1,2000:1,2002:1"
+        << start + QStringList{QStringLiteral("присвоено: cats = 1"), QStringLiteral("группа 2002: Третья"),
+                               QStringLiteral("присвоено: cats = 2 (вместо 1)"), QStringLiteral("группа 2003: Последняя"),
+                               QStringLiteral("цель g: Цель"), QStringLiteral("  шкала Общительность (extra) = 2"),
+                               QStringLiteral("  Общительность: Общительный."),
+                               QStringLiteral("  вычисляется на сервере (calc): t = kv_touch(1)")};
+    QTest::newRow("the first jump in question order wins")
+        << "1:1,1101:1,2000:4,2000:3"
+        << start + QStringList{QStringLiteral("группа 2003: Последняя"), QStringLiteral("цель g: Цель"),
+                               QStringLiteral("  шкала Общительность (extra) = 0"),
+                               QStringLiteral("  Общительность: Замкнутый."),
+                               QStringLiteral("  вычисляется на сервере (calc): t = kv_touch(1)")};
+    QTest::newRow("no jump goes on in order")
+        << "1:1,1101:1,2000:2,2001:1,2002:1"
+        << start + QStringList{QStringLiteral("присвоено: cats = 0"), QStringLiteral("группа 2001: Вторая"),
+                               QStringLiteral("группа 2002: Третья"), QStringLiteral("присвоено: cats = 2 (вместо 0)"),
+                               QStringLiteral("группа 2003: Последняя"), QStringLiteral("цель g: Цель"),
+                               QStringLiteral("  шкала Общительность (extra) = 1"),
+                               QStringLiteral("  Общительность: Замкнутый."),
+                               QStringLiteral("  вычисляется на сервере (calc): t = kv_touch(1)")};
+    QTest::newRow("stopped before an end")
+        << "1:1,1101:1"
+        << QStringList{QStringLiteral("группа 1: Выберите, пожалуйста, интересующую Вас сферу:"), QStringLiteral("присвоено: current_goal = s"),
+                       QStringLiteral("группа 1101: Сфера"), QStringLiteral("присвоено: current_goal = g (вместо s)"),
+                       QStringLiteral("группа 2000: Первая"),
+                       QStringLiteral("прохождение не завершено: остановлено в группе 2000"),
+                       QStringLiteral("цель g: Цель"), QStringLiteral("  шкала Общительность (extra) = 0"),
+                       QStringLiteral("  Общительность: Замкнутый."),
+                       QStringLiteral("  вычисляется на сервере (calc): t = kv_touch(1)")};
+}
+
+void TestWalk::walkThroughTheTest()
+{
+    QFETCH(QString, choices);
+    QFETCH(QStringList, expected);
+    Walk walk(walkFixture());
+    QList<WalkChoices::Choice> parsed;
+    QString error;
+    QVERIFY2(WalkChoices::parse(choices, &parsed, &error), qPrintable(error));
+    QStringList lines;
+    QVERIFY2(WalkChoices::play(walk, parsed, &lines, &error), qPrintable(error));
+    QCOMPARE(lines, expected);
+}
+
+void TestWalk::choicesThatDoNotFit_data()
+{
+    QTest::addColumn<QString>("choices");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("an option the group lacks")
+        << "1:1,1101:1,2000:5" << "выбор 2000:5: в группе 2000 нет ответа 5 (ответов в ней: 4)";
+    QTest::newRow("a group the walk is not in")
+        << "1:1,1101:1,2001:1" << "выбор 2001:1: прохождение стоит в группе 2000, в ней нет такого ответа";
+    QTest::newRow("a jump to a missing group")
+        << "1:1,1101:1,2000:3,2003:2,2004:1" << "из группы 2003 переход в группу 9999, которой нет в тесте";
+    QTest::newRow("a choice past the end")
+        << "1:1,1101:1,2000:3,2003:1,2004:1" << "выбор 2004:1: из группы 2003 идти дальше некуда, прохождение здесь кончается";
+}
+
+void TestWalk::choicesThatDoNotFit()
+{
+    QFETCH(QString, choices);
+    QFETCH(QString, message);
+    Walk walk(walkFixture());
+    QList<WalkChoices::Choice> parsed;
+    QString error;
+    QVERIFY(WalkChoices::parse(choices, &parsed, &error));
+    QStringList lines;
+    QVERIFY(!WalkChoices::play(walk, parsed, &lines, &error));
+    QCOMPARE(error, message);
+}
+
+void TestWalk::backForgetsWhatCameAfter()
+{
+    Walk walk(walkFixture());
+    walk.setChosen(0, true);
+    QVERIFY(walk.next());
+    walk.setChosen(0, true);
+    QVERIFY(walk.next());
+    QCOMPARE(walk.currentGroup().id, QStringLiteral("2000"));
+    walk.setChosen(0, true); // "Да": cats 1, jump to 2002
+    QCOMPARE(walk.nextMove().type, Walk::Move::Jump);
+    QVERIFY(walk.next());
+    walk.setChosen(0, true);
+    QCOMPARE(walk.assignments().value(QStringLiteral("cats")), QStringLiteral("2"));
+    QCOMPARE(walk.scaleValues().value(QStringLiteral("extra")), 2.0);
+    QVERIFY(!walk.canFinish());
+
+    walk.back();
+    QCOMPARE(walk.currentGroup().id, QStringLiteral("2000"));
+    // The group is as it was left, and what was chosen after it is gone.
+    QVERIFY(walk.isChosen(0));
+    QCOMPARE(walk.assignments().value(QStringLiteral("cats")), QStringLiteral("1"));
+    QCOMPARE(walk.scaleValues().value(QStringLiteral("extra")), 1.0);
+    // Choosing "Нет" takes the one choice of the question, and no option jumps any more.
+    walk.setChosen(1, true);
+    QVERIFY(!walk.isChosen(0));
+    QCOMPARE(walk.nextMove().type, Walk::Move::Continue);
+    QCOMPARE(walk.course().groups.at(walk.nextMove().group).id, QStringLiteral("2001"));
+    QCOMPARE(walk.path().size(), 3);
+}
+
+void TestWalk::gendered_data()
+{
+    QTest::addColumn<QString>("male");
+    QTest::addColumn<QString>("female");
+    QTest::addColumn<bool>("woman");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("man") << "Он" << "Она" << false << "Он";
+    QTest::newRow("woman") << "Он" << "Она" << true << "Она";
+    QTest::newRow("woman, female text blank") << "Он" << "  " << true << "Он";
+    QTest::newRow("man, male text blank") << "" << "Она" << false << "Она";
+}
+
+void TestWalk::gendered()
+{
+    QFETCH(QString, male);
+    QFETCH(QString, female);
+    QFETCH(bool, woman);
+    QFETCH(QString, shown);
+    QCOMPARE(Walk::gendered(male, female, woman ? Walk::Gender::Female : Walk::Gender::Male), shown);
 }
 
 QTEST_GUILESS_MAIN(TestWalk)
