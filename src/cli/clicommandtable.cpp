@@ -8,6 +8,7 @@
 #include "cli/publishclicommand.h"
 #include "cli/reportclicommand.h"
 #include "cli/restoreclicommand.h"
+#include "cli/walkclicommand.h"
 
 #include <algorithm>
 
@@ -29,6 +30,7 @@ constexpr std::unique_ptr<CliCommand> (*Commands[])() = {
     &make<CheckCliCommand>,
     &make<BackupsCliCommand>,
     &make<RestoreCliCommand>,
+    &make<WalkCliCommand>,
 };
 
 constexpr qsizetype UsageWidth = 90;

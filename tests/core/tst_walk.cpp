@@ -47,34 +47,6 @@ const char *const ResultsFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
 </test>
 )";
 
-// A goal whose first group jumps past the second, a group left onward in order, a key assigned
-// twice, a scale scored by two options with texts on both sides of a range, a test end, and a
-// jump to a group the test lacks.
-const char *const WalkFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
-<test>
-<scale name="extra" caption="Общительность" type="integer"/>
-<goalgroup name="s" caption="Сфера"><goal name="g" caption="Цель"><interpretation>
-<text mark_scale="extra" visible="extra[2..]">Общительный.</text>
-<text mark_scale="extra" visible="extra[..1]">Замкнутый.</text>
-<calc name="t" func="kv_touch" args="1"/>
-</interpretation></goal></goalgroup>
-<group id="1"><question male="Выберите сферу" type="single"><option id="q1o1" male="сфера" goto="1101" ifchecked="current_goal:s"/></question></group>
-<group id="1101"><question type="single"><option id="q1o1" male="Цель" ifchecked="current_goal:g" goto="2000"/></question></group>
-<group id="2000" custom_name="Первая" male="Ответьте честно">
-<question male="Любите кошек?" female="Любите ли вы кошек?" type="single">
-<option id="q1o1" male="Да" female="Да, очень" ifchecked="cats:1" scale="extra" goto="2002"/>
-<option id="q1o2" male="Нет" ifchecked="cats:0"/>
-</question>
-<question male="Что ещё?" type="multiple">
-<option id="q2o1" male="Собак" goto="2003"/>
-<option id="q2o2" male="Птиц" goto="2002"/>
-</question>
-</group>
-<group id="2001" custom_name="Вторая"><question male="Дальше?" type="single"><option id="q1o1" male="Дальше"/></question></group>
-<group id="2002" custom_name="Третья"><question male="Ещё кошку?" type="single"><option id="q1o1" male="Да" ifchecked="cats:2" scale="extra"/></question></group>
-<group id="2003" custom_name="Последняя" testend="1"><question male="Куда?" type="single"><option id="q1o1" male="Никуда"/><option id="q1o2" male="В пустоту" goto="9999"/></question></group>
-</test>
-)";
 
 QString writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -112,7 +84,10 @@ private:
 WalkCourse TestWalk::walkFixture()
 {
     ControllerFixture fixture;
-    const QString source = writeFile(fixture.folder().file(QStringLiteral("walk.xml")), WalkFixture);
+    // A goal whose first group jumps past the second, a group left onward in order, a key
+    // assigned twice, a scale scored by two options with texts on both sides of a range, a test
+    // end, and a jump to a group the test lacks.
+    const QString source = QStringLiteral(KV_TEST_DATA "/walk/walk.xml");
     if (!TestXmlImport::ImportTestXml(fixture.controller(), fixture.prompts(), source))
         QTest::qFail("the walk fixture did not import", __FILE__, __LINE__);
     return WalkContentReader::read(fixture.controller().database());
