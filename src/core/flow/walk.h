@@ -98,6 +98,8 @@ public:
     bool canFinish() const;
     bool finished() const { return m_finished; }
     void finish() { m_finished = canFinish(); }
+    // Back from the end to the group it finished in.
+    void reopen() { m_finished = false; }
 
     // The groups visited, the current one last.
     QList<int> path() const;

@@ -12,9 +12,11 @@
 #include "ui/common/captionedtoolbar.h"
 #include "ui/common/dialogstyle.h"
 #include "ui/communities/frmautocommunitytree.h"
+#include "ui/flow/walkwindow.h"
 #include "ui/scheme/schemetreedelegate.h"
 
 #include "core/editor/tmotivationcontroller.h"
+#include "core/flow/walkcontentreader.h"
 #include "core/interchange/testxmlimport.h"
 #include "core/prompts/prompts.h"
 
@@ -75,6 +77,13 @@ void TfrmMain::buildToolbar()
     };
     for (const auto &[action, glyph] : glyphs)
         action->setIcon(style()->standardIcon(glyph));
+    // "Пробное прохождение" stands beside "Проверка": both look at the test before it is published.
+    m_btnWalk = new QAction(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Пробное прохождение"), this);
+    m_btnWalk->setObjectName(QStringLiteral("btnWalk"));
+    const QList<QAction *> mainActions = ui->AdvMainToolBar->actions();
+    const qsizetype checkAt = mainActions.indexOf(ui->btnCheck);
+    ui->AdvMainToolBar->insertAction(mainActions.value(checkAt + 1), m_btnWalk);
+    connect(m_btnWalk, &QAction::triggered, this, [this] { btnWalkClick(); });
     // A button answers to the name of its command, and the keyboard reaches it with Tab.
     for (QAction *action : ui->AdvMainToolBar->actions()) {
         if (QWidget *button = ui->AdvMainToolBar->widgetForAction(action)) {
@@ -165,6 +174,7 @@ void TfrmMain::disableContentCommands()
                             ui->N1, ui->N2, ui->N3, ui->N23, ui->hotKeyFindGroup, ui->hotKeyFindScale,
                             ui->btnRestore})
         action->setEnabled(false);
+    m_btnWalk->setEnabled(false);
     ui->AdvNavBar1->setItemEnabled(PanelDictionaries, false);
     ui->AdvNavBar1->setItemEnabled(PanelContent, false);
 }
@@ -296,6 +306,15 @@ void TfrmMain::historyCommand(bool redo)
 void TfrmMain::btnCheckClick()
 {
     m_safetyNet->btnCheckClick();
+}
+
+void TfrmMain::btnWalkClick()
+{
+    WalkCourse course;
+    if (!m_edge->runUnrecorded([&] { course = WalkContentReader::read(controller().database()); }))
+        return;
+    WalkWindow window(course, this);
+    window.exec();
 }
 
 void TfrmMain::gotoProblem(const CheckItem &problem)
