@@ -77,13 +77,6 @@ void TfrmMain::buildToolbar()
     };
     for (const auto &[action, glyph] : glyphs)
         action->setIcon(style()->standardIcon(glyph));
-    // "Пробное прохождение" stands beside "Проверка": both look at the test before it is published.
-    m_btnWalk = new QAction(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Пробное прохождение"), this);
-    m_btnWalk->setObjectName(QStringLiteral("btnWalk"));
-    const QList<QAction *> mainActions = ui->AdvMainToolBar->actions();
-    const qsizetype checkAt = mainActions.indexOf(ui->btnCheck);
-    ui->AdvMainToolBar->insertAction(mainActions.value(checkAt + 1), m_btnWalk);
-    connect(m_btnWalk, &QAction::triggered, this, [this] { btnWalkClick(); });
     // A button answers to the name of its command, and the keyboard reaches it with Tab.
     for (QAction *action : ui->AdvMainToolBar->actions()) {
         if (QWidget *button = ui->AdvMainToolBar->widgetForAction(action)) {
@@ -107,6 +100,18 @@ void TfrmMain::buildToolbar()
     connect(ui->btnDocument, &QAction::triggered, this, [this] { btnDocumentClick(); });
     connect(ui->AdvToolBarButton4, &QAction::triggered, this, [this] { AdvToolBarButton4Click(); });
     connect(ui->AdvToolBarButton8, &QAction::triggered, this, &QWidget::close);
+    // "Пробное прохождение" looks at the test before it is published, as the check does: it is on
+    // the check button's menu (the toolbar's captions fill the window's width already).
+    m_btnWalk = new QAction(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Пробное прохождение"), this);
+    m_btnWalk->setObjectName(QStringLiteral("btnWalk"));
+    connect(m_btnWalk, &QAction::triggered, this, [this] { btnWalkClick(); });
+    if (auto *check = qobject_cast<QToolButton *>(ui->AdvMainToolBar->widgetForAction(ui->btnCheck))) {
+        if (!check->menu()) {
+            check->setMenu(new QMenu(check));
+            check->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        check->menu()->addAction(m_btnWalk);
+    }
     // The two arrows take no caption: the toolbar's captions fill the window's width already.
     new CaptionedToolbar(ui->AdvMainToolBar, {ui->btnUndo, ui->btnRedo});
 }
@@ -168,13 +173,13 @@ void TfrmMain::disableContentCommands()
 {
     // Everything but the settings and "Выход" works on the content; the window keeps to the
     // scheme mode it starts in.
+    m_btnWalk->setEnabled(false);
     for (QAction *action : {ui->btnUndo, ui->btnRedo, ui->btnCheck, ui->btnFind, ui->AdvToolBarButton3,
                             ui->AdvToolBarButton2, ui->AdvToolBarButton1, ui->AdvToolBarButton9,
                             ui->AdvToolBarButton4, ui->btnImport, ui->btnDocument, ui->AdvToolBarButton6, ui->N21,
                             ui->N1, ui->N2, ui->N3, ui->N23, ui->hotKeyFindGroup, ui->hotKeyFindScale,
                             ui->btnRestore})
         action->setEnabled(false);
-    m_btnWalk->setEnabled(false);
     ui->AdvNavBar1->setItemEnabled(PanelDictionaries, false);
     ui->AdvNavBar1->setItemEnabled(PanelContent, false);
 }
