@@ -10,6 +10,7 @@
 #include "cli/reportclicommand.h"
 #include "cli/restoreclicommand.h"
 #include "cli/tableclicommand.h"
+#include "cli/walkclicommand.h"
 
 #include <algorithm>
 
@@ -33,6 +34,7 @@ constexpr std::unique_ptr<CliCommand> (*Commands[])() = {
     &make<BackupsCliCommand>,
     &make<RestoreCliCommand>,
     &make<TableCliCommand>,
+    &make<WalkCliCommand>,
 };
 
 constexpr qsizetype UsageWidth = 90;

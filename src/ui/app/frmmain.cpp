@@ -16,10 +16,12 @@
 #include "ui/common/dialogstyle.h"
 #include "ui/communities/frmautocommunitytree.h"
 #include "ui/flow/flowmapwindow.h"
+#include "ui/flow/walkwindow.h"
 #include "ui/scheme/schemetreedelegate.h"
 
 #include "core/check/checkitem.h"
 #include "core/editor/tmotivationcontroller.h"
+#include "core/flow/walkcontentreader.h"
 #include "core/interchange/testxmlimport.h"
 #include "core/prompts/prompts.h"
 
@@ -132,6 +134,18 @@ void TfrmMain::buildToolbar()
     connect(ui->btnDocument, &QAction::triggered, this, [this] { btnDocumentClick(); });
     connect(ui->AdvToolBarButton4, &QAction::triggered, this, [this] { AdvToolBarButton4Click(); });
     connect(ui->AdvToolBarButton8, &QAction::triggered, this, &QWidget::close);
+    // "Пробное прохождение" looks at the test before it is published, as the check does: it is on
+    // the check button's menu (the toolbar's captions fill the window's width already).
+    m_btnWalk = new QAction(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Пробное прохождение"), this);
+    m_btnWalk->setObjectName(QStringLiteral("btnWalk"));
+    connect(m_btnWalk, &QAction::triggered, this, [this] { btnWalkClick(); });
+    if (auto *check = qobject_cast<QToolButton *>(ui->AdvMainToolBar->widgetForAction(ui->btnCheck))) {
+        if (!check->menu()) {
+            check->setMenu(new QMenu(check));
+            check->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        check->menu()->addAction(m_btnWalk);
+    }
     // The two arrows take no caption: the toolbar's captions fill the window's width already.
     new CaptionedToolbar(ui->AdvMainToolBar, {ui->btnUndo, ui->btnRedo});
 }
@@ -194,6 +208,7 @@ void TfrmMain::disableContentCommands()
 {
     // Everything but the settings and "Выход" works on the content; the window keeps to the
     // scheme mode it starts in.
+    m_btnWalk->setEnabled(false);
     for (QAction *action : {ui->btnUndo, ui->btnRedo, ui->btnCheck, ui->btnFind, ui->AdvToolBarButton3,
                             ui->AdvToolBarButton2, ui->AdvToolBarButton1, ui->AdvToolBarButton9,
                             ui->AdvToolBarButton4, ui->btnImport, ui->btnDocument, ui->AdvToolBarButton6, ui->N21,
@@ -333,6 +348,15 @@ void TfrmMain::historyCommand(bool redo)
 void TfrmMain::btnCheckClick()
 {
     m_safetyNet->btnCheckClick();
+}
+
+void TfrmMain::btnWalkClick()
+{
+    WalkCourse course;
+    if (!m_edge->runUnrecorded([&] { course = WalkContentReader::read(controller().database()); }))
+        return;
+    WalkWindow window(course, this);
+    window.exec();
 }
 
 void TfrmMain::gotoProblem(const CheckItem &problem)

@@ -84,6 +84,8 @@ public:
     void historyCommand(bool redo);
     // "Проверка": the problems of the test in the panel under the page.
     void btnCheckClick();
+    // "Пробное прохождение": the test taken as a respondent, nothing written.
+    void btnWalkClick();
     // Takes the author to the item of a problem (a double click in the panel).
     void gotoProblem(const CheckItem &problem);
     // "Карта переходов": the branching map of the test in a window of its own.
@@ -123,6 +125,7 @@ private:
     std::unique_ptr<ReuseActions> m_reuseActions;
     std::unique_ptr<PageCommands> m_pageCommands;
     std::unique_ptr<SafetyNetBinder> m_safetyNet;
+    QAction *m_btnWalk = nullptr;
     bool m_importOnShow = false;
     std::function<void(const QString &)> m_openReport;
 };
