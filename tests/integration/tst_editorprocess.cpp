@@ -99,7 +99,7 @@ void TestEditorProcess::startsCreatesDatabaseAndRefusesSecondCopy()
     QVERIFY(waitFor([&] { return waitsInEventLoop(editor); }, 30000));
     QCOMPARE(editor.state(), QProcess::Running);
     QCOMPARE(TestFolder::rows(first.databasePath(), "select count(*) from sqlite_master where type='table' and name <> 'sqlite_sequence'"),
-             QStringList{"10"});
+             QStringList{"11"});
 
     // A second copy, from another folder, is refused before it touches anything.
     copy.setProcessEnvironment(environment());
