@@ -1,5 +1,6 @@
 #include "contentdump.h"
 #include "schemefixture.h"
+#include "clirun.h"
 #include "testfolder.h"
 
 #include "core/store/contentdatabase.h"
@@ -26,12 +27,7 @@ private slots:
     void restore();
 
 private:
-    struct Run
-    {
-        int code;
-        QString out;
-        QString err;
-    };
+    using Run = CliRun;
     Run cli(const QStringList &args) const;
     QString backups() const { return DatabaseBackup::folderOf(m_folder->databasePath()); }
 
@@ -67,16 +63,10 @@ void TestBackupCli::init()
 
 TestBackupCli::Run TestBackupCli::cli(const QStringList &args) const
 {
-    QProcess p;
     // The number of copies kept is the scratch folder's default, never the user's own setting.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", m_folder->file("config"));
-    p.setProcessEnvironment(environment);
-    p.start(QStringLiteral(KV_BIN_DIR "/kvizmara-cli"), args);
-    if (!p.waitForFinished(60000))
-        return {-1, {}, QStringLiteral("timed out")};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return runKvizmaraCli(args, environment);
 }
 
 void TestBackupCli::backupsListsTheCopiesNewestFirst()

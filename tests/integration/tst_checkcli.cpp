@@ -1,3 +1,4 @@
+#include "clirun.h"
 #include "testfolder.h"
 
 #include <QProcess>
@@ -48,13 +49,8 @@ void TestCheckCli::init()
 
 TestCheckCli::Run TestCheckCli::cli(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KV_BIN_DIR "/kvizmara-cli"), args);
-    if (!p.waitForFinished(60000))
-        return {-1, {}, QStringLiteral("timed out")};
-    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    const CliRun run = runKvizmaraCli(args);
+    return {run.code, run.outLines(), run.err};
 }
 
 void TestCheckCli::problemsAndExitCode_data()

@@ -1,6 +1,7 @@
 #include "schemefixture.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/databaselock.h"
+#include "clirun.h"
 #include "testfolder.h"
 
 #include <QFile>
@@ -30,12 +31,7 @@ private slots:
     void aLockFileLeftBehindBlocksNobody();
 
 private:
-    struct Run
-    {
-        int code;
-        QString out;
-        QString err;
-    };
+    using Run = CliRun;
     Run cli(const QStringList &args);
     QString dump(const QString &db);
 
@@ -54,12 +50,7 @@ void TestCli::init()
 
 TestCli::Run TestCli::cli(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KV_BIN_DIR "/kvizmara-cli"), args);
-    if (!p.waitForFinished(60000))
-        return {-1, {}, QStringLiteral("timed out")};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return runKvizmaraCli(args);
 }
 
 QString TestCli::dump(const QString &db)

@@ -1,3 +1,4 @@
+#include "clirun.h"
 #include "testfolder.h"
 
 #include <QFile>
@@ -23,12 +24,7 @@ private slots:
     void wrongArguments();
 
 private:
-    struct Run
-    {
-        int code;
-        QString out;
-        QString err;
-    };
+    using Run = CliRun;
     Run cli(const QStringList &args);
     QStringList dotLines(const QStringList &args);
 
@@ -68,12 +64,7 @@ void TestMapCli::init()
 
 TestMapCli::Run TestMapCli::cli(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KV_BIN_DIR "/kvizmara-cli"), args);
-    if (!p.waitForFinished(60000))
-        return {-1, {}, QStringLiteral("timed out")};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return runKvizmaraCli(args);
 }
 
 QStringList TestMapCli::dotLines(const QStringList &args)

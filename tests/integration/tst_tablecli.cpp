@@ -3,6 +3,7 @@
 #include "core/interchange/answertable.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/databaselock.h"
+#include "clirun.h"
 #include "testfolder.h"
 
 #include <QFile>
@@ -26,12 +27,7 @@ private slots:
     void importRespectsAnOpenEditor();
 
 private:
-    struct Run
-    {
-        int code;
-        QString out;
-        QString err;
-    };
+    using Run = CliRun;
     Run cli(const QStringList &args);
     QString db() const { return m_folder->databasePath(); }
     QString file(const QString &name) const { return m_folder->file(name); }
@@ -48,12 +44,7 @@ void TestTableCli::init()
 
 TestTableCli::Run TestTableCli::cli(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KV_BIN_DIR "/kvizmara-cli"), args);
-    if (!p.waitForFinished(60000))
-        return {-1, {}, QStringLiteral("timed out")};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return runKvizmaraCli(args);
 }
 
 QByteArray TestTableCli::read(const QString &path)

@@ -1,6 +1,7 @@
 // kvizmara-cli walk as a script runs it, on a database and on a document: what it prints, its exit
 // codes, and a database left as it was.
 
+#include "clirun.h"
 #include "testfolder.h"
 
 #include <QProcess>
@@ -53,13 +54,8 @@ void TestWalkCli::init()
 
 TestWalkCli::Run TestWalkCli::cli(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KV_BIN_DIR "/kvizmara-cli"), args);
-    if (!p.waitForFinished(60000))
-        return {-1, {}, QStringLiteral("timed out")};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2,
-            QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    const CliRun run = runKvizmaraCli(args);
+    return {run.code, run.outLines(), run.err};
 }
 
 void TestWalkCli::walks_data()

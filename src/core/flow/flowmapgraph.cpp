@@ -148,6 +148,11 @@ QByteArray FlowMapGraph::toDot() const
                      "  graph [rankdir=TB, nodesep=0.3, ranksep=0.45];\n"
                      "  node [shape=box, style=rounded, fontname=\"DejaVu Sans\", fontsize=10];\n"
                      "  edge [fontname=\"DejaVu Sans\", fontsize=9];\n";
+    // Jumps of a large test cross everywhere, and dot's network simplex passes and curved
+    // routing then take minutes. One pass each and straight arrows lay out 500 groups in well
+    // under a second; a small map keeps the full, tidier layout.
+    if (m_nodes.size() > LargeMap)
+        dot += "  graph [nslimit=1, nslimit1=1, splines=line];\n";
     for (const Node &n : m_nodes) {
         dot += "  " + quoted(n.id) + " [label=" + quoted(n.label);
         if (n.testEnd)

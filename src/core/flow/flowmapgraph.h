@@ -14,6 +14,9 @@ class FlowModel;
 class FlowMapGraph
 {
 public:
+    // Above this many boxes the layout trades tidiness for time.
+    static constexpr size_t LargeMap = 150;
+
     struct Node
     {
         // The group's id in the document: the node's name in DOT.

@@ -20,10 +20,10 @@ class FlowMapWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // A test with more groups than this opens on its first target: Graphviz takes seconds to
-    // minutes over hundreds of boxes whose jumps cross, and nobody reads them at once. The whole
-    // test stays a choice.
-    static constexpr size_t LargestOpeningMap = 200;
+    // A test with more groups than this opens on its first target: Graphviz takes seconds over
+    // thousands of boxes whose jumps cross, and nobody reads them at once. The whole test stays
+    // a choice.
+    static constexpr size_t LargestOpeningMap = 600;
 
     explicit FlowMapWindow(FlowModel model, QWidget *parent = nullptr);
     ~FlowMapWindow() override;
