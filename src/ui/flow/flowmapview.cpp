@@ -46,6 +46,17 @@ void FlowMapView::fitWhole()
         setTransform(QTransform::fromScale(SmallestZoom, SmallestZoom));
 }
 
+void FlowMapView::showOpening()
+{
+    fitWhole();
+    constexpr double ReadableZoom = 0.5;
+    if (!scene() || zoom() >= ReadableZoom)
+        return;
+    setTransform(QTransform());
+    const QRectF whole = scene()->sceneRect();
+    centerOn(whole.center().x(), whole.top() + viewport()->height() / 2.0);
+}
+
 void FlowMapView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const int node = FlowMapScene::nodeOf(itemAt(event->position().toPoint()));

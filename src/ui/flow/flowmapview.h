@@ -14,6 +14,9 @@ public:
     void zoomBy(double factor);
     // The whole map in the viewport (never enlarged past its natural size).
     void fitWhole();
+    // The whole map when it is readable so, otherwise its top (where the test begins) at its
+    // own size: a fitted large map is a grey sliver.
+    void showOpening();
     double zoom() const;
 
 signals:

@@ -128,7 +128,7 @@ void FlowMapWindow::chooseTarget(int row)
         return;
     }
     m_view->setTransform(QTransform());
-    m_view->fitWhole();
+    m_view->showOpening();
     int unreachable = 0, missing = 0;
     for (const FlowMapGraph::Node &n : m_graph->nodes()) {
         unreachable += n.unreachable ? 1 : 0;
