@@ -289,6 +289,9 @@ void TestWalk::choicesThatDoNotFit()
 void TestWalk::backForgetsWhatCameAfter()
 {
     Walk walk(walkFixture());
+    // Nothing chosen in group "1" is no end of the test.
+    QVERIFY(!walk.answered());
+    QVERIFY(!walk.canFinish());
     walk.setChosen(0, true);
     QVERIFY(walk.next());
     walk.setChosen(0, true);

@@ -214,7 +214,20 @@ void Walk::back()
 
 bool Walk::canFinish() const
 {
-    return started() && (currentGroup().testend || nextMove().type == Move::End);
+    return started() && (currentGroup().testend || (nextMove().type == Move::End && answered()));
+}
+
+bool Walk::answered() const
+{
+    // A group with options is left by choosing one: group "1" with nothing chosen leads nowhere,
+    // which is not the end of the test.
+    const Step &step = m_steps.last();
+    if (step.chosen.isEmpty())
+        return true;
+    for (int o = 0; o < step.chosen.size(); ++o)
+        if (chosenIn(step, o))
+            return true;
+    return false;
 }
 
 QList<int> Walk::path() const

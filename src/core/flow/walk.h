@@ -96,6 +96,8 @@ public:
     void back();
     // A group that lets the respondent leave, or the end of a target's groups.
     bool canFinish() const;
+    // Something is chosen in the current group, or it has nothing to choose.
+    bool answered() const;
     bool finished() const { return m_finished; }
     void finish() { m_finished = canFinish(); }
     // Back from the end to the group it finished in.

@@ -1,5 +1,7 @@
 #include "ui/flow/flowmapwindow.h"
 
+#include "ui/common/dialogstyle.h"
+
 #include "ui/flow/flowmapscene.h"
 #include "ui/flow/flowmapview.h"
 
@@ -46,6 +48,8 @@ FlowMapWindow::FlowMapWindow(FlowModel model, QWidget *parent)
     setObjectName(QStringLiteral("frmFlowMap"));
     setWindowTitle(QStringLiteral("Карта переходов"));
     resize(900, 650);
+    // A small screen gets the window whole, as every other window of the editor.
+    DialogStyle::centreOnScreen(this);
 
     m_targets = new QComboBox(this);
     m_targets->setObjectName(QStringLiteral("cbTarget"));

@@ -1,5 +1,7 @@
 #include "ui/flow/walkwindow.h"
 
+#include "ui/common/dialogstyle.h"
+
 #include "core/flow/walkreport.h"
 
 #include <QButtonGroup>
@@ -52,6 +54,8 @@ WalkWindow::WalkWindow(const WalkCourse &course, QWidget *parent)
     setObjectName(QStringLiteral("frmWalk"));
     setWindowTitle(QStringLiteral("Пробное прохождение"));
     resize(900, 600);
+    // A small screen gets the window whole, as every other window of the editor.
+    DialogStyle::centreOnScreen(this);
 
     auto *genderRow = new QHBoxLayout;
     genderRow->addWidget(new QLabel(QStringLiteral("Пол респондента:"), this));
@@ -374,6 +378,8 @@ QString WalkWindow::nextText() const
     case Walk::Move::End:
         break;
     }
+    if (!current.testend && !m_walk.answered())
+        return QStringLiteral("Выберите ответ.");
     return current.testend ? QStringLiteral("Группа последняя в цели: тест можно завершить.")
                            : QStringLiteral("Дальше групп нет: прохождение можно завершить.");
 }
