@@ -16,7 +16,7 @@ namespace {
 
 using Node = XmlOutputDocument::Node;
 
-const char *kindName(Fragment::Kind kind)
+const char *fragmentAttribute(Fragment::Kind kind)
 {
     switch (kind) {
     case Fragment::Groups: return "groups";
@@ -34,7 +34,7 @@ public:
     QByteArray write(const Fragment &fragment, const QString &path)
     {
         const Node root = doc.addRoot("test");
-        doc.setAttribute(root, "fragment", kindName(fragment.kind));
+        doc.setAttribute(root, "fragment", fragmentAttribute(fragment.kind));
         for (const RScaleData &scale : fragment.scales)
             writeScale(root, scale);
         for (const AnswerSet &set : fragment.answerSets) {

@@ -15,7 +15,7 @@ QString quoted(const QString &text)
     return QStringLiteral("«") + text + QStringLiteral("»");
 }
 
-QString kindName(Fragment::Kind kind)
+QString spokenKind(Fragment::Kind kind)
 {
     switch (kind) {
     case Fragment::Groups: return QStringLiteral("группы");
@@ -196,7 +196,7 @@ void ReuseCommands::duplicateCommand(From from)
     const Fragment fragment = fragmentOf(item);
     if (fragment.isEmpty())
         return;
-    UndoLog::Step step(m_controller.undoLog(), QStringLiteral("дублирование ") + kindName(fragment.kind));
+    UndoLog::Step step(m_controller.undoLog(), QStringLiteral("дублирование ") + spokenKind(fragment.kind));
     write(from, fragment, placeAfter(item));
 }
 
@@ -239,7 +239,7 @@ QByteArray ReuseCommands::cutCommand(From from)
     const QByteArray bytes = copyCommand(from);
     if (bytes.isEmpty())
         return bytes;
-    UndoLog::Step step(m_controller.undoLog(), QStringLiteral("вырезание ") + kindName(fragmentOf(item).kind));
+    UndoLog::Step step(m_controller.undoLog(), QStringLiteral("вырезание ") + spokenKind(fragmentOf(item).kind));
     deleteItem(item);
     return bytes;
 }
@@ -251,7 +251,7 @@ void ReuseCommands::pasteCommand(From from, const QByteArray &bytes, const QStri
 
 void ReuseCommands::pasteFragment(From from, const Fragment &fragment)
 {
-    UndoLog::Step step(m_controller.undoLog(), QStringLiteral("вставка ") + kindName(fragment.kind));
+    UndoLog::Step step(m_controller.undoLog(), QStringLiteral("вставка ") + spokenKind(fragment.kind));
     const PasteOutcome outcome = write(from, fragment, placeFor(from, fragment.kind));
 
     QStringList told;
