@@ -41,8 +41,10 @@ endfunction()
 # kv_precompile_executables([DONOR library]): at the end of the calling directory, its executables
 # share precompiled headers by kind: whether they are tests, whether they link widgets, and which
 # Qt definitions they compile with (a header precompiled under other ones is refused). The first
-# of a kind precompiles, the others reuse it; a DONOR library stands first for its kind. A kind of
-# one executable alone is left as it is: precompiling would cost more than it saves.
+# of a kind precompiles, the others reuse it; a DONOR library stands first for its kind. The
+# compiler refuses a header precompiled with a definition the source lacks, so a DONOR with
+# definitions of its own is not taken. A kind of one executable alone is left as it is:
+# precompiling would cost more than it saves.
 function(kv_precompile_executables)
   if(KVIZMARA_PCH)
     cmake_language(EVAL CODE "cmake_language(DEFER CALL kv_precompile_executables_now ${ARGN})")
@@ -74,6 +76,12 @@ endfunction()
 function(kv_precompile_executables_now)
   cmake_parse_arguments(P "" "DONOR" "" ${ARGN})
   get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  if(P_DONOR)
+    get_target_property(donorDefinitions ${P_DONOR} COMPILE_DEFINITIONS)
+    if(donorDefinitions)
+      set(P_DONOR "")
+    endif()
+  endif()
   set(kinds "")
   foreach(target IN LISTS P_DONOR targets)
     get_target_property(type ${target} TYPE)
