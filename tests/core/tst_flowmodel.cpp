@@ -63,14 +63,14 @@ QString describe(const FlowModel &model, const FlowEdge &e)
     return line;
 }
 
-FlowModel readModel(const QString &extra)
+FlowModel readModel(const QString &extra, FlowModel::Reading reading = FlowModel::Reading::Whole)
 {
     TestFolder folder;
     folder.makeDatabase(QString::fromUtf8(Scheme));
     if (!extra.isEmpty())
         TestFolder::exec(folder.databasePath(), extra);
     ContentDatabase::openOrCreate(folder.databasePath());
-    FlowModel model = FlowModel::read(ContentDatabase::connection());
+    FlowModel model = FlowModel::read(ContentDatabase::connection(), reading);
     ContentDatabase::close();
     return model;
 }
@@ -141,8 +141,11 @@ void TestFlowModel::contentEdges()
 {
     QFETCH(QString, script);
     QFETCH(QStringList, edges);
-    const FlowModel model = readModel(script);
-    QCOMPARE(edgesFrom(model, FlowGroup::Kind::Content), edges);
+    // The checks read the ways alone, without the texts: they must find the same edges.
+    for (const FlowModel::Reading reading : {FlowModel::Reading::Whole, FlowModel::Reading::Paths}) {
+        const FlowModel model = readModel(script, reading);
+        QCOMPARE(edgesFrom(model, FlowGroup::Kind::Content), edges);
+    }
 }
 
 void TestFlowModel::goalChoices()

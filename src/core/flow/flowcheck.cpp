@@ -21,7 +21,7 @@ FlowCheck::FlowCheck(const FlowModel &model)
 QList<CheckItem> FlowCheck::runAll(const QSqlDatabase &db)
 {
     QList<CheckItem> items = TestCheck(db).run();
-    items += FlowCheck(FlowModel::read(db)).run();
+    items += FlowCheck(FlowModel::read(db, FlowModel::Reading::Paths)).run();
     return items;
 }
 

@@ -53,8 +53,9 @@ struct QuestionRow
 class Reader
 {
 public:
-    explicit Reader(const QSqlDatabase &database)
+    Reader(const QSqlDatabase &database, FlowModel::Reading reading)
         : db(database)
+        , whole(reading == FlowModel::Reading::Whole)
     {
     }
 
@@ -70,35 +71,43 @@ public:
 private:
     void readAnswers()
     {
-        EngineQuery q(db, QStringLiteral("select a.iAnswerID, a.iQuestionID, a.iOrder, a.vcMale, a.vcFemale, "
-                                         "a.vcIfChecked, a.vcGoto, a.iScaleID, s.vcScaleName from answers a "
-                                         "left join scales s on s.iScaleID = a.iScaleID order by a.iAnswerID"));
+        EngineQuery q(db, whole ? QStringLiteral("select a.iAnswerID, a.iQuestionID, a.iOrder, a.vcMale, a.vcFemale, "
+                                                 "a.vcIfChecked, a.vcGoto, a.iScaleID, s.vcScaleName from answers a "
+                                                 "left join scales s on s.iScaleID = a.iScaleID order by a.iAnswerID")
+                                : QStringLiteral("select iAnswerID, iQuestionID, iOrder, vcGoto from answers "
+                                                 "order by iAnswerID"));
         q.open();
         while (q.next()) {
             FlowOption o;
             o.answerKey = int(q.integer("iAnswerID"));
-            o.male = textOf(q.text("vcMale"));
-            o.female = textOf(q.text("vcFemale"));
-            o.ifChecked = textOf(q.text("vcIfChecked"));
             o.gotoId = textOf(q.text("vcGoto")).trimmed();
-            o.scale = textOf(q.text("vcScaleName"));
-            o.scaleKey = o.scale.isEmpty() ? 0 : int(q.integer("iScaleID"));
+            if (whole) {
+                o.male = textOf(q.text("vcMale"));
+                o.female = textOf(q.text("vcFemale"));
+                o.ifChecked = textOf(q.text("vcIfChecked"));
+                o.scale = textOf(q.text("vcScaleName"));
+                o.scaleKey = o.scale.isEmpty() ? 0 : int(q.integer("iScaleID"));
+            }
             answers[int(q.integer("iQuestionID"))].push_back({q.integer("iOrder"), o.answerKey, std::move(o)});
         }
     }
 
     void readQuestions()
     {
-        EngineQuery q(db, QStringLiteral("select iQuestionID, iGroupID, iQListID, bList, iOrder, vcQuestionType, "
-                                         "vcQuestionMale, vcQuestionFemale from questions order by iQuestionID"));
+        EngineQuery q(db, whole ? QStringLiteral("select iQuestionID, iGroupID, iQListID, bList, iOrder, vcQuestionType, "
+                                                 "vcQuestionMale, vcQuestionFemale from questions order by iQuestionID")
+                                : QStringLiteral("select iQuestionID, iGroupID, iQListID, bList, iOrder, vcQuestionType "
+                                                 "from questions order by iQuestionID"));
         q.open();
         while (q.next()) {
             QuestionRow row;
             row.question.questionKey = int(q.integer("iQuestionID"));
             row.question.isList = q.truth("bList");
             row.question.type = textOf(q.text("vcQuestionType"));
-            row.question.male = textOf(q.text("vcQuestionMale"));
-            row.question.female = textOf(q.text("vcQuestionFemale"));
+            if (whole) {
+                row.question.male = textOf(q.text("vcQuestionMale"));
+                row.question.female = textOf(q.text("vcQuestionFemale"));
+            }
             const qint64 order = q.integer("iOrder");
             const int key = row.question.questionKey;
             // As the export: a group holds the rows naming it; a list holds the rows naming it,
@@ -120,7 +129,8 @@ private:
             g.groupKey = int(q.integer("iGroupID"));
             g.id = textOf(q.text("vcGroupCaption")).trimmed();
             g.caption = textOf(q.text("vcGroupText"));
-            g.instruction = textOf(q.text("vcGroupName"));
+            if (whole)
+                g.instruction = textOf(q.text("vcGroupName"));
             g.testEnd = q.integer("iCanExitFlag") == 1;
             groupsOfTarget[int(q.integer("iTargetID"))].push_back(std::move(g));
         }
@@ -261,6 +271,7 @@ private:
     std::vector<FlowGroup> &groupsOf(int targetKey) { return groupsOfTarget[targetKey]; }
 
     QSqlDatabase db;
+    bool whole = true;
     std::unordered_map<int, std::vector<Ordered<FlowOption>>> answers;
     QHash<int, FlowQuestion> questions;
     std::unordered_map<int, std::vector<Ordered<int>>> byGroup;
@@ -316,9 +327,9 @@ std::vector<FlowOptionPlace> FlowGroup::optionPlaces() const
     return places;
 }
 
-FlowModel FlowModel::read(const QSqlDatabase &db)
+FlowModel FlowModel::read(const QSqlDatabase &db, Reading reading)
 {
-    return Reader(db).read();
+    return Reader(db, reading).read();
 }
 
 FlowModel FlowModel::assemble(std::vector<FlowGroup> groups, std::vector<FlowTarget> targets,

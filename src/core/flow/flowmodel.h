@@ -138,8 +138,13 @@ struct FlowMotivation
 class FlowModel
 {
 public:
+    // How much of the test a reading takes. The checks and the map's shape need only the ways
+    // between groups; the texts the respondent reads are most of the database and are left
+    // out unless asked for (every text is then empty, the ids, jumps and captions are there).
+    enum class Reading { Whole, Paths };
+
     // The test in the database. Reads each content table once. Throws DatabaseError.
-    static FlowModel read(const QSqlDatabase &db);
+    static FlowModel read(const QSqlDatabase &db, Reading reading = Reading::Whole);
 
     // Group "1" first, then per motivation its goal choice group and the content groups of its
     // targets, target after target: the order of the document.
