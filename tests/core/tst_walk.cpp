@@ -74,20 +74,22 @@ private slots:
     void choicesThatDoNotFit_data();
     void choicesThatDoNotFit();
     void backForgetsWhatCameAfter();
+    void scaleValues_data();
+    void scaleValues();
     void gendered_data();
     void gendered();
 
 private:
-    WalkCourse walkFixture();
+    WalkCourse walkFixture(const QString &name = QStringLiteral("walk.xml"));
 };
 
-WalkCourse TestWalk::walkFixture()
+WalkCourse TestWalk::walkFixture(const QString &name)
 {
     ControllerFixture fixture;
     // A goal whose first group jumps past the second, a group left onward in order, a key
     // assigned twice, a scale scored by two options with texts on both sides of a range, a test
     // end, and a jump to a group the test lacks.
-    const QString source = QStringLiteral(KV_TEST_DATA "/walk/walk.xml");
+    const QString source = QStringLiteral(KV_TEST_DATA "/walk/") + name;
     if (!TestXmlImport::ImportTestXml(fixture.controller(), fixture.prompts(), source))
         QTest::qFail("the walk fixture did not import", __FILE__, __LINE__);
     return WalkContentReader::read(fixture.controller().database());
@@ -317,6 +319,36 @@ void TestWalk::backForgetsWhatCameAfter()
     QCOMPARE(walk.nextMove().type, Walk::Move::Continue);
     QCOMPARE(walk.course().groups.at(walk.nextMove().group).id, QStringLiteral("2001"));
     QCOMPARE(walk.path().size(), 3);
+}
+
+// A scale counts the chosen options that name it, a typed value counts as itself, and a number
+// assigned to the scale's name replaces what was counted.
+void TestWalk::scaleValues_data()
+{
+    QTest::addColumn<QString>("choices");
+    QTest::addColumn<double>("extra");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("nothing chosen") << "2000:1=0" << 0.0 << false;
+    QTest::newRow("each chosen option adds one") << "2000:2,2000:3" << 2.0 << false;
+    QTest::newRow("a typed value adds itself") << "2000:1=2.5,2000:2" << 3.5 << true;
+    QTest::newRow("a negative value") << "2000:1=-4,2000:2" << -3.0 << false;
+    QTest::newRow("a number assigned replaces the count") << "2000:1=2,2000:2,2000:4" << 7.0 << true;
+    QTest::newRow("a word assigned leaves the count") << "2000:1=1,2000:2,2000:3,2000:5" << 3.0 << true;
+}
+
+void TestWalk::scaleValues()
+{
+    QFETCH(QString, choices);
+    QFETCH(double, extra);
+    QFETCH(bool, shown);
+    Walk walk(walkFixture(QStringLiteral("scales.xml")));
+    QList<WalkChoices::Choice> parsed;
+    QString error;
+    QVERIFY2(WalkChoices::parse(QStringLiteral("1:1,1101:1,") + choices, &parsed, &error), qPrintable(error));
+    QStringList lines;
+    QVERIFY2(WalkChoices::play(walk, parsed, &lines, &error), qPrintable(error));
+    QCOMPARE(walk.scaleValues().value(QStringLiteral("extra")), extra);
+    QCOMPARE(lines.contains(QStringLiteral("  Общительность: Общительный.")), shown);
 }
 
 void TestWalk::gendered_data()
