@@ -112,8 +112,39 @@ function(kv_precompile_executables_now)
     list(POP_FRONT members_${id} first)
     target_precompile_headers(${first} PRIVATE ${headers})
     kv_share_precompiled(${first} ${members_${id}})
+    foreach(target IN ITEMS ${first} ${members_${id}})
+      kv_moc_without_pch(${target})
+    endforeach()
   endforeach()
 endfunction()
+
+# An executable's classes are moc'ed into the sources that include their output, so the file that
+# gathers the rest of its moc output is empty; loading the precompiled header into it would cost
+# two seconds an executable for nothing.
+function(kv_moc_without_pch target)
+  get_target_property(type ${target} TYPE)
+  get_target_property(automoc ${target} AUTOMOC)
+  if(NOT type STREQUAL "EXECUTABLE" OR NOT automoc)
+    return()
+  endif()
+  get_target_property(dir ${target} AUTOGEN_BUILD_DIR)
+  if(NOT dir)
+    get_target_property(binaryDir ${target} BINARY_DIR)
+    set(dir ${binaryDir}/${target}_autogen)
+  endif()
+  set_source_files_properties(${dir}/mocs_compilation.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
+# Linking some ninety executables with the libraries' debug information takes a fifth of a cold
+# build with the default linker; lld links each in a quarter of the time.
+option(KVIZMARA_LLD "Link with lld when the compiler can use it" ON)
+if(KVIZMARA_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld kv_have_lld)
+  if(kv_have_lld)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
 
 # The libraries of many small sources compile them in batches, one compiler run per batch, which
 # spares parsing their common headers again. Names private to a source (an anonymous namespace, a
