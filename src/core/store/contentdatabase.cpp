@@ -112,7 +112,7 @@ ContentDatabase::Outcome ContentDatabase::openOrCreate(const QString &filePath)
     if (isNew) {
         if (!db.open())
             throw DatabaseError(db.lastError().text());
-        attachMemory(db);
+        prepareConnection(db);
         createNewSchema(db);
         return Outcome::Created;
     }
@@ -124,7 +124,7 @@ ContentDatabase::Outcome ContentDatabase::openOrCreate(const QString &filePath)
         case FileState::Blank:
             // Empty (what a crash while the file was being made leaves) or without a table of
             // ours: a new database, not one that fails every query afterwards.
-            attachMemory(db);
+            prepareConnection(db);
             createNewSchema(db);
             return Outcome::Created;
         case FileState::Foreign: {
@@ -139,7 +139,7 @@ ContentDatabase::Outcome ContentDatabase::openOrCreate(const QString &filePath)
         }
         case FileState::Ours:
         case FileState::Unreadable:
-            attachMemory(db);
+            prepareConnection(db);
             migrate(db);
             break;
         }
@@ -164,9 +164,16 @@ void ContentDatabase::close()
     QSqlDatabase::removeDatabase(QLatin1String(ConnectionName));
 }
 
-void ContentDatabase::attachMemory(const QSqlDatabase &db)
+void ContentDatabase::prepareConnection(const QSqlDatabase &db)
 {
     Sql::tryRun(db, QStringLiteral("ATTACH DATABASE ':memory:' AS MEMORY"));
+    // The history's log and the journals of statements that fire its triggers are temporary
+    // files by default: copying or pasting a large group then wrote each of them out page by
+    // page, hundreds of thousands of small writes. They are kept in memory instead.
+    Sql::tryRun(db, QStringLiteral("PRAGMA temp_store = MEMORY"));
+    // A large test is tens of megabytes; the default cache of two holds too little of it for a
+    // pass over every answer to stay linear.
+    Sql::tryRun(db, QStringLiteral("PRAGMA main.cache_size = -65536"));
 }
 
 void ContentDatabase::createSchema(const QSqlDatabase &db)

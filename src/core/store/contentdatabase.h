@@ -23,9 +23,9 @@ public:
     // Closes and removes the connection "Database".
     static void close();
 
-    // The scratch database "MEMORY" beside the file, on the same connection; it lives as long as
-    // the connection.
-    static void attachMemory(const QSqlDatabase &db);
+    // The connection's own set-up: the scratch database "MEMORY" beside the file, living as long
+    // as the connection, temporary tables in memory and a page cache for a large test.
+    static void prepareConnection(const QSqlDatabase &db);
 
     // Creates the ten content tables and the answer sets with their indexes on an open, empty database, inside the
     // caller's transaction.
