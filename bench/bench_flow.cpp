@@ -25,6 +25,7 @@ namespace {
 struct FlowTiming
 {
     qint64 read = std::numeric_limits<qint64>::max();
+    qint64 wholeRead = std::numeric_limits<qint64>::max();
     qint64 check = std::numeric_limits<qint64>::max();
     qint64 testCheck = std::numeric_limits<qint64>::max();
     size_t groups = 0;
@@ -40,8 +41,12 @@ FlowTiming measureFlow(int motivations, int rounds, bool withTestCheck)
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const FlowModel model = FlowModel::read(ContentDatabase::connection());
+        // The ways alone, as the check reads them; the map and the walk read the texts too.
+        const FlowModel model = FlowModel::read(ContentDatabase::connection(), FlowModel::Reading::Paths);
         best.read = std::min(best.read, timer.nsecsElapsed());
+        timer.restart();
+        FlowModel::read(ContentDatabase::connection());
+        best.wholeRead = std::min(best.wholeRead, timer.nsecsElapsed());
         timer.restart();
         best.problems = FlowCheck(model).run().size();
         best.check = std::min(best.check, timer.nsecsElapsed());
@@ -88,11 +93,12 @@ int main(int argc, char *argv[])
     const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3;
     // "layout" as the second argument measures the layout alone.
     const bool flow = argc <= 2 || QString::fromLocal8Bit(argv[2]) != QLatin1String("layout");
-    const FlowTiming small = flow ? measureFlow(50, rounds, true) : FlowTiming{1, 0, 0, 0, 0};
+    const FlowTiming small = flow ? measureFlow(50, rounds, true) : FlowTiming{1, 1, 0, 0, 0, 0};
     out << "fixture L filled and measured" << Qt::endl;
-    const FlowTiming large = flow ? measureFlow(100, rounds, false) : FlowTiming{1, 0, 0, 0, 0};
+    const FlowTiming large = flow ? measureFlow(100, rounds, false) : FlowTiming{1, 1, 0, 0, 0, 0};
     out << "flow groups       " << small.groups << " / " << large.groups << "\n";
-    out << "read flow model   " << ms(small.read) << " ms / " << ms(large.read) << " ms\n";
+    out << "read flow ways    " << ms(small.read) << " ms / " << ms(large.read) << " ms\n";
+    out << "read with texts   " << ms(small.wholeRead) << " ms / " << ms(large.wholeRead) << " ms\n";
     out << "flow check rules  " << ms(small.check) << " ms / " << ms(large.check) << " ms (" << small.problems
         << " / " << large.problems << " problems)\n"; out.flush();
     out << "fixture L: flow read and rules " << ms(small.read + small.check) << " ms, the test's own check "

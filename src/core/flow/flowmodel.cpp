@@ -196,8 +196,11 @@ private:
                 question.isList = false;
                 question.options = optionsOf(question.questionKey);
                 int m = 1;
-                for (FlowOption &o : question.options)
-                    o.id = QStringLiteral("q%1o%2").arg(n).arg(m++);
+                for (FlowOption &o : question.options) {
+                    if (whole)
+                        o.id = QStringLiteral("q%1o%2").arg(n).arg(m);
+                    ++m;
+                }
             }
             result.push_back(std::move(question));
             ++n;

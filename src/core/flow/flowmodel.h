@@ -140,7 +140,8 @@ class FlowModel
 public:
     // How much of the test a reading takes. The checks and the map's shape need only the ways
     // between groups; the texts the respondent reads are most of the database and are left
-    // out unless asked for (every text is then empty, the ids, jumps and captions are there).
+    // out unless asked for (every text and every option's id is then empty; the groups' ids,
+    // the jumps and the captions are there).
     enum class Reading { Whole, Paths };
 
     // The test in the database. Reads each content table once. Throws DatabaseError.
