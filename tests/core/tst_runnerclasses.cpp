@@ -3,21 +3,21 @@
 // evaluated after small stand-ins of the runner's own classes (tests/data/runner/stubs.php), and
 // the harness reports what the classes did.
 
+#include "runnerharness.h"
+
 #include "core/platform/windows1251.h"
-#include "core/publish/tpresentationconverter.h"
-#include "core/store/databaseerror.h"
 
 #include <QFile>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
+
+using RunnerHarness::generate;
+using RunnerHarness::lint;
+using RunnerHarness::runAll;
 
 // A helper's QVERIFY only leaves the helper; this leaves the test too.
 #define CHECKED(call)                                                                                \
@@ -26,28 +26,6 @@ namespace {
         if (QTest::currentTestFailed())                                                              \
             return;                                                                                  \
     } while (false)
-
-struct RunnerClass
-{
-    QString resource;
-    QString name;
-};
-
-const QList<RunnerClass> &runnerClasses()
-{
-    static const QList<RunnerClass> classes{
-        {QStringLiteral("TRANSFORMDBUTILS_XSL"), QStringLiteral("DBUtils")},
-        {QStringLiteral("TRANSFORMSCALEPROVIDER_XSL"), QStringLiteral("ScaleProvider")},
-        {QStringLiteral("TRANSFORMCOMPARER_XSL"), QStringLiteral("Comparer")},
-        {QStringLiteral("TRANSFORMINTERPRETER_XSL"), QStringLiteral("Interpreter")},
-    };
-    return classes;
-}
-
-QString runnerData(const QString &name)
-{
-    return QStringLiteral(KV_TEST_DATA "/runner/") + name;
-}
 
 QString document(const QString &content)
 {
@@ -58,95 +36,10 @@ QString document(const QString &content)
 // The hostile fixture is stored as the export writes documents: windows-1251 with CR LF.
 QString fixture(const QString &name)
 {
-    QFile file(runnerData(name));
+    QFile file(QStringLiteral(KV_TEST_DATA "/runner/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return Windows1251::decode(file.readAll());
-}
-
-void writeRunnerFile(const QString &path, const QString &text)
-{
-    QString error;
-    QVERIFY2(Windows1251::writeLines(path, text.split(QStringLiteral("\r\n")), &error), qPrintable(error));
-}
-
-void runPhp(const QStringList &arguments, QByteArray *out)
-{
-    const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
-    QVERIFY2(!php.isEmpty(), "php (the command-line PHP) is needed to run the generated classes");
-    QProcess process;
-    process.start(php, QStringList{QStringLiteral("-d"), QStringLiteral("display_errors=stderr")} + arguments);
-    QVERIFY2(process.waitForFinished(60000), "php did not finish");
-    const QByteArray errors = process.readAllStandardError();
-    *out = process.readAllStandardOutput();
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
-             qPrintable(QString::fromUtf8(errors + *out)));
-}
-
-// "php -l" on the file as it stands would take the whole class for inline HTML, as it carries no
-// opening tag; the runner evaluates the text as code, so that is what is checked.
-void lint(const QString &className, const QString &source)
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(className + QStringLiteral(".php"));
-    CHECKED(writeRunnerFile(path, QStringLiteral("<?php\r\n") + source));
-    QByteArray out;
-    CHECKED(runPhp(QStringList{QStringLiteral("-l"), path}, &out));
-    QVERIFY2(out.contains("No syntax errors"), out.constData());
-}
-
-QString generate(const QString &resource, const QString &xml)
-{
-    try {
-        return TPresentationConverter(resource).Convert(xml);
-    } catch (const OperationError &e) {
-        QTest::qFail(e.what(), __FILE__, __LINE__);
-        return QString();
-    }
-}
-
-// One generation of the four classes, saved into a folder, and what the harness reports of them.
-struct RunnerRun
-{
-    QTemporaryDir dir;
-    QHash<QString, QString> sources;
-    QJsonObject result;
-
-    QJsonObject object(const char *key) const { return result.value(QLatin1String(key)).toObject(); }
-    QJsonArray array(const char *key) const { return result.value(QLatin1String(key)).toArray(); }
-};
-
-void generateAll(const QString &xml, RunnerRun *run)
-{
-    QVERIFY(run->dir.isValid());
-    for (const RunnerClass &c : runnerClasses()) {
-        const QString source = generate(c.resource, xml);
-        if (QTest::currentTestFailed())
-            return;
-        run->sources.insert(c.name, source);
-        CHECKED(writeRunnerFile(run->dir.filePath(c.name + QStringLiteral(".php")), source));
-    }
-}
-
-// Every run must pass without a warning of PHP and without a record lookup that pastes values
-// into its condition.
-void runDocument(const QString &xml, const QJsonObject &request, RunnerRun *run)
-{
-    CHECKED(generateAll(xml, run));
-    const QString requestPath = run->dir.filePath(QStringLiteral("request.json"));
-    QFile requestFile(requestPath);
-    QVERIFY(requestFile.open(QIODevice::WriteOnly));
-    requestFile.write(QJsonDocument(request).toJson());
-    requestFile.close();
-    QByteArray out;
-    CHECKED(runPhp(QStringList{runnerData(QStringLiteral("harness.php")), run->dir.path(), requestPath}, &out));
-    QJsonParseError error;
-    const QJsonDocument answer = QJsonDocument::fromJson(out, &error);
-    QVERIFY2(answer.isObject(), out.constData());
-    run->result = answer.object();
-    QVERIFY2(run->array("warnings").isEmpty(), QJsonDocument(run->array("warnings")).toJson().constData());
-    QVERIFY2(run->array("problems").isEmpty(), QJsonDocument(run->array("problems")).toJson().constData());
 }
 
 QJsonObject respondent(int id, const QString &goal, const QJsonObject &scales = QJsonObject(),
@@ -243,8 +136,8 @@ void TestRunnerClasses::outputShapes()
 
 void TestRunnerClasses::emptyTest()
 {
-    RunnerRun run;
-    CHECKED(runDocument(document(QString()), QJsonObject{{QStringLiteral("self"), respondent(1, QString())}}, &run));
+    RunnerHarness::Run run;
+    CHECKED(run = runAll(document(QString()), QJsonObject{{QStringLiteral("self"), respondent(1, QString())}}));
     QVERIFY(run.array("records").isEmpty());
     QCOMPARE(run.result.value(QStringLiteral("recordsAfterRerun")).toInt(-1), 0);
     QVERIFY(run.object("definitions").isEmpty());
@@ -297,8 +190,8 @@ void TestRunnerClasses::scaleDefinitions()
     QFETCH(QString, definition);
     QFETCH(QString, ranges);
 
-    RunnerRun run;
-    CHECKED(runDocument(document(scale), QJsonObject{}, &run));
+    RunnerHarness::Run run;
+    CHECKED(run = runAll(document(scale), QJsonObject{}));
     // PHP's own JSON of the definition keeps the order of its keys.
     QCOMPARE(run.object("definitions").value(QStringLiteral("s")).toString(), definition);
     QCOMPARE(compact(run.object("ranges").value(QStringLiteral("s"))), compact(json(ranges)));
@@ -316,8 +209,8 @@ void TestRunnerClasses::scaleProviderMembers()
         "<scale name=\"n3\" caption=\"Седьмая\" type=\"t\"/>"));
     const QJsonObject request{{QStringLiteral("groups"),
                                QJsonArray{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QString()}}};
-    RunnerRun run;
-    CHECKED(runDocument(xml, request, &run));
+    RunnerHarness::Run run;
+    CHECKED(run = runAll(xml, request));
 
     QCOMPARE(run.object("counts"), (QJsonObject{{QStringLiteral("A"), 3}, {QStringLiteral("B"), 1},
                                                {QStringLiteral("C"), 0}, {QString(), 0}}));
@@ -345,8 +238,8 @@ void TestRunnerClasses::recordsInGoalOrder()
         "<goalgroup name=\"gg1\" caption=\"Сфера 1\"><goal name=\"g1\" caption=\"Цель 1\"/><goal name=\"g2\" caption=\"Цель 2\"/></goalgroup>\n"
         "<goal name=\"top2\" caption=\"Верх 2\"/>\n"
         "<goalgroup name=\"gg2\" caption=\"Сфера 2\"><goal name=\"g3\" caption=\"Цель 3\"/></goalgroup>"));
-    RunnerRun run;
-    CHECKED(runDocument(xml, QJsonObject{}, &run));
+    RunnerHarness::Run run;
+    CHECKED(run = runAll(xml, QJsonObject{}));
     const QJsonArray expected = json(QStringLiteral(
         "[[\"Scale\",\"s1\",\"Шкала 1\"],[\"Scale\",\"s2\",\"Шкала 2\"],"
         "[\"Goal\",\"gg1\",\"Сфера 1\",null],[\"Goal\",\"g1\",\"Цель 1\",\"gg1\"],[\"Goal\",\"g2\",\"Цель 2\",\"gg1\"],"
@@ -432,8 +325,8 @@ void TestRunnerClasses::comparisonConditions()
     const QJsonObject request{
         {QStringLiteral("self"), respondent(1, QStringLiteral("g"))},
         {QStringLiteral("users"), QJsonArray{respondent(2, QString(), {{QStringLiteral("s"), s}, {QStringLiteral("t"), t}})}}};
-    RunnerRun run;
-    CHECKED(runDocument(xml, request, &run));
+    RunnerHarness::Run run;
+    CHECKED(run = runAll(xml, request));
     QCOMPARE(run.object("match").value(QStringLiteral("u2")).toInt(-1), matches);
 }
 
@@ -449,23 +342,20 @@ void TestRunnerClasses::matchingProfiles()
     const QJsonArray users{respondent(1, QString(), one), respondent(2, QString(), one),
                            respondent(3, QString(), one, QStringLiteral("admin")), respondent(4, QString(), two),
                            respondent(5, QString(), one)};
-    RunnerRun run;
-    CHECKED(runDocument(xml, QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("g"), one)},
-                                         {QStringLiteral("users"), users}},
-                        &run));
+    RunnerHarness::Run run;
+    CHECKED(run = runAll(xml, QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("g"), one)},
+                                          {QStringLiteral("users"), users}}));
     // Users only, the respondent left out, in the order loaded.
     QCOMPARE(run.array("matches"), (QJsonArray{2, 5}));
 
-    RunnerRun otherGoal;
-    CHECKED(runDocument(xml, QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("other"), one)},
-                                         {QStringLiteral("users"), users}},
-                        &otherGoal));
+    RunnerHarness::Run otherGoal;
+    CHECKED(otherGoal = runAll(xml, QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("other"), one)},
+                                                {QStringLiteral("users"), users}}));
     QCOMPARE(otherGoal.array("matches"), (QJsonArray{4}));
 
-    RunnerRun unknownGoal;
-    CHECKED(runDocument(xml, QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("none"), one)},
-                                         {QStringLiteral("users"), users}},
-                        &unknownGoal));
+    RunnerHarness::Run unknownGoal;
+    CHECKED(unknownGoal = runAll(xml, QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("none"), one)},
+                                                  {QStringLiteral("users"), users}}));
     QVERIFY(unknownGoal.array("matches").isEmpty());
 }
 
@@ -515,9 +405,8 @@ void TestRunnerClasses::textConditions()
                        "</interpretation></goal></goalgroup>")
             .arg(x)
             .arg(visible));
-    RunnerRun run;
-    CHECKED(runDocument(xml, QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("g"), {{QStringLiteral("s"), s}})}},
-                        &run));
+    RunnerHarness::Run run;
+    CHECKED(run = runAll(xml, QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("g"), {{QStringLiteral("s"), s}})}}));
     const QJsonObject expected = shown ? QJsonObject{{QStringLiteral("caption:s"), QStringLiteral("Показан")}} : QJsonObject();
     QCOMPARE(run.object("forSelf"), expected);
 }
@@ -570,11 +459,10 @@ void TestRunnerClasses::textFiling()
     QString xml = content;
     xml.replace(QStringLiteral("<interpretation>"), QStringLiteral("<interpretation><script>$x = 1;</script>"));
     xml.replace(QStringLiteral("<comparison>"), QStringLiteral("<comparison><calc name=\"x\" func=\"abs\" args=\"1\"/>"));
-    RunnerRun run;
-    CHECKED(runDocument(document(xml),
-                        QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("g"), {{QStringLiteral("s"), 5}})},
-                                    {QStringLiteral("users"), QJsonArray{respondent(2, QString())}}},
-                        &run));
+    RunnerHarness::Run run;
+    CHECKED(run = runAll(document(xml),
+                         QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("g"), {{QStringLiteral("s"), 5}})},
+                                     {QStringLiteral("users"), QJsonArray{respondent(2, QString())}}}));
     const QJsonObject filed = function == QLatin1String("for_self")
                                   ? run.object("forSelf")
                                   : run.object("forTarget").value(QStringLiteral("u2")).toObject();
@@ -594,18 +482,16 @@ void TestRunnerClasses::casesOnlyWhereThereIsSomethingToDo()
     const QJsonArray users{respondent(2, QString())};
 
     // A goal without comparisons has no case: a case without conditions would match everyone.
-    RunnerRun noComparison;
-    CHECKED(runDocument(xml, QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("nocomparison"))},
-                                         {QStringLiteral("users"), users}},
-                        &noComparison));
+    RunnerHarness::Run noComparison;
+    CHECKED(noComparison = runAll(xml, QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("nocomparison"))},
+                                                   {QStringLiteral("users"), users}}));
     QCOMPARE(noComparison.object("match").value(QStringLiteral("u2")).toInt(-1), 0);
     QCOMPARE(noComparison.object("forSelf"), (QJsonObject{{QStringLiteral("caption:s"), QStringLiteral("Текст")}}));
 
     // Calculations without texts have no case in the interpreter; the comparer runs its own.
-    RunnerRun calcOnly;
-    CHECKED(runDocument(xml, QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("calconly"))},
-                                         {QStringLiteral("users"), users}},
-                        &calcOnly));
+    RunnerHarness::Run calcOnly;
+    CHECKED(calcOnly = runAll(xml, QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("calconly"))},
+                                               {QStringLiteral("users"), users}}));
     QCOMPARE(calcOnly.object("match").value(QStringLiteral("u2")).toInt(-1), 1);
     QVERIFY2(calcOnly.array("touched").isEmpty(), QJsonDocument(calcOnly.array("touched")).toJson().constData());
     QVERIFY(calcOnly.object("forSelf").isEmpty());
@@ -620,8 +506,8 @@ void TestRunnerClasses::scriptComesBeforeCalculations()
         "<text mark_scale=\"s\" visible=\"$y=42\">Сорок два</text>"
         "<script>$x = 21;\n$z = 'не помеха';</script>"
         "</interpretation></goal>"));
-    RunnerRun run;
-    CHECKED(runDocument(xml, QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("g"))}}, &run));
+    RunnerHarness::Run run;
+    CHECKED(run = runAll(xml, QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("g"))}}));
     QCOMPARE(run.object("forSelf"), (QJsonObject{{QStringLiteral("caption:s"), QStringLiteral("Сорок два")}}));
 }
 
@@ -640,10 +526,9 @@ void TestRunnerClasses::hostileDocument()
                            respondent(3, QString(), scales(QStringLiteral("?>"), 2)),
                            respondent(4, QString(), scales(QStringLiteral("нет"), 2)),
                            respondent(5, QString(), scales(QStringLiteral("да 'x'"), 2))};
-    RunnerRun run;
-    CHECKED(runDocument(xml, QJsonObject{{QStringLiteral("self"), respondent(1, goal, scales(QString(), 2))},
-                                         {QStringLiteral("users"), users}},
-                        &run));
+    RunnerHarness::Run run;
+    CHECKED(run = runAll(xml, QJsonObject{{QStringLiteral("self"), respondent(1, goal, scales(QString(), 2))},
+                                          {QStringLiteral("users"), users}}));
     for (auto it = run.sources.cbegin(); it != run.sources.cend(); ++it)
         CHECKED(lint(it.key(), it.value()));
 
@@ -680,10 +565,9 @@ void TestRunnerClasses::hostileDocument()
              (QJsonObject{{QStringLiteral("caption:") + range, QStringLiteral("Сравнение 'a' \"b\" \\")}}));
 
     // The top goal's case is found by its name too.
-    RunnerRun topGoal;
-    CHECKED(runDocument(xml, QJsonObject{{QStringLiteral("self"), respondent(1, top, scales(QString(), 9))},
-                                         {QStringLiteral("users"), users}},
-                        &topGoal));
+    RunnerHarness::Run topGoal;
+    CHECKED(topGoal = runAll(xml, QJsonObject{{QStringLiteral("self"), respondent(1, top, scales(QString(), 9))},
+                                              {QStringLiteral("users"), users}}));
     QCOMPARE(topGoal.object("forTarget").value(QStringLiteral("u2")).toObject(),
              (QJsonObject{{QStringLiteral("caption:") + scaleA, QStringLiteral("Верх \"в\" \\ 'a'")}}));
 }
@@ -698,8 +582,8 @@ void TestRunnerClasses::longTextsFullOfQuotes()
         "<scale name=\"s\" caption=\"%1\" type=\"t\"><value>%1</value></scale>"
         "<goal name=\"g\" caption=\"Цель\"><interpretation><text mark_scale=\"s\" visible=\"\">%1</text></interpretation></goal>")
                                      .arg(escapedForXml));
-    RunnerRun run;
-    CHECKED(runDocument(xml, QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("g"))}}, &run));
+    RunnerHarness::Run run;
+    CHECKED(run = runAll(xml, QJsonObject{{QStringLiteral("self"), respondent(1, QStringLiteral("g"))}}));
     QCOMPARE(run.array("records").at(0).toArray().at(2).toString(), noise);
     QCOMPARE(json(run.object("definitions").value(QStringLiteral("s")).toString()).toArray(),
              (QJsonArray{noise, QStringLiteral("t"), QJsonArray{noise}}));

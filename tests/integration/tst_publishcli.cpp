@@ -1,3 +1,4 @@
+#include "clirun.h"
 #include "ftpserver.h"
 #include "schemefixture.h"
 #include "core/store/contentdatabase.h"
@@ -33,12 +34,7 @@ private slots:
     void publishOverTlsToATrustedCertificate();
 
 private:
-    struct Run
-    {
-        int code;
-        QString out;
-        QString err;
-    };
+    using Run = CliRun;
     Run cli(const QStringList &args, const QProcessEnvironment &extra = {});
     QString tool() const { return m_folder->file(QStringLiteral("kvizmara-cli")); }
     static QByteArray bytesOf(const QString &path);
@@ -76,7 +72,6 @@ void TestPublishCli::init()
 
 TestPublishCli::Run TestPublishCli::cli(const QStringList &args, const QProcessEnvironment &extra)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The stored export settings are this folder's, never the user's own.
     env.insert(QStringLiteral("HOME"), m_folder->path());
@@ -85,12 +80,7 @@ TestPublishCli::Run TestPublishCli::cli(const QStringList &args, const QProcessE
     env.remove(QStringLiteral("KVIZMARA_FTP_PASSWORD"));
     for (const QString &key : extra.keys())
         env.insert(key, extra.value(key));
-    p.setProcessEnvironment(env);
-    p.start(tool(), args);
-    if (!p.waitForFinished(120000))
-        return {-1, {}, QStringLiteral("timed out")};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return runKvizmaraCliAt(tool(), args, env, 120000);
 }
 
 QByteArray TestPublishCli::bytesOf(const QString &path)

@@ -15,14 +15,13 @@ struct CliRun
     QStringList outLines() const { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 };
 
-// Runs the tool beside the tests (KV_BIN_DIR of the test executable) and waits for it.
-inline CliRun runKvizmaraCli(const QStringList &args,
-                             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-                             int timeoutMs = 60000)
+// Runs the tool at that path (a copy of the one built, say) and waits for it.
+inline CliRun runKvizmaraCliAt(const QString &executable, const QStringList &args,
+                               const QProcessEnvironment &environment, int timeoutMs)
 {
     QProcess p;
     p.setProcessEnvironment(environment);
-    p.start(QStringLiteral(KV_BIN_DIR "/kvizmara-cli"), args);
+    p.start(executable, args);
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished();
@@ -30,4 +29,12 @@ inline CliRun runKvizmaraCli(const QStringList &args,
     }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromLocal8Bit(p.readAllStandardOutput()),
             QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+// Runs the tool beside the tests (KV_BIN_DIR of the test executable) and waits for it.
+inline CliRun runKvizmaraCli(const QStringList &args,
+                             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                             int timeoutMs = 60000)
+{
+    return runKvizmaraCliAt(QStringLiteral(KV_BIN_DIR "/kvizmara-cli"), args, environment, timeoutMs);
 }

@@ -7,6 +7,7 @@
 #include "core/editor/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
 #include "core/store/sql.h"
+#include "mainwindowfixture.h"
 #include "modaldialogscript.h"
 #include "schemefixture.h"
 #include "scriptedprompts.h"
@@ -306,17 +307,13 @@ void TestCommunityWindows::questionSelectorOpensTheQuestionTree()
 void TestCommunityWindows::groupPageLinksThroughTheTreeAndTheBox()
 {
     ContentDatabase::close();
-    TestFolder folder;
-    folder.makeDatabase(QString::fromUtf8(SchemeFixture::Script) + QStringLiteral(";update groups set iCommunity = 4 where iGroupID = 200"));
-    ScriptedPrompts prompts;
-    TfrmMain window(prompts, folder.path(), folder.settingsStore());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    child<QToolBox>(&window, "AdvNavBar1")->setCurrentIndex(TfrmMain::PanelContent);
-    TMotivationController &c = *window.Controller();
-    c.focusNode(c.schemeTree().findFirst(3, 110));
-    QCOMPARE(c.CurrentGroupID(), 110);
-    auto *combo = child<QComboBox>(&window, "cbGroupCommunity");
+    MainWindowFixture editor;
+    editor.makeMainWindow(QString::fromUtf8(SchemeFixture::Script) + QStringLiteral(";update groups set iCommunity = 4 where iGroupID = 200"));
+    QVERIFY(editor.showMainWindow());
+    editor.switchTo(TfrmMain::PanelContent);
+    editor.focus(3, 110);
+    QCOMPARE(editor.c().CurrentGroupID(), 110);
+    auto *combo = editor.named<QComboBox>("cbGroupCommunity");
     const auto items = [combo] {
         QStringList texts;
         for (int i = 0; i < combo->count(); ++i)
@@ -325,9 +322,7 @@ void TestCommunityWindows::groupPageLinksThroughTheTreeAndTheBox()
     };
     QCOMPARE(items(), (QStringList{"[нет]", "4"}));
     QCOMPARE(combo->currentText(), QStringLiteral("[нет]"));
-    const auto stored = [&folder] {
-        return TestFolder::rows(folder.databasePath(), QStringLiteral("select iGroupID, iCommunity from groups order by iGroupID"));
-    };
+    const auto stored = [&editor] { return editor.rows(QStringLiteral("select iGroupID, iCommunity from groups order by iGroupID")); };
 
     // Group 100 has no identifier: both get 4 + 1, and the box lists it.
     auto script = ModalDialogScript::expect<TfrmCommunityTree>(QStringLiteral("frmGroupCommunityTree"), [](TfrmCommunityTree *window) {
@@ -336,9 +331,9 @@ void TestCommunityWindows::groupPageLinksThroughTheTreeAndTheBox()
         tree->setCurrentIndex(rowOf(tree, QStringLiteral("2000")));
         child<QPushButton>(window, "btnLink")->click();
     });
-    child<QPushButton>(&window, "BitBtn1")->click();
+    editor.named<QPushButton>("BitBtn1")->click();
     QVERIFY(script->verifyShown());
-    QVERIFY(prompts.asked.isEmpty());
+    QVERIFY(editor.prompts().asked.isEmpty());
     QCOMPARE(items(), (QStringList{"[нет]", "4", "5"}));
     QCOMPARE(combo->currentText(), QStringLiteral("5"));
     QCOMPARE(stored(), (QStringList{"100|5", "101|NULL", "110|5", "200|4"}));
@@ -356,8 +351,8 @@ void TestCommunityWindows::groupPageLinksThroughTheTreeAndTheBox()
     Sql::run(ContentDatabase::connection(), QStringLiteral("create temp trigger refuse before update of iCommunity on "
                                                            "groups begin select raise(ABORT, 'запрещено'); end"));
     QTest::keyClick(combo, Qt::Key_Up);
-    QCOMPARE(prompts.ofKind(QStringLiteral("error")).size(), 1);
-    QVERIFY(prompts.ofKind(QStringLiteral("error")).first().contains(QStringLiteral("запрещено")));
+    QCOMPARE(editor.prompts().ofKind(QStringLiteral("error")).size(), 1);
+    QVERIFY(editor.prompts().ofKind(QStringLiteral("error")).first().contains(QStringLiteral("запрещено")));
     QCOMPARE(stored(), (QStringList{"100|5", "101|NULL", "110|4", "200|4"}));
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/store/contentdatabase.h"
 #include "keyboardtyping.h"
+#include "mainwindowfixture.h"
 #include "modaldialogscript.h"
 #include "scriptedprompts.h"
 #include "testfolder.h"
@@ -21,7 +22,7 @@
 
 // The two dictionary pages of the main window as the author uses them: the grid's keys, the
 // toolbar's "Добавить" and "Удалить", and what reaches the file.
-class TestDictionaries : public QObject
+class TestDictionaries : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
@@ -46,25 +47,16 @@ private slots:
 private:
     enum Page { Functions, QuestionTypes };
 
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TfrmMain> m_w;
-    std::unique_ptr<QAbstractItemModelTester> m_functionsTester;
-    std::unique_ptr<QAbstractItemModelTester> m_typesTester;
-
-    template <class T = QWidget>
-    T *named(const QString &name) { return child<T>(m_w.get(), name); }
-    void switchTo(int panel) { named<QToolBox>("AdvNavBar1")->setCurrentIndex(panel); }
     void open(Page page) { named<QListWidget>("lbDicts")->setCurrentRow(page == Functions ? 0 : 1); }
     QTableView *grid(Page page) { return named<QTableView>(page == Functions ? "dbgFuncEditor" : "dbgQuestionTypes"); }
     QSqlTableModel *table(Page page)
     {
-        return page == Functions ? m_w->workspace().tblFuncEditor() : m_w->workspace().tblQuestionTypes();
+        return page == Functions ? window().workspace().tblFuncEditor() : window().workspace().tblQuestionTypes();
     }
     // The rows of the page's table in the file, as "code|text" in key order.
     QStringList stored(Page page)
     {
-        return TestFolder::rows(m_folder->databasePath(), page == Functions
+        return TestFolder::rows(folder().databasePath(), page == Functions
                                     ? "select vcFunctionName, vcFunctionCaption from functions order by 1"
                                     : "select vcType, vcDescr from questiontypes order by 1");
     }
@@ -78,9 +70,7 @@ private:
     // Closes the window (it posts what the grids still hold) and gives the page's stored rows.
     QStringList storedAfterClosing(Page page)
     {
-        m_functionsTester.reset();
-        m_typesTester.reset();
-        m_w.reset();
+        closeMainWindow();
         return stored(page);
     }
 };
@@ -90,18 +80,13 @@ Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
 void TestDictionaries::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_folder->makeDatabase(
-                     "insert into functions (vcFunctionName, vcFunctionCaption) values ('sum', 'Сумма');"
-                     "insert into functions (vcFunctionName, vcFunctionCaption) values ('avg', 'Среднее');"
-                     "insert into questiontypes (vcType, vcDescr) values ('enum', 'Один из');"
-                     "insert into questiontypes (vcType, vcDescr) values ('text', 'Текст')");
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_w = std::make_unique<TfrmMain>(*m_prompts, m_folder->path(), m_folder->settingsStore());
-    m_functionsTester = std::make_unique<QAbstractItemModelTester>(m_w->workspace().tblFuncEditor());
-    m_typesTester = std::make_unique<QAbstractItemModelTester>(m_w->workspace().tblQuestionTypes());
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+    makeMainWindow("insert into functions (vcFunctionName, vcFunctionCaption) values ('sum', 'Сумма');"
+                   "insert into functions (vcFunctionName, vcFunctionCaption) values ('avg', 'Среднее');"
+                   "insert into questiontypes (vcType, vcDescr) values ('enum', 'Один из');"
+                   "insert into questiontypes (vcType, vcDescr) values ('text', 'Текст')");
+    watch(window().workspace().tblFuncEditor());
+    watch(window().workspace().tblQuestionTypes());
+    QVERIFY(showMainWindow());
     switchTo(TfrmMain::PanelDictionaries);
     QCOMPARE(table(Functions)->rowCount(), 2);
     QCOMPARE(table(QuestionTypes)->rowCount(), 2);
@@ -109,9 +94,7 @@ void TestDictionaries::init()
 
 void TestDictionaries::cleanup()
 {
-    m_functionsTester.reset();
-    m_typesTester.reset();
-    m_w.reset();
+    closeMainWindow();
 }
 
 QTableView *TestDictionaries::focusRow(Page page, const QString &code)
@@ -155,7 +138,7 @@ void TestDictionaries::deletingKeyDeletesTheRowAfterAsking()
     QVERIFY(view);
     // The key as the desktop delivers it, with its control character.
     QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Delete, QString(QChar(0x7f)), modifiers);
-    QCOMPARE(m_prompts->asked, QStringList{"confirm|Подтверждение|Удалить запись?"});
+    QCOMPARE(prompts().asked, QStringList{"confirm|Подтверждение|Удалить запись?"});
     QCOMPARE(stored(p), left);
     QCOMPARE(table(p)->rowCount(), 1);
     QCOMPARE(QApplication::focusWidget(), view);  // no cell editor was opened
@@ -166,7 +149,7 @@ void TestDictionaries::undoAndRedoKeysInTheGridTakeBackARow()
 {
     QTableView *view = focusRow(Functions, "sum");
     QVERIFY(view);
-    m_prompts->confirmations << true;
+    prompts().confirmations << true;
     QTest::sendKeyEvent(QTest::Click, view, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
     QCOMPARE(stored(Functions), QStringList{"avg|Среднее"});
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
@@ -175,7 +158,7 @@ void TestDictionaries::undoAndRedoKeysInTheGridTakeBackARow()
     QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(stored(Functions), QStringList{"avg|Среднее"});
     QCOMPARE(table(Functions)->rowCount(), 1);
-    QVERIFY(m_prompts->ofKind("commandError").isEmpty());
+    QVERIFY(prompts().ofKind("commandError").isEmpty());
 }
 
 void TestDictionaries::noKeyBlanksAStoredField_data()
@@ -213,9 +196,9 @@ void TestDictionaries::noKeyBlanksAStoredField()
     const QString code = before.first().section('|', 0, 0);
     QTableView *view = focusRow(p, code);
     QVERIFY(view);
-    m_prompts->confirmations << false;
+    prompts().confirmations << false;
     QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key, text, modifiers);
-    QCOMPARE(m_prompts->asked, asked);
+    QCOMPARE(prompts().asked, asked);
     // Leaving the row stores whatever the row holds by then.
     view->setCurrentIndex(table(p)->index(view->currentIndex().row() == 0 ? 1 : 0, view->currentIndex().column()));
     QCOMPARE(stored(p), before);
@@ -266,12 +249,12 @@ void TestDictionaries::untouchedNewRowIsDiscarded()
         switchTo(TfrmMain::PanelScheme);
     } else {
         QCOMPARE(storedAfterClosing(p), before);
-        QVERIFY(m_prompts->asked.isEmpty());
+        QVERIFY(prompts().asked.isEmpty());
         return;
     }
     QCOMPARE(table(p)->rowCount(), rows);
     QCOMPARE(stored(p), before);
-    QVERIFY(m_prompts->asked.isEmpty());
+    QVERIFY(prompts().asked.isEmpty());
     QCOMPARE(storedAfterClosing(p), before);
 }
 
@@ -286,7 +269,7 @@ void TestDictionaries::typedNewRowIsStoredWhenTheCursorLeaves()
     const int newRow = view->currentIndex().row();
     view->setCurrentIndex(table(Functions)->index(newRow == 0 ? 1 : 0, view->currentIndex().column()));
     QCOMPARE(stored(Functions), (QStringList{"avg|Среднее", "min|NULL", "sum|Сумма"}));
-    QVERIFY(m_prompts->asked.isEmpty());
+    QVERIFY(prompts().asked.isEmpty());
 
     // A typed new row that "Удалить" takes back never reaches the file, and nobody is asked.
     named<QAction>("AdvToolBarButton15")->trigger();
@@ -295,7 +278,7 @@ void TestDictionaries::typedNewRowIsStoredWhenTheCursorLeaves()
     QTest::keyClicks(editor, "max");
     named<QAction>("AdvToolBarButton20")->trigger();
     QCOMPARE(table(Functions)->rowCount(), 3);
-    QVERIFY(m_prompts->asked.isEmpty());
+    QVERIFY(prompts().asked.isEmpty());
     QCOMPARE(storedAfterClosing(Functions), (QStringList{"avg|Среднее", "min|NULL", "sum|Сумма"}));
 }
 
@@ -377,7 +360,7 @@ void TestDictionaries::typedRowShowsWhatIsStored()
     QCOMPARE(stored(p), expected);
     QCOMPARE(shown(p), expected);
     QVERIFY(!rowMarks(p).contains("!") && !rowMarks(p).contains("*"));
-    QVERIFY(m_prompts->ofKind("commandError").isEmpty());
+    QVERIFY(prompts().ofKind("commandError").isEmpty());
     QCOMPARE(storedAfterClosing(p), expected);
 }
 
@@ -406,20 +389,20 @@ void TestDictionaries::typedRowIsStoredBeforeAToolbarCommand()
     if (exportDialog)
         QVERIFY(exportDialog->verifyShown());
     QCOMPARE(stored(Functions), (QStringList{"avg|Среднее", "min|NULL", "sum|Сумма"}));
-    QVERIFY(m_prompts->ofKind("commandError").isEmpty());
+    QVERIFY(prompts().ofKind("commandError").isEmpty());
 }
 
 void TestDictionaries::deleteButtonStillDeletesAtOnce()
 {
     QVERIFY(focusRow(QuestionTypes, "text"));
     named<QAction>("AdvToolBarButton22")->trigger();
-    QVERIFY(m_prompts->asked.isEmpty());
+    QVERIFY(prompts().asked.isEmpty());
     QCOMPARE(stored(QuestionTypes), QStringList{"enum|Один из"});
     named<QAction>("AdvToolBarButton22")->trigger();
     named<QAction>("AdvToolBarButton22")->trigger();  // empty table: nothing happens
     QCOMPARE(stored(QuestionTypes), QStringList());
     QCOMPARE(table(QuestionTypes)->rowCount(), 0);
-    QVERIFY(m_prompts->asked.isEmpty());
+    QVERIFY(prompts().asked.isEmpty());
 }
 
 KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestDictionaries)

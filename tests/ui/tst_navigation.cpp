@@ -14,6 +14,7 @@
 #include "core/editor/tmotivationcontroller.h"
 #include "scriptedprompts.h"
 #include "core/store/contentdatabase.h"
+#include "mainwindowfixture.h"
 #include "modaldialogscript.h"
 #include "ftpserver.h"
 #include "testfolder.h"
@@ -58,7 +59,7 @@ std::unique_ptr<ModalDialogScript> whenSearchShowsChoose(const QString &text)
 
 // The main window over a small real test: modes, pages, the scheme views kept in step, the
 // scheme commands and the dictionaries.
-class TestNavigation : public QObject
+class TestNavigation : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
@@ -101,29 +102,15 @@ private slots:
     void aSelectionMovesEachViewOnce();
 
 private:
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TfrmMain> m_w;
-    // The window's scheme models, checked whatever the test does to them.
-    std::unique_ptr<QAbstractItemModelTester> m_treeTester;
-    std::unique_ptr<QAbstractItemModelTester> m_chartTester;
-
-    TMotivationController &c() { return *m_w->Controller(); }
-    QModelIndex node(int kind, int id) { return c().schemeTree().findFirst(kind, id); }
     QModelIndex chartNode(int kind, int id) { return c().chart().findNodes(QString::number(kind), QString::number(id)).value(0); }
-    void focus(int kind, int id) { c().focusNode(node(kind, id)); }
     // Rows written by another program while the editor is open: the window reads them when it is
     // next activated, as when the author comes back to it from the terminal.
     void writeBesideTheEditor(const char *script)
     {
-        TestFolder::exec(m_folder->databasePath(), script);
+        TestFolder::exec(folder().databasePath(), script);
         QEvent activate(QEvent::WindowActivate);
-        QApplication::sendEvent(m_w.get(), &activate);
+        QApplication::sendEvent(&window(), &activate);
     }
-    void switchTo(int panel) { named<QToolBox>("AdvNavBar1")->setCurrentIndex(panel); }
-    // The window's control of that name.
-    template <class T = QWidget>
-    T *named(const QString &name) { return child<T>(m_w.get(), name); }
     QStringList visiblePages()
     {
         QStringList out;
@@ -137,23 +124,18 @@ private:
 
 void TestNavigation::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_folder->makeDatabase(QString::fromUtf8(SchemeFixture::Script)
-                           + ";update groups set iCanExitFlag = 1, vcGroupName = 'Инстр' where iGroupID = 110");
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_w = std::make_unique<TfrmMain>(*m_prompts, m_folder->path(), m_folder->settingsStore());
-    m_treeTester = std::make_unique<QAbstractItemModelTester>(&c().schemeTree());
-    m_chartTester = std::make_unique<QAbstractItemModelTester>(&c().chart());
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-    QVERIFY(m_prompts->asked.isEmpty());
+    makeMainWindow(QString::fromUtf8(SchemeFixture::Script)
+                   + ";update groups set iCanExitFlag = 1, vcGroupName = 'Инстр' where iGroupID = 110");
+    // The window's scheme models, checked whatever the test does to them.
+    watch(&c().schemeTree());
+    watch(&c().chart());
+    QVERIFY(showMainWindow());
+    QVERIFY(prompts().asked.isEmpty());
 }
 
 void TestNavigation::cleanup()
 {
-    m_treeTester.reset();
-    m_chartTester.reset();
-    m_w.reset();
+    closeMainWindow();
 }
 
 namespace {
@@ -199,7 +181,7 @@ void TestNavigation::startsWithTheTreeFocusedOnNoNode()
     QVERIFY(!c().focusedNode().isValid());
     QVERIFY(!c().chartSelection().currentIndex().isValid());
     named<QAction>("AdvToolBarButton1")->trigger();
-    QVERIFY(m_prompts->asked.isEmpty());
+    QVERIFY(prompts().asked.isEmpty());
     c().notifier().announceReset();
     named<QWidget>("dxChart")->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), named<QWidget>("dxChart"));
@@ -240,7 +222,7 @@ void TestNavigation::tabReachesTheNamedControlsOfEachPage()
     switchTo(panel);
 
     QStringList stops;
-    for (QWidget *at = m_w->nextInFocusChain(); at != m_w.get(); at = at->nextInFocusChain()) {
+    for (QWidget *at = window().nextInFocusChain(); at != &window(); at = at->nextInFocusChain()) {
         if (!at->isVisible() || !at->isEnabled() || !(at->focusPolicy() & Qt::TabFocus))
             continue;
         stops << at->objectName();
@@ -319,11 +301,11 @@ void TestNavigation::schemeModeBringsBackTheChart()
 
 void TestNavigation::dictionariesModeOpensTheChosenDictionary()
 {
-    TestFolder::exec(m_folder->databasePath(), "insert into functions (vcFunctionName) values ('sum')");
+    TestFolder::exec(folder().databasePath(), "insert into functions (vcFunctionName) values ('sum')");
     switchTo(TfrmMain::PanelDictionaries);
     QCOMPARE(named<QListWidget>("lbDicts")->currentRow(), 0);
     QCOMPARE(visiblePages(), QStringList{"pnlFuncEditor"});
-    QCOMPARE(m_w->workspace().tblFuncEditor()->rowCount(), 1);
+    QCOMPARE(window().workspace().tblFuncEditor()->rowCount(), 1);
 
     named<QListWidget>("lbDicts")->setCurrentRow(1);
     QCOMPARE(visiblePages(), QStringList{"pnlQuestionTypes"});
@@ -336,7 +318,7 @@ void TestNavigation::dictionariesModeOpensTheChosenDictionary()
 
 void TestNavigation::f3OnlyOnTheScalesPage()
 {
-    QSignalSpy spy(m_w.get(), &TfrmMain::scalesSearchRequested);
+    QSignalSpy spy(&window(), &TfrmMain::scalesSearchRequested);
     named<QAction>("hotKeyFindScale")->trigger();
     QCOMPARE(spy.count(), 0);
     switchTo(TfrmMain::PanelContent);
@@ -440,7 +422,7 @@ void TestNavigation::propertiesDialogEditsAMotivation()
     });
     named<QAction>("AdvToolBarButton9")->trigger();
     QVERIFY(script->verifyShown());
-    QCOMPARE(TestFolder::rows(m_folder->databasePath(),
+    QCOMPARE(TestFolder::rows(folder().databasePath(),
                               "select vcMotivationText, vcMotivationName from motivations where iMotivationID = 2"),
              QStringList{"Вторая|second"});
     QCOMPARE(c().schemeTree().nodeData(node(1, 2)).Caption, QString("Вторая"));
@@ -467,24 +449,24 @@ void TestNavigation::schemeCommandsOnlyInSchemeMode()
 {
     switchTo(TfrmMain::PanelContent);
     focus(2, 10);
-    m_prompts->inputs << QString("x") << QString("y");
+    prompts().inputs << QString("x") << QString("y");
     for (const char *command : {"AdvToolBarButton3", "AdvToolBarButton2", "AdvToolBarButton1", "N1", "N2", "N3"})
         named<QAction>(command)->trigger();
-    QVERIFY(m_prompts->asked.isEmpty());
+    QVERIFY(prompts().asked.isEmpty());
 
     switchTo(TfrmMain::PanelScheme);
     focus(2, 10);
     named<QAction>("AdvToolBarButton2")->trigger();  // "Вложить": a group under the target
-    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select iTargetID, vcGroupText, vcGroupCaption from groups "
+    QCOMPARE(TestFolder::rows(folder().databasePath(), "select iTargetID, vcGroupText, vcGroupCaption from groups "
                                                         "order by iGroupID desc limit 1"),
              QStringList{"10|x|2004"});
     // The new group is focused, and its chart node selected with the path opened.
     QCOMPARE(c().focusedData().Caption, QString("x"));
     QCOMPARE(c().chartSelection().currentIndex(), chartNode(3, c().focusedData().ID));
 
-    m_prompts->confirmations << true;
+    prompts().confirmations << true;
     named<QAction>("AdvToolBarButton1")->trigger();
-    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select count(*) from groups where vcGroupText = 'x'"),
+    QCOMPARE(TestFolder::rows(folder().databasePath(), "select count(*) from groups where vcGroupText = 'x'"),
              QStringList{"0"});
 }
 
@@ -492,31 +474,31 @@ void TestNavigation::propertiesRenamesGroupInContentMode()
 {
     switchTo(TfrmMain::PanelContent);
     focus(3, 100);
-    m_prompts->inputs << QString("Новое имя");
+    prompts().inputs << QString("Новое имя");
     named<QAction>("N21")->trigger();
-    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcGroupText from groups where iGroupID = 100"),
+    QCOMPARE(TestFolder::rows(folder().databasePath(), "select vcGroupText from groups where iGroupID = 100"),
              QStringList{"Новое имя"});
     // A question: "Переименовать" does nothing.
     focus(4, 1000);
     named<QAction>("AdvToolBarButton9")->trigger();
-    QCOMPARE(m_prompts->asked.size(), 1);
+    QCOMPARE(prompts().asked.size(), 1);
 }
 
 void TestNavigation::groupPageSavesWhenAnEditorIsLeft()
 {
     switchTo(TfrmMain::PanelContent);
     focus(3, 100);
-    m_w->activateWindow();
+    window().activateWindow();
     named<QCheckBox>("cbGroupCanExit")->setFocus();
     named<QCheckBox>("cbGroupCanExit")->setChecked(true);
     named<QLineEdit>("edtGroupInstruction")->setText("Новая инструкция");
     named<QLineEdit>("edtGroupCaption")->setFocus();  // leaving the check box stores all three
-    QCOMPARE(TestFolder::rows(m_folder->databasePath(),
+    QCOMPARE(TestFolder::rows(folder().databasePath(),
                               "select vcGroupText, vcGroupName, iCanExitFlag from groups where iGroupID = 100"),
              QStringList{"G100|Новая инструкция|1"});
     named<QLineEdit>("edtGroupCaption")->setText("G100 new");
     named<QTreeView>("vst")->setFocus();
-    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcGroupText from groups where iGroupID = 100"),
+    QCOMPARE(TestFolder::rows(folder().databasePath(), "select vcGroupText from groups where iGroupID = 100"),
              QStringList{"G100 new"});
     QCOMPARE(c().schemeTree().nodeData(node(3, 100)).Caption, QString("G100 new"));
 }
@@ -536,14 +518,14 @@ void TestNavigation::groupPageEditsAreStoredHoweverThePageIsLeft()
     QFETCH(QString, leave);
     switchTo(TfrmMain::PanelContent);
     focus(3, 100);
-    m_w->activateWindow();
+    window().activateWindow();
     auto *title = named<QLineEdit>("edtGroupCaption");
     title->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(title));
     title->selectAll();
     QTest::keyClicks(title, "Typed");
     named<QCheckBox>("cbGroupCanExit")->click();
-    const QString file = m_folder->databasePath();
+    const QString file = folder().databasePath();
     if (leave == "scheme")
         switchTo(TfrmMain::PanelScheme);
     else if (leave == "dictionaries")
@@ -551,10 +533,10 @@ void TestNavigation::groupPageEditsAreStoredHoweverThePageIsLeft()
     else if (leave == "jump")
         focus(3, 110);
     else
-        m_w.reset();
+        closeMainWindow();
     QCOMPARE(TestFolder::rows(file, "select vcGroupText, iCanExitFlag from groups where iGroupID = 100"),
              QStringList{"Typed|1"});
-    if (m_w)
+    if (hasMainWindow())
         QCOMPARE(c().schemeTree().nodeData(node(3, 100)).Caption, QString("Typed"));
 }
 
@@ -569,12 +551,12 @@ void TestNavigation::groupPageFollowsARenameMadeElsewhere()
     QCOMPARE(title->text(), QString("Renamed"));
     // Storing the page afterwards keeps the new title.
     auto *instruction = named<QLineEdit>("edtGroupInstruction");
-    m_w->activateWindow();
+    window().activateWindow();
     instruction->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(instruction));
     QTest::keyClicks(instruction, "New");
     named<QTreeView>("vst")->setFocus();
-    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcGroupText, vcGroupName from groups where iGroupID = 100"),
+    QCOMPARE(TestFolder::rows(folder().databasePath(), "select vcGroupText, vcGroupName from groups where iGroupID = 100"),
              QStringList{"Renamed|New"});
     QCOMPARE(c().schemeTree().nodeData(node(3, 100)).Caption, QString("Renamed"));
     // A question of the group on the page: it stays there, without the group's properties.
@@ -624,11 +606,11 @@ void TestNavigation::dictionaryButtonsAndPendingEditAtClose()
     QVERIFY(add && remove);
     remove->trigger();  // empty table: nothing happens
     add->trigger();
-    QSqlTableModel *functions = m_w->workspace().tblFuncEditor();
+    QSqlTableModel *functions = window().workspace().tblFuncEditor();
     QCOMPARE(functions->rowCount(), 1);
     functions->setData(functions->index(0, functions->fieldIndex("vcFunctionName")), "avg");
-    const QString file = m_folder->databasePath();
-    m_w.reset();  // closing posts the row still being edited
+    const QString file = folder().databasePath();
+    closeMainWindow();  // closing posts the row still being edited
     QCOMPARE(TestFolder::rows(file, "select vcFunctionName from functions"), QStringList{"avg"});
 }
 
@@ -637,11 +619,11 @@ void TestNavigation::widerWindowWidensDictionaryColumns()
     switchTo(TfrmMain::PanelDictionaries);
     named<QListWidget>("lbDicts")->setCurrentRow(1);
     QTableView *grid = named<QTableView>("dbgQuestionTypes");
-    QSqlTableModel *types = m_w->workspace().tblQuestionTypes();
+    QSqlTableModel *types = window().workspace().tblQuestionTypes();
     const int typeColumn = types->fieldIndex("vcType");
     const int before = grid->columnWidth(typeColumn);
     QCOMPARE(before, int((grid->width() - 36) * 0.25));
-    m_w->resize(m_w->width() + 400, m_w->height());
+    window().resize(window().width() + 400, window().height());
     QTRY_VERIFY(grid->columnWidth(typeColumn) > before);
     QCOMPARE(grid->columnWidth(typeColumn), int((grid->width() - 36) * 0.25));
     QCOMPARE(grid->columnWidth(types->fieldIndex("vcDescr")), int((grid->width() - 36) * 0.75));
@@ -669,8 +651,8 @@ void TestNavigation::exportThenImportFromTheWindow()
     writeBesideTheEditor("update motivations set vcIfChecked = 'current_goal:' || vcMotivationName;"
                          "insert into functions (vcFunctionName) values ('kept')");
     // "Экспорт" with the box cleared: a stamp-named document, publishing switched off.
-    m_w->workspace().settings().PutToFTP = true;
-    m_w->workspace().settings().FTPServer = QStringLiteral("127.0.0.1:2121");
+    window().workspace().settings().PutToFTP = true;
+    window().workspace().settings().FTPServer = QStringLiteral("127.0.0.1:2121");
     bool boxAtOpening = false;
     const auto dialog = ModalDialogScript::expect<TfrmDoExport>(QStringLiteral("frmDoExport"),
                                                                 [&boxAtOpening](TfrmDoExport *shown) {
@@ -681,33 +663,33 @@ void TestNavigation::exportThenImportFromTheWindow()
     named<QAction>("AdvToolBarButton6")->trigger();
     QVERIFY(dialog->verifyShown());
     QVERIFY(boxAtOpening);
-    QVERIFY(!m_w->workspace().settings().PutToFTP);
-    QVERIFY(m_w->isEnabled());
-    const QStringList exported = QDir(m_w->exportFolder()).entryList({"*.xml"});
+    QVERIFY(!window().workspace().settings().PutToFTP);
+    QVERIFY(window().isEnabled());
+    const QStringList exported = QDir(window().exportFolder()).entryList({"*.xml"});
     QCOMPARE(exported.size(), 1);
     QVERIFY(QRegularExpression("^\\d{8}_\\d{4}\\.xml$").match(exported.first()).hasMatch());
 
     // Something added after the export is gone after importing it again.
     focus(1, 2);
-    m_prompts->inputs << QString("Лишняя");
+    prompts().inputs << QString("Лишняя");
     named<QAction>("AdvToolBarButton3")->trigger();
     QCOMPARE(c().schemeTree().rowCount(), 3);
     switchTo(TfrmMain::PanelDictionaries);  // the grids hold the tables open
 
-    m_prompts->openFiles << QDir(m_w->exportFolder()).filePath(exported.first());
-    m_prompts->confirmations << true;
+    prompts().openFiles << QDir(window().exportFolder()).filePath(exported.first());
+    prompts().confirmations << true;
     named<QAction>("btnImport")->trigger();
-    QCOMPARE(m_prompts->ofKind("error"), QStringList{});
+    QCOMPARE(prompts().ofKind("error"), QStringList{});
     QCOMPARE(c().schemeTree().rowCount(), 2);
-    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcMotivationText from motivations order by 1"),
+    QCOMPARE(TestFolder::rows(folder().databasePath(), "select vcMotivationText from motivations order by 1"),
              (QStringList{"M1", "M2"}));
-    QCOMPARE(m_w->workspace().tblFuncEditor()->rowCount(), 0);  // only functions the test uses come back
-    QVERIFY(m_w->isEnabled());
+    QCOMPARE(window().workspace().tblFuncEditor()->rowCount(), 0);  // only functions the test uses come back
+    QVERIFY(window().isEnabled());
 
     // Cancelling the file dialog asks nothing more.
-    const int asked = m_prompts->asked.size();
+    const int asked = prompts().asked.size();
     named<QAction>("btnImport")->trigger();
-    QCOMPARE(m_prompts->asked.size(), asked + 1);
+    QCOMPARE(prompts().asked.size(), asked + 1);
 }
 
 void TestNavigation::publishThenReportFromTheWindow()
@@ -716,7 +698,7 @@ void TestNavigation::publishThenReportFromTheWindow()
     TestFolder root;
     FtpServer ftp(root.path(), QStringLiteral("author"), QStringLiteral("secret"));
     QVERIFY2(ftp.isRunning(), qPrintable(ftp.failure()));
-    ExportSettings &settings = m_w->workspace().settings();
+    ExportSettings &settings = window().workspace().settings();
     settings = ExportSettings{ftp.address(), QStringLiteral("author"), QStringLiteral("secret"), QString(), false};
 
     // "Экспорт" with the box set publishes.
@@ -726,27 +708,27 @@ void TestNavigation::publishThenReportFromTheWindow()
     });
     named<QAction>("AdvToolBarButton6")->trigger();
     QVERIFY(dialog->verifyShown());
-    QCOMPARE(m_prompts->ofKind("error"), QStringList{});
+    QCOMPARE(prompts().ofKind("error"), QStringList{});
     QCOMPARE(QDir(root.path()).entryList(QDir::Files, QDir::Name),
              (QStringList{"Comparer.php", "DBUtils.php", "Interpreter.php", "ScaleProvider.php"}));
-    QVERIFY(m_prompts->asked.contains("wait|show|Происходит отправка файлов на сервер. Пожалуйста, подождите.."));
-    QVERIFY(!QFileInfo::exists(QDir(m_w->exportFolder()).filePath(QStringLiteral("temp"))));
-    QVERIFY(m_w->isEnabled());
-    const QStringList exported = QDir(m_w->exportFolder()).entryList({"*.xml"}, QDir::Files);
+    QVERIFY(prompts().asked.contains("wait|show|Происходит отправка файлов на сервер. Пожалуйста, подождите.."));
+    QVERIFY(!QFileInfo::exists(QDir(window().exportFolder()).filePath(QStringLiteral("temp"))));
+    QVERIFY(window().isEnabled());
+    const QStringList exported = QDir(window().exportFolder()).entryList({"*.xml"}, QDir::Files);
     QCOMPARE(exported.size(), 1);
 
     // "Документ" reports on that export without making another, and hands the report to the browser.
     QStringList opened;
-    m_w->setReportOpener([&opened](const QString &path) { opened << path; });
+    window().setReportOpener([&opened](const QString &path) { opened << path; });
     named<QAction>("btnDocument")->trigger();
-    const QString report = m_folder->file(QStringLiteral("reports/") + QFileInfo(exported.first()).completeBaseName()
+    const QString report = folder().file(QStringLiteral("reports/") + QFileInfo(exported.first()).completeBaseName()
                                           + QStringLiteral(".html"));
     QCOMPARE(opened, QStringList{report});
-    QCOMPARE(QDir(m_w->exportFolder()).entryList({"*.xml"}, QDir::Files), exported);
+    QCOMPARE(QDir(window().exportFolder()).entryList({"*.xml"}, QDir::Files), exported);
     QFile html(report);
     QVERIFY(html.open(QIODevice::ReadOnly));
     QVERIFY(html.readAll().startsWith("<html"));
-    QCOMPARE(m_prompts->ofKind("error"), QStringList{});
+    QCOMPARE(prompts().ofKind("error"), QStringList{});
 }
 
 KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestNavigation)
@@ -780,7 +762,7 @@ void TestNavigation::questionTreeKeysOpenTheirDialogsOverTheWindow()
     auto question = whenShownConfirm<TfrmQuestionEditor>(QStringLiteral("frmQuestionEditor"), QStringLiteral("Новый"));
     QTest::keyClick(tree, Qt::Key_Insert);
     QVERIFY(question->verifyShown());
-    QCOMPARE(TestFolder::rows(m_folder->databasePath(),
+    QCOMPARE(TestFolder::rows(folder().databasePath(),
                               "select iOrder || ':' || vcQuestionMale from questions where iGroupID = 100 "
                               "and iOrder > 3"),
              QStringList{"4:Новый"});
@@ -793,11 +775,11 @@ void TestNavigation::questionTreeKeysOpenTheirDialogsOverTheWindow()
     QTest::keyClick(tree, Qt::Key_Insert, Qt::ControlModifier);
     QVERIFY(answer->verifyShown());
     QCOMPARE(c().focusedRow().parent(), added);
-    QCOMPARE(TestFolder::rows(m_folder->databasePath(),
+    QCOMPARE(TestFolder::rows(folder().databasePath(),
                               "select a.iOrder || ':' || a.vcMale from answers a join questions q "
                               "on q.iQuestionID = a.iQuestionID where q.vcQuestionMale = 'Новый'"),
              QStringList{"1:Да"});
-    QVERIFY(m_prompts->ofKind("error").isEmpty());
+    QVERIFY(prompts().ofKind("error").isEmpty());
 }
 
 void TestNavigation::focusedQuestionTakesTheSchemeTreeAlong()
@@ -881,17 +863,17 @@ void TestNavigation::groupPageSaveLeavesThePageAsTyped()
     switchTo(TfrmMain::PanelContent);
     focus(3, 100);
     QSignalSpy reloads(&c().questionTree(), &QAbstractItemModel::modelReset);
-    m_w->activateWindow();
+    window().activateWindow();
     auto *instruction = named<QLineEdit>("edtGroupInstruction");
     instruction->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(instruction));
     QTest::keyClicks(instruction, "New");
     named<QTreeView>("vdtQEditor")->setFocus();
-    QVERIFY(TestFolder::rows(m_folder->databasePath(), "select vcGroupName from groups where iGroupID = 100")
+    QVERIFY(TestFolder::rows(folder().databasePath(), "select vcGroupName from groups where iGroupID = 100")
                 .value(0)
                 .endsWith("New"));
     QCOMPARE(reloads.count(), 0);
     QVERIFY(instruction->isUndoAvailable());
-    QCOMPARE(instruction->text(), TestFolder::rows(m_folder->databasePath(),
+    QCOMPARE(instruction->text(), TestFolder::rows(folder().databasePath(),
                                                    "select vcGroupName from groups where iGroupID = 100").value(0));
 }

@@ -1,4 +1,5 @@
 #include "keyboardtyping.h"
+#include "mainwindowfixture.h"
 #include "modaldialogscript.h"
 #include "schemefixture.h"
 #include "scriptedprompts.h"
@@ -29,7 +30,7 @@
 
 // Duplicate, copy, cut and paste by their keys in the scheme tree and the question tree, and the
 // window that adds answers from lines, as the author meets them in the main window.
-class TestReuseWindows : public QObject
+class TestReuseWindows : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
@@ -44,15 +45,6 @@ private slots:
     void answerLinesWindowShowsWhatItWillAdd();
 
 private:
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TfrmMain> m_w;
-
-    TMotivationController &c() { return *m_w->Controller(); }
-    QModelIndex node(int kind, int id) { return c().schemeTree().findFirst(kind, id); }
-    template <class T = QWidget>
-    T *named(const QString &name) { return child<T>(m_w.get(), name); }
-    QStringList rows(const QByteArray &statement) { return TestFolder::rows(m_folder->databasePath(), statement); }
     // A key pressed in a tree, where the author stands.
     void press(const char *tree, int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
@@ -85,20 +77,16 @@ private:
 
 void TestReuseWindows::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_folder->makeDatabase(QString::fromUtf8(SchemeFixture::Script)
-                           + QStringLiteral(";update answers set vcGoto = '2000' where iAnswerID = 1"));
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_w = std::make_unique<TfrmMain>(*m_prompts, m_folder->path(), m_folder->settingsStore());
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-    m_w->activateWindow();
+    makeMainWindow(QString::fromUtf8(SchemeFixture::Script)
+                   + QStringLiteral(";update answers set vcGoto = '2000' where iAnswerID = 1"));
+    QVERIFY(showMainWindow());
+    window().activateWindow();
     QApplication::clipboard()->clear();
 }
 
 void TestReuseWindows::cleanup()
 {
-    m_w.reset();
+    closeMainWindow();
 }
 
 void TestReuseWindows::schemeTreeKeys()
@@ -131,11 +119,11 @@ void TestReuseWindows::schemeTreeKeys()
     const int key = pasted.last().section(QLatin1Char('|'), 0, 0).toInt();
     QVERIFY(node(SchemeNodeData::Group, key).isValid());
     QCOMPARE(node(SchemeNodeData::Group, key).parent(), node(SchemeNodeData::Target, 20));
-    QCOMPARE(m_prompts->ofKind(QStringLiteral("information")).size(), 1);
-    QVERIFY(m_prompts->ofKind(QStringLiteral("information")).first().contains(QStringLiteral("2002 → ")));
+    QCOMPARE(prompts().ofKind(QStringLiteral("information")).size(), 1);
+    QVERIFY(prompts().ofKind(QStringLiteral("information")).first().contains(QStringLiteral("2002 → ")));
 
     // The entries are in the tree's popup menu too.
-    auto *menu = m_w->findChild<QMenu *>(QStringLiteral("ppEditTree"));
+    auto *menu = window().findChild<QMenu *>(QStringLiteral("ppEditTree"));
     QStringList texts;
     for (QAction *action : menu->actions())
         texts << action->text();
@@ -167,7 +155,7 @@ void TestReuseWindows::questionTreeKeys()
     QCOMPARE(c().questionTree().rowCount(question), 2);
     QCOMPARE(c().questionTree().row(c().focusedRow()).AnswerMale, QStringLiteral("b"));
     QCOMPARE(questionRows().size(), after.size());
-    QVERIFY(m_prompts->ofKind(QStringLiteral("error")).isEmpty());
+    QVERIFY(prompts().ofKind(QStringLiteral("error")).isEmpty());
 }
 
 void TestReuseWindows::keysLeaveTextFieldsAlone()
@@ -186,7 +174,7 @@ void TestReuseWindows::keysLeaveTextFieldsAlone()
     QTest::keyClick(caption, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(caption->text(), QStringLiteral("G100 titleG100 title"));
     QCOMPARE(rows("select count(*) from groups union all select count(*) from questions"), content);
-    QVERIFY(m_prompts->ofKind(QStringLiteral("error")).isEmpty());
+    QVERIFY(prompts().ofKind(QStringLiteral("error")).isEmpty());
 }
 
 void TestReuseWindows::foreignClipboardTextIsRefused()
@@ -196,7 +184,7 @@ void TestReuseWindows::foreignClipboardTextIsRefused()
     const QStringList answers = rows("select count(*) from answers");
     QApplication::clipboard()->setText(QStringLiteral("Да\nНет"));
     press("vdtQEditor", Qt::Key_V);
-    const QStringList errors = m_prompts->ofKind(QStringLiteral("error"));
+    const QStringList errors = prompts().ofKind(QStringLiteral("error"));
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(QStringLiteral("В буфере обмена нет групп, вопросов или ответов теста")),
              qPrintable(errors.first()));

@@ -15,6 +15,7 @@
 #include "core/questions/questiontreemodel.h"
 #include "core/editor/tmotivationcontroller.h"
 #include "schemefixture.h"
+#include "mainwindowfixture.h"
 #include "modaldialogscript.h"
 #include "scriptedprompts.h"
 #include "testfolder.h"
@@ -39,7 +40,7 @@
 
 // The main window's safety net: "Отменить" and "Повторить" by their keys, and the check's
 // panel taking the author to the item of a problem.
-class TestSafetyNet : public QObject
+class TestSafetyNet : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
@@ -64,20 +65,12 @@ private slots:
     void theOpenDatabaseIsLockedForScripts();
 
 private:
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TfrmMain> m_w;
-
-    TMotivationController &c() { return *m_w->Controller(); }
-    QModelIndex node(int kind, int id) { return c().schemeTree().findFirst(kind, id); }
-    template <class T = QWidget>
-    T *named(const QString &name) { return child<T>(m_w.get(), name); }
     QStringList groupRow(int id)
     {
-        return TestFolder::rows(m_folder->databasePath(),
+        return TestFolder::rows(folder().databasePath(),
                                 "select vcGroupText || '|' || vcGroupName from groups where iGroupID = " + QByteArray::number(id));
     }
-    QStringList groups() { return TestFolder::rows(m_folder->databasePath(), "select iGroupID from groups order by iGroupID"); }
+    QStringList groups() { return TestFolder::rows(folder().databasePath(), "select iGroupID from groups order by iGroupID"); }
     // A key pressed where the author stands: in the scheme tree, not in a text field.
     void press(int key, Qt::KeyboardModifiers modifiers)
     {
@@ -88,28 +81,24 @@ private:
 
 void TestSafetyNet::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_folder->makeDatabase(QString::fromUtf8(SchemeFixture::Script)
-                           // One problem of each kind the panel can take the author to.
-                           + ";update questions set vcQuestionType = 'single'"
-                             ";update questions set vcQuestionType = '' where iQuestionID = 1002"
-                             ";insert into questiontypes (vcType) values ('single')"
-                             ";update answers set vcGoto = '9999' where iAnswerID = 4"
-                             ";insert into scales (iScaleID, iMotivationID, vcScaleName) values (2, 1, 'S')"
-                             ";update interpretations set vcType = 'calc', vcFunc = 'nosuch' where iInterpretationID = 1"
-                             ";insert into comparsions (iComparsionID, iTargetID, iOrComparsionID, iNodeType, vcName, vcFunc) values (2, 10, -1, 5, 'y', 'nosuch')"
-                             ";update questions set vcQuestionType = 'nosuch' where iQuestionID = 1100");
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_w = std::make_unique<TfrmMain>(*m_prompts, m_folder->path(), m_folder->settingsStore());
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-    m_w->activateWindow();
-    QVERIFY(m_prompts->asked.isEmpty());
+    makeMainWindow(QString::fromUtf8(SchemeFixture::Script)
+                   // One problem of each kind the panel can take the author to.
+                   + ";update questions set vcQuestionType = 'single'"
+                     ";update questions set vcQuestionType = '' where iQuestionID = 1002"
+                     ";insert into questiontypes (vcType) values ('single')"
+                     ";update answers set vcGoto = '9999' where iAnswerID = 4"
+                     ";insert into scales (iScaleID, iMotivationID, vcScaleName) values (2, 1, 'S')"
+                     ";update interpretations set vcType = 'calc', vcFunc = 'nosuch' where iInterpretationID = 1"
+                     ";insert into comparsions (iComparsionID, iTargetID, iOrComparsionID, iNodeType, vcName, vcFunc) values (2, 10, -1, 5, 'y', 'nosuch')"
+                     ";update questions set vcQuestionType = 'nosuch' where iQuestionID = 1100");
+    QVERIFY(showMainWindow());
+    window().activateWindow();
+    QVERIFY(prompts().asked.isEmpty());
 }
 
 void TestSafetyNet::cleanup()
 {
-    m_w.reset();
+    closeMainWindow();
 }
 
 void TestSafetyNet::undoAndRedoKeysReachTheCommands()
@@ -119,11 +108,11 @@ void TestSafetyNet::undoAndRedoKeysReachTheCommands()
     QVERIFY(!undo->isEnabled());
     QVERIFY(!redo->isEnabled());
     press(Qt::Key_Z, Qt::ControlModifier); // nothing to do is no error
-    QVERIFY(m_prompts->asked.isEmpty());
+    QVERIFY(prompts().asked.isEmpty());
 
     const QStringList before = groups();
     c().focusNode(node(3, 101));
-    m_prompts->confirmations << true;
+    prompts().confirmations << true;
     named<QAction>("AdvToolBarButton1")->trigger();
     QVERIFY(!node(3, 101).isValid());
     const QStringList after = groups();
@@ -150,7 +139,7 @@ void TestSafetyNet::undoAndRedoKeysReachTheCommands()
     QCOMPARE(groups(), before);
     press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(groups(), after);
-    QVERIFY(m_prompts->ofKind("commandError").isEmpty());
+    QVERIFY(prompts().ofKind("commandError").isEmpty());
 }
 
 void TestSafetyNet::undoPutsBackAGroupPageEdit()
@@ -169,7 +158,7 @@ void TestSafetyNet::undoPutsBackAGroupPageEdit()
     caption->setText(QStringLiteral("Новое название"));
     // Leaving the field stores it; in the tree the key takes back the stored edit.
     press(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcGroupText from groups where iGroupID = 100"),
+    QCOMPARE(TestFolder::rows(folder().databasePath(), "select vcGroupText from groups where iGroupID = 100"),
              QStringList{"G100"});
     QCOMPARE(c().schemeTree().nodeData(node(3, 100)).Caption, QStringLiteral("G100"));
     QTRY_COMPARE(named<QLineEdit>("edtGroupCaption")->text(), QStringLiteral("G100"));
@@ -185,8 +174,8 @@ void TestSafetyNet::undoBringsADeletedQuestionBackOnItsGroupPage()
     c().questionSelection().setCurrentIndex(c().questionTree().findRow(RQuestionTreeRow::Question, 1000),
                                             QItemSelectionModel::ClearAndSelect);
     QCOMPARE(c().focusedData().Kind, 4); // the row takes the scheme tree along; the page stays
-    m_prompts->confirmations << true;
-    auto *pane = m_w->findChild<QuestionEditorPane *>();
+    prompts().confirmations << true;
+    auto *pane = window().findChild<QuestionEditorPane *>();
     QVERIFY(pane);
     emit pane->deleteRequested();
     QVERIFY(!c().questionTree().findRow(RQuestionTreeRow::Question, 1000).isValid());
@@ -240,7 +229,7 @@ void TestSafetyNet::typedGroupTitleIsStoredBeforeAToolbarCommand()
     if (command == "AdvToolBarButton6")
         exportDialog = ModalDialogScript::expect<TfrmDoExport>(QStringLiteral("frmDoExport"),
                                                                [](TfrmDoExport *shown) { shown->reject(); });
-    m_prompts->asked.clear();
+    prompts().asked.clear();
     named<QAction>(command)->trigger();
     if (exportDialog)
         QVERIFY(exportDialog->verifyShown());
@@ -259,14 +248,14 @@ void TestSafetyNet::typedGroupTitleIsStoredBeforeAToolbarCommand()
         QCOMPARE(c().schemeTree().nodeData(node(3, 100)).Caption, typed);
     }
     if (command == "AdvToolBarButton9") // the rename offers the title the page showed
-        QCOMPARE(m_prompts->ofKind("input").value(0).section(QLatin1Char('|'), -1), typed);
+        QCOMPARE(prompts().ofKind("input").value(0).section(QLatin1Char('|'), -1), typed);
     if (command == "btnCheck") { // the check read the title as typed
         const QList<CheckItem> &problems = named<CheckPanel>("pnlCheck")->problems().items();
         QVERIFY(std::any_of(problems.cbegin(), problems.cend(), [](const CheckItem &problem) {
             return problem.kind == CheckItem::Kind::Group && problem.key == 100;
         }));
     }
-    QVERIFY(m_prompts->ofKind("commandError").isEmpty());
+    QVERIFY(prompts().ofKind("commandError").isEmpty());
 }
 
 void TestSafetyNet::doubleClickOnAProblemFocusesItsItem_data()
@@ -350,7 +339,7 @@ void TestSafetyNet::doubleClickOnAProblemFocusesItsItem()
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(named<QToolBox>("AdvNavBar1")->currentIndex(), int(TfrmMain::PanelContent));
     QCOMPARE(c().focusedData().ID, nodeKey);
-    QVERIFY(m_prompts->asked.isEmpty());
+    QVERIFY(prompts().asked.isEmpty());
 
     // Escape closes the panel from its list.
     list->setFocus();
@@ -367,10 +356,10 @@ void TestSafetyNet::importShowsWhatTheCheckFinds()
 
     auto *panel = named<CheckPanel>("pnlCheck");
     QVERIFY(!panel->isVisible());
-    m_prompts->openFiles << doc;
-    m_prompts->confirmations << true;
+    prompts().openFiles << doc;
+    prompts().confirmations << true;
     named<QAction>("btnImport")->trigger();
-    QCOMPARE(m_prompts->ofKind("error"), QStringList{});
+    QCOMPARE(prompts().ofKind("error"), QStringList{});
     QCOMPARE(named<QStatusBar>("StatusBar1")->currentMessage(), QStringLiteral("Проверка: ошибок 1, предупреждений 0"));
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->problems().rowCount(), 1);
@@ -390,7 +379,7 @@ void TestSafetyNet::restoreFromACopyOfferedBesideTheSettings()
         file.resize(512);
     }
     c().focusNode(node(1, 1));
-    m_prompts->confirmations << true;
+    prompts().confirmations << true;
     named<QAction>("AdvToolBarButton1")->trigger();
     QCOMPARE(c().schemeTree().rowCount(), motivations - 1);
 
@@ -412,12 +401,12 @@ void TestSafetyNet::restoreFromACopyOfferedBesideTheSettings()
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Return);
     });
-    m_prompts->confirmations << true;
+    prompts().confirmations << true;
     named<QAction>("btnRestore")->trigger();
     QVERIFY(dialog->verifyShown());
     QCOMPARE(rows, (QStringList{"02.12.2026 09:00:00|повреждена", "01.12.2026 09:00:00|мотиваций "}));
     QVERIFY(!damagedSelectable);
-    QCOMPARE(m_prompts->ofKind("error"), QStringList{});
+    QCOMPARE(prompts().ofKind("error"), QStringList{});
     QCOMPARE(c().schemeTree().rowCount(), motivations);
     QVERIFY(node(1, 1).isValid());
     QVERIFY(!named<QAction>("btnUndo")->isEnabled());
@@ -427,30 +416,30 @@ void TestSafetyNet::restoreFromACopyOfferedBesideTheSettings()
 void TestSafetyNet::schemeTreeKeys()
 {
     const auto count = [this](const char *table) {
-        return TestFolder::rows(m_folder->databasePath(), QByteArray("select count(*) from ") + table).value(0).toInt();
+        return TestFolder::rows(folder().databasePath(), QByteArray("select count(*) from ") + table).value(0).toInt();
     };
     const int motivations = count("motivations");
     const int targets = count("targets");
 
     c().focusNode(node(1, 1));
-    m_prompts->inputs << QStringLiteral("Рядом");
+    prompts().inputs << QStringLiteral("Рядом");
     press(Qt::Key_Insert, Qt::NoModifier);
     QCOMPARE(count("motivations"), motivations + 1);
 
     c().focusNode(node(1, 1));
-    m_prompts->inputs << QStringLiteral("Внутри");
+    prompts().inputs << QStringLiteral("Внутри");
     press(Qt::Key_Insert, Qt::ControlModifier);
     QCOMPARE(count("targets"), targets + 1);
     QCOMPARE(c().focusedData().Kind, int(SchemeNodeData::Target));
 
     c().focusNode(node(3, 100));
-    m_prompts->inputs << QStringLiteral("Новое имя");
+    prompts().inputs << QStringLiteral("Новое имя");
     press(Qt::Key_F2, Qt::NoModifier);
-    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcGroupText from groups where iGroupID = 100"),
+    QCOMPARE(TestFolder::rows(folder().databasePath(), "select vcGroupText from groups where iGroupID = 100"),
              QStringList{"Новое имя"});
 
     c().focusNode(node(3, 101));
-    m_prompts->confirmations << true;
+    prompts().confirmations << true;
     press(Qt::Key_Delete, Qt::NoModifier);
     QVERIFY(!node(3, 101).isValid());
 
@@ -462,10 +451,10 @@ void TestSafetyNet::schemeTreeKeys()
     press(Qt::Key_Return, Qt::NoModifier);
     QVERIFY(dialog->verifyShown());
     c().focusNode(node(3, 100));
-    const QStringList asked = m_prompts->asked;
+    const QStringList asked = prompts().asked;
     press(Qt::Key_Return, Qt::NoModifier);
-    QCOMPARE(m_prompts->asked, asked);
-    QVERIFY(m_prompts->ofKind("commandError").isEmpty());
+    QCOMPARE(prompts().asked, asked);
+    QVERIFY(prompts().ofKind("commandError").isEmpty());
 }
 
 // The author works with branches open in both trees; taking a step back and making it again
@@ -508,15 +497,15 @@ void TestSafetyNet::undoAndRedoKeepTheOpenBranches()
     };
     const QList<Edit> edits{
         {"motivation added", TfrmMain::PanelScheme, [&] { c().focusNode(node(1, 1)); }, [&] {
-             m_prompts->inputs << QStringLiteral("Новая");
+             prompts().inputs << QStringLiteral("Новая");
              press(Qt::Key_Insert, Qt::NoModifier);
          }},
         {"group renamed", TfrmMain::PanelScheme, [&] { c().focusNode(node(3, 100)); }, [&] {
-             m_prompts->inputs << QStringLiteral("Новое имя");
+             prompts().inputs << QStringLiteral("Новое имя");
              press(Qt::Key_F2, Qt::NoModifier);
          }},
         {"group deleted", TfrmMain::PanelScheme, [&] { c().focusNode(node(3, 101)); }, [&] {
-             m_prompts->confirmations << true;
+             prompts().confirmations << true;
              press(Qt::Key_Delete, Qt::NoModifier);
          }},
         {"question deleted", TfrmMain::PanelContent,
@@ -527,17 +516,17 @@ void TestSafetyNet::undoAndRedoKeepTheOpenBranches()
                                                      QItemSelectionModel::ClearAndSelect);
          },
          [&] {
-             m_prompts->confirmations << true;
-             emit m_w->findChild<QuestionEditorPane *>()->deleteRequested();
+             prompts().confirmations << true;
+             emit window().findChild<QuestionEditorPane *>()->deleteRequested();
          }},
     };
     for (const Edit &edit : edits) {
         navigation->setCurrentIndex(edit.panel);
         edit.place();
-        const int asked = m_prompts->asked.size();
+        const int asked = prompts().asked.size();
         const QString before = branches();
         edit.make();
-        QVERIFY2(m_prompts->asked.size() > asked, edit.name);
+        QVERIFY2(prompts().asked.size() > asked, edit.name);
         QCOMPARE(branches(), before);
         press(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY2(branches() == before, qPrintable(QStringLiteral("undo of %1: %2").arg(edit.name, branches())));
@@ -545,7 +534,7 @@ void TestSafetyNet::undoAndRedoKeepTheOpenBranches()
         QVERIFY2(branches() == before, qPrintable(QStringLiteral("redo of %1: %2").arg(edit.name, branches())));
         press(Qt::Key_Z, Qt::ControlModifier);
     }
-    QVERIFY(m_prompts->ofKind("commandError").isEmpty());
+    QVERIFY(prompts().ofKind("commandError").isEmpty());
 }
 
 void TestSafetyNet::anotherProgramsCommitIsShown_data()
@@ -568,13 +557,13 @@ void TestSafetyNet::anotherProgramsCommitIsShown()
     auto *status = named<QStatusBar>("StatusBar1");
     status->clearMessage();
 
-    TestFolder::exec(m_folder->databasePath(),
+    TestFolder::exec(folder().databasePath(),
                      "insert into motivations (iMotivationID, vcMotivationText) values (3, 'M3 из скрипта');"
                      "update groups set vcGroupText = 'G100 из скрипта' where iGroupID = 100");
     const QString message = QStringLiteral("База данных изменена другой программой — содержимое перечитано");
     if (when == QLatin1String("activated")) {
         QEvent activate(QEvent::WindowActivate);
-        QApplication::sendEvent(m_w.get(), &activate);
+        QApplication::sendEvent(&window(), &activate);
         QCOMPARE(status->currentMessage(), message);
     } else if (when == QLatin1String("idle")) {
         QTRY_COMPARE_WITH_TIMEOUT(status->currentMessage(), message, 5000);
@@ -591,7 +580,7 @@ void TestSafetyNet::anotherProgramsCommitIsShown()
     QVERIFY(!tree->isExpanded(node(1, 2)));
     QCOMPARE(tree->currentIndex(), node(3, 100));
     QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("G100 из скрипта"));
-    QVERIFY(m_prompts->ofKind(QStringLiteral("error")).isEmpty());
+    QVERIFY(prompts().ofKind(QStringLiteral("error")).isEmpty());
 }
 
 // A script commits while a command's dialog is open: nothing is read again in the middle of the
@@ -605,7 +594,7 @@ void TestSafetyNet::aChangeWhileADialogIsOpenWaitsAndRefusesItsWrite()
     const QString message = QStringLiteral("База данных изменена другой программой — содержимое перечитано");
     const auto script = ModalDialogScript::expect<TfrmEditMotivationProp>(QStringLiteral("frmEditMotivationProp"),
                                                                           [&](QWidget *dialog) {
-        TestFolder::exec(m_folder->databasePath(), "update motivations set vcMotivationText = 'M1 из скрипта' "
+        TestFolder::exec(folder().databasePath(), "update motivations set vcMotivationText = 'M1 из скрипта' "
                                                    "where iMotivationID = 1");
         QTest::qWait(ExternalChangeWatcher::IdleInterval + 500);
         QVERIFY(status->currentMessage().isEmpty());
@@ -616,19 +605,19 @@ void TestSafetyNet::aChangeWhileADialogIsOpenWaitsAndRefusesItsWrite()
     named<QAction>("AdvToolBarButton9")->trigger();
     QVERIFY(script->verifyShown());
     QCOMPARE(status->currentMessage(), message);
-    QCOMPARE(TestFolder::rows(m_folder->databasePath(), "select vcMotivationText from motivations order by 1"),
+    QCOMPARE(TestFolder::rows(folder().databasePath(), "select vcMotivationText from motivations order by 1"),
              (QStringList{"M1 из скрипта", "M2"}));
     QCOMPARE(c().schemeTree().nodeData(node(1, 1)).Caption, QStringLiteral("M1 из скрипта"));
     QCOMPARE(c().focusedNode(), node(1, 2));
-    QCOMPARE(m_prompts->ofKind(QStringLiteral("error")), QStringList());
+    QCOMPARE(prompts().ofKind(QStringLiteral("error")), QStringList());
 }
 
 // While the window has the database open, a script that writes finds the editor's process.
 void TestSafetyNet::theOpenDatabaseIsLockedForScripts()
 {
-    QCOMPARE(DatabaseLock::holder(m_folder->databasePath()), std::optional<qint64>(QCoreApplication::applicationPid()));
-    m_w.reset();
-    QCOMPARE(DatabaseLock::holder(m_folder->databasePath()), std::nullopt);
+    QCOMPARE(DatabaseLock::holder(folder().databasePath()), std::optional<qint64>(QCoreApplication::applicationPid()));
+    closeMainWindow();
+    QCOMPARE(DatabaseLock::holder(folder().databasePath()), std::nullopt);
 }
 
 KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestSafetyNet)

@@ -6,6 +6,7 @@
 
 #include "core/editor/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
+#include "mainwindowfixture.h"
 #include "modaldialogscript.h"
 #include "schemefixture.h"
 #include "scriptedprompts.h"
@@ -68,7 +69,7 @@ std::unique_ptr<ModalDialogScript> whenSearchShowsChoose(const QString &text)
 
 }
 
-class TestScaleWindows : public QObject
+class TestScaleWindows : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
@@ -86,14 +87,6 @@ private slots:
     void pageButtonsReachTheCommands();
 
 private:
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TfrmMain> m_w;
-    std::unique_ptr<QAbstractItemModelTester> m_scalesTester;
-
-    TMotivationController &c() { return *m_w->Controller(); }
-    template <class T = QWidget>
-    T *named(const QString &name) { return child<T>(m_w.get(), name); }
     QTableView *grid() { return named<QTableView>(QStringLiteral("grScales")); }
     // The content mode with the motivation focused: the scales page shows.
     void showScalesPage()
@@ -102,25 +95,19 @@ private:
         c().focusNode(c().schemeTree().findFirst(1, 1));
         QVERIFY(named(QStringLiteral("pnlContent_motivation"))->isVisible());
     }
-    QStringList names() { return TestFolder::rows(m_folder->databasePath(), QStringLiteral("select vcScaleName from scales order by iScaleID")); }
+    QStringList names() { return TestFolder::rows(folder().databasePath(), QStringLiteral("select vcScaleName from scales order by iScaleID")); }
 };
 
 void TestScaleWindows::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_folder->makeDatabase(QString::fromUtf8(SchemeFixture::Script) + QString::fromUtf8(Scales));
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_w = std::make_unique<TfrmMain>(*m_prompts, m_folder->path(), m_folder->settingsStore());
-    m_scalesTester = std::make_unique<QAbstractItemModelTester>(&c().scales());
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+    makeMainWindow(QString::fromUtf8(SchemeFixture::Script) + QString::fromUtf8(Scales));
+    watch(&c().scales());
+    QVERIFY(showMainWindow());
 }
 
 void TestScaleWindows::cleanup()
 {
-    m_scalesTester.reset();
-    m_w.reset();
-    m_folder.reset();
+    closeMainWindow();
 }
 
 void TestScaleWindows::editDialogRoundTrip()
@@ -193,7 +180,7 @@ void TestScaleWindows::editDialogRoundTrip()
         QCOMPARE(child<QPushButton>(d, QStringLiteral("BitBtn1"))->text(), QStringLiteral("Отмена"));
         child<QPushButton>(d, QStringLiteral("btnOk"))->click();
     });
-    QVERIFY(TfrmEditScale::editor(m_w.get())(scale));
+    QVERIFY(TfrmEditScale::editor(&window())(scale));
     QVERIFY(script->verifyShown());
     QCOMPARE(scale.ScaleID, 7);
     QCOMPARE(scale.Caption, QStringLiteral("Новая"));
@@ -215,7 +202,7 @@ void TestScaleWindows::newScaleOpensEmptyAndCancels()
         child<QLineEdit>(d, QStringLiteral("edtName"))->setText(QStringLiteral("typed"));
         child<QPushButton>(d, QStringLiteral("BitBtn1"))->click();
     });
-    QVERIFY(!TfrmEditScale::editor(m_w.get())(scale));
+    QVERIFY(!TfrmEditScale::editor(&window())(scale));
     QVERIFY(script->verifyShown());
     QCOMPARE(scale.Name, QString());
 }
@@ -251,7 +238,7 @@ void TestScaleWindows::deleteDialogRoundTrip()
             QCOMPARE(child<QPushButton>(d, QStringLiteral("btnCancel"))->text(), QStringLiteral("Отмена"));
             child<QPushButton>(d, button)->click();
         });
-    QCOMPARE(TfrmConfirmScaleDelete::editor(m_w.get())(usage), result);
+    QCOMPARE(TfrmConfirmScaleDelete::editor(&window())(usage), result);
     QVERIFY(script->verifyShown());
 }
 
@@ -285,7 +272,7 @@ void TestScaleWindows::f3OpensTheSearchAndPositionsTheGrid()
     named<QAction>(QStringLiteral("AdvToolBarButton24"))->trigger();
     QVERIFY(again->verifyShown());
     QCOMPARE(grid()->currentIndex().row(), 0);
-    QVERIFY(m_prompts->ofKind(QStringLiteral("error")).isEmpty());
+    QVERIFY(prompts().ofKind(QStringLiteral("error")).isEmpty());
 }
 
 void TestScaleWindows::pageButtonsReachTheCommands()
@@ -336,11 +323,11 @@ void TestScaleWindows::pageButtonsReachTheCommands()
         });
     named<QAction>(QStringLiteral("AdvToolBarButton18"))->trigger();
     QVERIFY(remove->verifyShown());
-    QCOMPARE(m_prompts->ofKind(QStringLiteral("confirm")),
+    QCOMPARE(prompts().ofKind(QStringLiteral("confirm")),
              QStringList{QStringLiteral("confirm|Подтверждение|Вы действительно хотите удалить шкалу \"Тревога\"?")});
     QCOMPARE(names(), strings({"S", "Wil", "Нов"}));
     QCOMPARE(grid()->currentIndex().row(), 1);
-    QVERIFY(m_prompts->ofKind(QStringLiteral("error")).isEmpty());
+    QVERIFY(prompts().ofKind(QStringLiteral("error")).isEmpty());
 }
 
 KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestScaleWindows)

@@ -5,6 +5,7 @@
 
 #include "core/editor/tmotivationcontroller.h"
 #include "core/interchange/answertable.h"
+#include "mainwindowfixture.h"
 #include "modaldialogscript.h"
 #include "schemefixture.h"
 #include "scriptedprompts.h"
@@ -25,7 +26,7 @@
 
 // The windows of renaming a group's code and of importing a table, used as the author uses them:
 // keys in the scheme tree, typing into the window, and what the database and the views hold then.
-class TestTableWindows : public QObject
+class TestTableWindows : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
@@ -36,34 +37,18 @@ private slots:
     void shiftF2ChangesTheCodeAndTakesTheJumpsAlong();
     void previewShowsWhatChangesAndAsksForATarget();
     void importFromTheExportMenuWritesAfterThePreview();
-
-private:
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TfrmMain> m_w;
-
-    TMotivationController &c() { return *m_w->Controller(); }
-    QModelIndex node(int kind, int id) { return c().schemeTree().findFirst(kind, id); }
-    template <class T = QWidget>
-    T *named(const QString &name) { return child<T>(m_w.get(), name); }
-    QStringList rows(const char *statement) { return TestFolder::rows(m_folder->databasePath(), statement); }
 };
 
 void TestTableWindows::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_folder->makeDatabase(QString::fromUtf8(SchemeFixture::Script)
-                           + ";update answers set vcGoto = '2002' where iAnswerID in (1, 4)");
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_w = std::make_unique<TfrmMain>(*m_prompts, m_folder->path(), m_folder->settingsStore());
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-    m_w->activateWindow();
+    makeMainWindow(QString::fromUtf8(SchemeFixture::Script) + ";update answers set vcGoto = '2002' where iAnswerID in (1, 4)");
+    QVERIFY(showMainWindow());
+    window().activateWindow();
 }
 
 void TestTableWindows::cleanup()
 {
-    m_w.reset();
+    closeMainWindow();
 }
 
 void TestTableWindows::shiftF2ChangesTheCodeAndTakesTheJumpsAlong_data()
@@ -102,7 +87,7 @@ void TestTableWindows::shiftF2ChangesTheCodeAndTakesTheJumpsAlong()
                                   QStringLiteral("группа 2000, вопрос «Member»: ответ «member answer»")}));
     QCOMPARE(rows("select vcGroupCaption from groups where iGroupID = 110"), QStringList{"2102"});
     QCOMPARE(rows("select iAnswerID, vcGoto from answers where vcGoto <> '' order by 1"), jumps);
-    QVERIFY(m_prompts->ofKind(QStringLiteral("error")).isEmpty());
+    QVERIFY(prompts().ofKind(QStringLiteral("error")).isEmpty());
 
     // One step back puts the code and the jumps back.
     QAction *undo = named<QAction>("btnUndo");
@@ -156,7 +141,7 @@ void TestTableWindows::previewShowsWhatChangesAndAsksForATarget()
         QTest::keyClick(target, Qt::Key_Down);
         QTest::mouseClick(ok, Qt::LeftButton);
     });
-    QVERIFY(TfrmTableImport::editor(m_w.get())(state));
+    QVERIFY(TfrmTableImport::editor(&window())(state));
     QVERIFY(dialog->verifyShown());
     QVERIFY(!okAtFirst);
     QCOMPARE(state.targetIndex, 1);
@@ -170,14 +155,14 @@ void TestTableWindows::previewShowsWhatChangesAndAsksForATarget()
 // after "Импортировать" the scheme tree shows the new group under the focused target.
 void TestTableWindows::importFromTheExportMenuWritesAfterThePreview()
 {
-    const QString file = m_folder->file(QStringLiteral("in.csv"));
+    const QString file = folder().file(QStringLiteral("in.csv"));
     {
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(AnswerTable::header().join(QLatin1Char(',')).toUtf8() + "\r\n2600,Из таблицы,1,,Вопрос,,Ответ,,,,\r\n");
     }
     c().focusNode(node(2, 11));
-    m_prompts->openFiles << file;
+    prompts().openFiles << file;
     int targetShown = -2;
     const auto dialog = ModalDialogScript::expect<TfrmTableImport>(QStringLiteral("frmTableImport"), [&](TfrmTableImport *w) {
         targetShown = child<QComboBox>(w, "cbTarget")->currentIndex();

@@ -2,6 +2,7 @@
 
 #include "core/editor/tmotivationcontroller.h"
 #include "core/store/contentdatabase.h"
+#include "mainwindowfixture.h"
 #include "schemefixture.h"
 #include "scriptedprompts.h"
 #include "testfolder.h"
@@ -77,7 +78,7 @@ bool isControl(QWidget *w)
 
 // The main window's geometry and keyboard path over a small real test: where Tab goes, and what
 // the panels and pages do when the window is made small.
-class TestWindowLayout : public QObject
+class TestWindowLayout : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
@@ -91,13 +92,6 @@ private slots:
     void smallWindowKeepsPanelsApart();
 
 private:
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TfrmMain> m_w;
-
-    TMotivationController &c() { return *m_w->Controller(); }
-    template <class T = QWidget>
-    T *named(const QString &name) { return child<T>(m_w.get(), name); }
     // Opens a panel of the navigation bar the way a person does: a click on its caption.
     void clickPanel(const QString &caption);
     void showPageOf(const QString &panel, int kind, int id);
@@ -105,20 +99,14 @@ private:
 
 void TestWindowLayout::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_folder->makeDatabase(QString::fromUtf8(SchemeFixture::Script));
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_w = std::make_unique<TfrmMain>(*m_prompts, m_folder->path(), m_folder->settingsStore());
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-    QVERIFY(m_prompts->asked.isEmpty());
+    makeMainWindow(QString::fromUtf8(SchemeFixture::Script));
+    QVERIFY(showMainWindow());
+    QVERIFY(prompts().asked.isEmpty());
 }
 
 void TestWindowLayout::cleanup()
 {
-    m_w.reset();
-    m_prompts.reset();
-    m_folder.reset();
+    closeMainWindow();
 }
 
 void TestWindowLayout::clickPanel(const QString &caption)
@@ -230,7 +218,7 @@ void TestWindowLayout::smallWindowKeepsPanelsApart()
     QFETCH(bool, splitterRight);
     showPageOf(panel, kind, id);
     settleLayouts();
-    m_w->resize(size);
+    window().resize(size);
     settleLayouts();
     if (splitterRight) {
         auto *splitter = named<QSplitter>(QStringLiteral("Splitter1"));
@@ -257,7 +245,7 @@ void TestWindowLayout::smallWindowKeepsPanelsApart()
     QWidget *container = named(page);
     QVERIFY(container->isVisible());
     for (QWidget *inner : {container, left}) {
-        for (QWidget *w = inner; w != m_w.get(); w = w->parentWidget())
+        for (QWidget *w = inner; w != &window(); w = w->parentWidget())
             QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(describe(w)));
     }
 
