@@ -5,20 +5,22 @@
 
 #include <gvc.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
 
 constexpr double PointsPerInch = 72.0;
 
-// A graph parsed from the map's DOT and laid out, released in the order Graphviz wants.
+// A graph parsed from DOT and laid out, released in the order Graphviz wants.
 class LaidOutGraph
 {
 public:
-    explicit LaidOutGraph(const FlowMapGraph &map)
+    explicit LaidOutGraph(const QByteArray &dot)
         : m_context(gvContext())
     {
-        const QByteArray dot = map.toDot();
         m_graph = agmemread(dot.constData());
         if (!m_context || !m_graph)
             throw OperationError(QStringLiteral("Graphviz не смог прочитать карту переходов"));
@@ -49,25 +51,40 @@ private:
     bool m_laidOut = false;
 };
 
+// The room between the pieces of a map laid out piece by piece, in points: about dot's own
+// spacing between boxes and between ranks.
+constexpr double PieceGap = 36.0;
+constexpr double RowGap = 48.0;
+// How far short of its tip a straight arrow's line ends: the head fills the rest.
+constexpr double HeadLength = 10.0;
+
+// Where the line from a box's centre towards a point leaves the box.
+QPointF borderTowards(const QRectF &box, const QPointF &towards)
+{
+    const QPointF d = towards - box.center();
+    if (d.isNull())
+        return box.center();
+    const double tx = d.x() == 0 ? std::numeric_limits<double>::infinity() : box.width() / 2 / std::abs(d.x());
+    const double ty = d.y() == 0 ? std::numeric_limits<double>::infinity() : box.height() / 2 / std::abs(d.y());
+    return box.center() + d * std::min({tx, ty, 1.0});
 }
 
-FlowLayout FlowLayout::compute(const FlowMapGraph &map)
-{
-    FlowLayout layout;
-    layout.m_boxes.resize(map.nodes().size());
-    layout.m_arrows.resize(map.edges().size());
-    if (map.nodes().empty())
-        return layout;
+}
 
-    const LaidOutGraph laidOut(map);
+// Lays out the nodes marked in `drawn` with the edges between them, moves them by `offset`, and
+// gives the size of what it laid out.
+QSizeF FlowLayout::placePiece(const FlowMapGraph &map, const std::vector<bool> &drawn, QPointF offset)
+{
+    const LaidOutGraph laidOut(map.toDot(drawn));
     Agraph_t *g = laidOut.graph();
     const boxf bounds = GD_bb(g);
     // Graphviz counts y upwards from the bottom; the view counts it downwards from the top.
-    auto toView = [&](pointf p) { return QPointF(p.x - bounds.LL.x, bounds.UR.y - p.y); };
-    layout.m_size = QSizeF(bounds.UR.x - bounds.LL.x, bounds.UR.y - bounds.LL.y);
+    auto toView = [&](pointf p) { return offset + QPointF(p.x - bounds.LL.x, bounds.UR.y - p.y); };
 
     const std::vector<FlowMapGraph::Node> &nodes = map.nodes();
     for (size_t i = 0; i < nodes.size(); ++i) {
+        if (!drawn[i])
+            continue;
         QByteArray name = nodes[i].id.toUtf8();
         Agnode_t *n = agnode(g, name.data(), 0);
         if (!n)
@@ -75,7 +92,7 @@ FlowLayout FlowLayout::compute(const FlowMapGraph &map)
         const QPointF centre = toView(ND_coord(n));
         const double w = ND_width(n) * PointsPerInch;
         const double h = ND_height(n) * PointsPerInch;
-        layout.m_boxes[i] = QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h);
+        m_boxes[i] = QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h);
     }
 
     char idAttribute[] = "id";
@@ -85,9 +102,9 @@ FlowLayout FlowLayout::compute(const FlowMapGraph &map)
             const QByteArray id(agget(e, idAttribute));
             bool ok = false;
             const qsizetype index = id.startsWith('e') ? id.mid(1).toLongLong(&ok) : -1;
-            if (!ok || index < 0 || size_t(index) >= layout.m_arrows.size())
+            if (!ok || index < 0 || size_t(index) >= m_arrows.size())
                 continue;
-            Arrow &arrow = layout.m_arrows[size_t(index)];
+            Arrow &arrow = m_arrows[size_t(index)];
             if (const splines *spl = ED_spl(e); spl && spl->size > 0) {
                 const bezier &b = spl->list[0];
                 for (int p = 0; p < b.size; ++p)
@@ -101,6 +118,87 @@ FlowLayout FlowLayout::compute(const FlowMapGraph &map)
                 arrow.labelCentre = toView(label->pos);
         }
     }
+    return QSizeF(bounds.UR.x - bounds.LL.x, bounds.UR.y - bounds.LL.y);
+}
+
+// An arrow between two pieces: straight, from the border of one box to the border of the other.
+void FlowLayout::drawStraight(const FlowMapGraph &map, size_t edge)
+{
+    const FlowMapGraph::Edge &e = map.edges().at(edge);
+    const QRectF &from = m_boxes.at(size_t(e.from));
+    const QRectF &to = m_boxes.at(size_t(e.to));
+    const QPointF start = borderTowards(from, to.center());
+    const QPointF tip = borderTowards(to, from.center());
+    const QPointF along = tip - start;
+    const double length = std::hypot(along.x(), along.y());
+    const QPointF end = length > HeadLength ? tip - along * (HeadLength / length) : start;
+    Arrow &arrow = m_arrows.at(edge);
+    arrow.path = {start, start + (end - start) / 3, start + (end - start) * 2 / 3, end};
+    arrow.head = tip;
+    arrow.hasHead = true;
+    if (!e.label.isEmpty())
+        arrow.labelCentre = (start + tip) / 2;
+}
+
+FlowLayout FlowLayout::compute(const FlowMapGraph &map)
+{
+    FlowLayout layout;
+    const std::vector<FlowMapGraph::Node> &nodes = map.nodes();
+    layout.m_boxes.resize(nodes.size());
+    layout.m_arrows.resize(map.edges().size());
+    if (nodes.empty())
+        return layout;
+
+    // dot's ordering of boxes within a rank grows with the square of the rank's width, and the
+    // motivations of a test stand side by side. A large map is therefore laid out motivation by
+    // motivation, the pieces put in a row under group "1" and joined by straight arrows, so its
+    // time grows with the test.
+    int lastPiece = -1;
+    for (const FlowMapGraph::Node &n : nodes)
+        lastPiece = std::max(lastPiece, n.piece);
+    const bool onePiece = std::all_of(nodes.begin(), nodes.end(),
+                                      [&](const FlowMapGraph::Node &n) { return n.piece == nodes.front().piece; });
+    if (nodes.size() <= FlowMapGraph::LargeMap || onePiece) {
+        layout.m_size = layout.placePiece(map, std::vector<bool>(nodes.size(), true), QPointF());
+        return layout;
+    }
+
+    const auto piece = [&](int p) {
+        std::vector<bool> drawn(nodes.size());
+        for (size_t i = 0; i < nodes.size(); ++i)
+            drawn[i] = nodes[i].piece == p;
+        return drawn;
+    };
+    const QSizeF top = layout.placePiece(map, piece(-1), QPointF());
+    double x = 0;
+    double rowHeight = 0;
+    for (int p = 0; p <= lastPiece; ++p) {
+        const std::vector<bool> drawn = piece(p);
+        if (std::find(drawn.begin(), drawn.end(), true) == drawn.end())
+            continue;
+        const QSizeF size = layout.placePiece(map, drawn, QPointF(x, top.height() + RowGap));
+        x += size.width() + PieceGap;
+        rowHeight = std::max(rowHeight, size.height());
+    }
+    const double rowWidth = std::max(0.0, x - PieceGap);
+    // Group "1" stands above the middle of the row.
+    const double shift = std::max(0.0, (rowWidth - top.width()) / 2);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].piece == -1)
+            layout.m_boxes[i].translate(shift, 0);
+    }
+    for (size_t e = 0; e < map.edges().size(); ++e) {
+        const FlowMapGraph::Edge &edge = map.edges()[e];
+        if (nodes[size_t(edge.from)].piece == -1 && nodes[size_t(edge.to)].piece == -1) {
+            for (QPointF &at : layout.m_arrows[e].path)
+                at += QPointF(shift, 0);
+            layout.m_arrows[e].head += QPointF(shift, 0);
+            layout.m_arrows[e].labelCentre += QPointF(shift, 0);
+        } else if (nodes[size_t(edge.from)].piece != nodes[size_t(edge.to)].piece) {
+            layout.drawStraight(map, e);
+        }
+    }
+    layout.m_size = QSizeF(std::max(rowWidth, top.width()), top.height() + RowGap + rowHeight);
     return layout;
 }
 
@@ -108,7 +206,7 @@ QByteArray FlowLayout::svg(const FlowMapGraph &map)
 {
     if (map.nodes().empty())
         return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0\" height=\"0\"/>\n");
-    const LaidOutGraph laidOut(map);
+    const LaidOutGraph laidOut(map.toDot());
     char *data = nullptr;
     unsigned int length = 0;
     if (gvRenderData(laidOut.context(), laidOut.graph(), "svg", &data, &length) != 0 || !data)

@@ -11,7 +11,8 @@ class FlowMapGraph;
 
 // Graphviz's layout of a branching map: where each box stands and how each arrow runs, in
 // points with the origin at the top left, as a view draws them. Laid out by the "dot" engine
-// over the map's own DOT, so the picture, the SVG and the CLI's DOT show one graph.
+// over the map's own DOT, so the picture, the SVG and the CLI's DOT show one graph; a large map
+// of the whole test is laid out one motivation at a time (see compute).
 class FlowLayout
 {
 public:
@@ -37,6 +38,9 @@ public:
     const std::vector<Arrow> &arrows() const { return m_arrows; }
 
 private:
+    QSizeF placePiece(const FlowMapGraph &map, const std::vector<bool> &drawn, QPointF offset);
+    void drawStraight(const FlowMapGraph &map, size_t edge);
+
     QSizeF m_size;
     std::vector<QRectF> m_boxes;
     std::vector<Arrow> m_arrows;

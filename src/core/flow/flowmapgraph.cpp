@@ -3,6 +3,8 @@
 #include "core/flow/flowmodel.h"
 #include "core/flow/flowreach.h"
 
+#include <algorithm>
+
 namespace {
 
 // A caption longer than this is cut in the box; the tooltip of the view has it whole.
@@ -57,9 +59,13 @@ FlowMapGraph::FlowMapGraph(const FlowModel &model, const QString &targetName)
     if (drawn.empty())
         return;
 
+    const bool wholeTest = targetName.isEmpty();
+    const auto pieceOf = [&](int g) {
+        return !wholeTest ? 0 : groups[size_t(g)].kind == FlowGroup::Kind::MotivationChoice ? -1 : groups[size_t(g)].motivation;
+    };
     const FlowReach reach(model);
     for (const int g : drawn) {
-        Node &node = m_nodes.at(size_t(nodeOf(model, g, groups[size_t(g)].id)));
+        Node &node = m_nodes.at(size_t(nodeOf(model, g, groups[size_t(g)].id, pieceOf(g))));
         node.unreachable = groups[size_t(g)].kind == FlowGroup::Kind::Content && !reach.reached(g);
     }
     for (const int g : drawn) {
@@ -70,7 +76,7 @@ FlowMapGraph::FlowMapGraph(const FlowModel &model, const QString &targetName)
             edge.from = m_nodeOfGroup[size_t(g)];
             const bool known = flowEdge.to >= 0;
             const bool outside = known && m_nodeOfGroup[size_t(flowEdge.to)] < 0;
-            edge.to = nodeOf(model, flowEdge.to, flowEdge.toId);
+            edge.to = nodeOf(model, flowEdge.to, flowEdge.toId, m_nodes[size_t(edge.from)].piece);
             if (outside)
                 m_nodes[size_t(edge.to)].outside = true;
             switch (flowEdge.kind) {
@@ -95,7 +101,7 @@ FlowMapGraph::FlowMapGraph(const FlowModel &model, const QString &targetName)
 
 // The node of a group, or of an id no group has, made when first asked for. Of two groups with
 // one code the second gets a name of its own: DOT would merge them into one box.
-int FlowMapGraph::nodeOf(const FlowModel &model, int group, const QString &id)
+int FlowMapGraph::nodeOf(const FlowModel &model, int group, const QString &id, int piece)
 {
     if (group < 0) {
         for (const auto &[missingId, node] : m_missing) {
@@ -106,6 +112,7 @@ int FlowMapGraph::nodeOf(const FlowModel &model, int group, const QString &id)
         node.id = id;
         node.missing = true;
         node.label = QStringLiteral("нет группы ") + id;
+        node.piece = piece;
         m_missing.emplace_back(id, int(m_nodes.size()));
         m_nodes.push_back(std::move(node));
         return int(m_nodes.size()) - 1;
@@ -122,6 +129,7 @@ int FlowMapGraph::nodeOf(const FlowModel &model, int group, const QString &id)
     node.targetKey = g.target >= 0 ? model.targets().at(size_t(g.target)).targetKey : 0;
     node.label = labelOf(g);
     node.testEnd = g.testEnd;
+    node.piece = piece;
     m_nodeOfGroup[size_t(group)] = int(m_nodes.size());
     m_nodes.push_back(std::move(node));
     return int(m_nodes.size()) - 1;
@@ -144,6 +152,11 @@ QByteArray FlowMapGraph::quoted(const QString &text)
 
 QByteArray FlowMapGraph::toDot() const
 {
+    return toDot(std::vector<bool>(m_nodes.size(), true));
+}
+
+QByteArray FlowMapGraph::toDot(const std::vector<bool> &drawn) const
+{
     QByteArray dot = "digraph flow {\n"
                      "  graph [rankdir=TB, nodesep=0.3, ranksep=0.45];\n"
                      "  node [shape=box, style=rounded, fontname=\"DejaVu Sans\", fontsize=10];\n"
@@ -151,9 +164,12 @@ QByteArray FlowMapGraph::toDot() const
     // Jumps of a large test cross everywhere, and dot's network simplex passes and curved
     // routing then take minutes. One pass each and straight arrows lay out 500 groups in well
     // under a second; a small map keeps the full, tidier layout.
-    if (m_nodes.size() > LargeMap)
+    if (size_t(std::count(drawn.begin(), drawn.end(), true)) > LargeMap)
         dot += "  graph [nslimit=1, nslimit1=1, splines=line];\n";
-    for (const Node &n : m_nodes) {
+    for (size_t i = 0; i < m_nodes.size(); ++i) {
+        if (!drawn[i])
+            continue;
+        const Node &n = m_nodes[i];
         dot += "  " + quoted(n.id) + " [label=" + quoted(n.label);
         if (n.testEnd)
             dot += ", peripheries=2";
@@ -165,6 +181,8 @@ QByteArray FlowMapGraph::toDot() const
     }
     for (size_t i = 0; i < m_edges.size(); ++i) {
         const Edge &e = m_edges[i];
+        if (!drawn[size_t(e.from)] || !drawn[size_t(e.to)])
+            continue;
         dot += "  " + quoted(m_nodes[size_t(e.from)].id) + " -> " + quoted(m_nodes[size_t(e.to)].id) + " [id=\"e"
                + QByteArray::number(qulonglong(i)) + '"';
         if (e.style == Edge::Style::Continuation)

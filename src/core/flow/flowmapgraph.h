@@ -34,6 +34,11 @@ public:
         bool unreachable = false;
         // A group of another target that a jump of the target drawn leads to.
         bool outside = false;
+        // The piece of the map the group belongs to when a large map is laid out piece by piece:
+        // its motivation (the goal choice group and its targets' groups), -1 for group "1". A
+        // missing group joins the piece of the first group that jumps to it; every box of the
+        // map of one target is in piece 0.
+        int piece = 0;
     };
 
     struct Edge
@@ -61,13 +66,16 @@ public:
     // The graph in DOT: each node named by its group's id in double quotes, "2000" -> "2001" for
     // a jump, style=dashed for a continuation, color=red for a missing or unreached group.
     QByteArray toDot() const;
+    // The part of the graph whose nodes are marked in `drawn` (indexed like nodes()), with the
+    // edges between them; each edge keeps its index in edges() as its id ("e12").
+    QByteArray toDot(const std::vector<bool> &drawn) const;
 
     // Text quoted for DOT: in double quotes, with backslashes and quotes escaped and line breaks
     // written as \n.
     static QByteArray quoted(const QString &text);
 
 private:
-    int nodeOf(const FlowModel &model, int group, const QString &id);
+    int nodeOf(const FlowModel &model, int group, const QString &id, int piece);
 
     std::vector<Node> m_nodes;
     std::vector<Edge> m_edges;
