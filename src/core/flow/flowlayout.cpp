@@ -14,15 +14,39 @@ namespace {
 
 constexpr double PointsPerInch = 72.0;
 
+}
+
+// Graphviz with its plug-ins loaded: made once for all the pieces of a map.
+class GraphvizContext
+{
+public:
+    GraphvizContext()
+        : m_context(gvContext())
+    {
+        if (!m_context)
+            throw OperationError(QStringLiteral("Graphviz не смог расположить карту переходов"));
+    }
+    ~GraphvizContext() { gvFreeContext(m_context); }
+    GraphvizContext(const GraphvizContext &) = delete;
+    GraphvizContext &operator=(const GraphvizContext &) = delete;
+
+    GVC_t *get() const { return m_context; }
+
+private:
+    GVC_t *m_context;
+};
+
+namespace {
+
 // A graph parsed from DOT and laid out, released in the order Graphviz wants.
 class LaidOutGraph
 {
 public:
-    explicit LaidOutGraph(const QByteArray &dot)
-        : m_context(gvContext())
+    LaidOutGraph(const GraphvizContext &context, const QByteArray &dot)
+        : m_context(context.get())
+        , m_graph(agmemread(dot.constData()))
     {
-        m_graph = agmemread(dot.constData());
-        if (!m_context || !m_graph)
+        if (!m_graph)
             throw OperationError(QStringLiteral("Graphviz не смог прочитать карту переходов"));
         if (gvLayout(m_context, m_graph, "dot") != 0)
             throw OperationError(QStringLiteral("Graphviz не смог расположить карту переходов"));
@@ -35,19 +59,16 @@ public:
             gvFreeLayout(m_context, m_graph);
         if (m_graph)
             agclose(m_graph);
-        if (m_context)
-            gvFreeContext(m_context);
     }
 
     LaidOutGraph(const LaidOutGraph &) = delete;
     LaidOutGraph &operator=(const LaidOutGraph &) = delete;
 
-    GVC_t *context() const { return m_context; }
     Agraph_t *graph() const { return m_graph; }
 
 private:
-    GVC_t *m_context = nullptr;
-    Agraph_t *m_graph = nullptr;
+    GVC_t *m_context;
+    Agraph_t *m_graph;
     bool m_laidOut = false;
 };
 
@@ -73,9 +94,10 @@ QPointF borderTowards(const QRectF &box, const QPointF &towards)
 
 // Lays out the nodes marked in `drawn` with the edges between them, moves them by `offset`, and
 // gives the size of what it laid out.
-QSizeF FlowLayout::placePiece(const FlowMapGraph &map, const std::vector<bool> &drawn, QPointF offset)
+QSizeF FlowLayout::placePiece(const GraphvizContext &graphviz, const FlowMapGraph &map, const std::vector<bool> &drawn,
+                              QPointF offset)
 {
-    const LaidOutGraph laidOut(map.toDot(drawn));
+    const LaidOutGraph laidOut(graphviz, map.toDot(drawn));
     Agraph_t *g = laidOut.graph();
     const boxf bounds = GD_bb(g);
     // Graphviz counts y upwards from the bottom; the view counts it downwards from the top.
@@ -148,6 +170,7 @@ FlowLayout FlowLayout::compute(const FlowMapGraph &map)
     layout.m_arrows.resize(map.edges().size());
     if (nodes.empty())
         return layout;
+    const GraphvizContext graphviz;
 
     // dot's ordering of boxes within a rank grows with the square of the rank's width, and the
     // motivations of a test stand side by side. A large map is therefore laid out motivation by
@@ -159,7 +182,7 @@ FlowLayout FlowLayout::compute(const FlowMapGraph &map)
     const bool onePiece = std::all_of(nodes.begin(), nodes.end(),
                                       [&](const FlowMapGraph::Node &n) { return n.piece == nodes.front().piece; });
     if (nodes.size() <= FlowMapGraph::LargeMap || onePiece) {
-        layout.m_size = layout.placePiece(map, std::vector<bool>(nodes.size(), true), QPointF());
+        layout.m_size = layout.placePiece(graphviz, map, std::vector<bool>(nodes.size(), true), QPointF());
         return layout;
     }
 
@@ -169,14 +192,14 @@ FlowLayout FlowLayout::compute(const FlowMapGraph &map)
             drawn[i] = nodes[i].piece == p;
         return drawn;
     };
-    const QSizeF top = layout.placePiece(map, piece(-1), QPointF());
+    const QSizeF top = layout.placePiece(graphviz, map, piece(-1), QPointF());
     double x = 0;
     double rowHeight = 0;
     for (int p = 0; p <= lastPiece; ++p) {
         const std::vector<bool> drawn = piece(p);
         if (std::find(drawn.begin(), drawn.end(), true) == drawn.end())
             continue;
-        const QSizeF size = layout.placePiece(map, drawn, QPointF(x, top.height() + RowGap));
+        const QSizeF size = layout.placePiece(graphviz, map, drawn, QPointF(x, top.height() + RowGap));
         x += size.width() + PieceGap;
         rowHeight = std::max(rowHeight, size.height());
     }
@@ -206,10 +229,11 @@ QByteArray FlowLayout::svg(const FlowMapGraph &map)
 {
     if (map.nodes().empty())
         return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0\" height=\"0\"/>\n");
-    const LaidOutGraph laidOut(map.toDot());
+    const GraphvizContext graphviz;
+    const LaidOutGraph laidOut(graphviz, map.toDot());
     char *data = nullptr;
     unsigned int length = 0;
-    if (gvRenderData(laidOut.context(), laidOut.graph(), "svg", &data, &length) != 0 || !data)
+    if (gvRenderData(graphviz.get(), laidOut.graph(), "svg", &data, &length) != 0 || !data)
         throw OperationError(QStringLiteral("Graphviz не смог записать карту переходов в SVG"));
     const std::unique_ptr<char, void (*)(char *)> release(data, gvFreeRenderData);
     return QByteArray(data, qsizetype(length));

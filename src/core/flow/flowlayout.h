@@ -8,6 +8,7 @@
 #include <vector>
 
 class FlowMapGraph;
+class GraphvizContext;
 
 // Graphviz's layout of a branching map: where each box stands and how each arrow runs, in
 // points with the origin at the top left, as a view draws them. Laid out by the "dot" engine
@@ -38,7 +39,8 @@ public:
     const std::vector<Arrow> &arrows() const { return m_arrows; }
 
 private:
-    QSizeF placePiece(const FlowMapGraph &map, const std::vector<bool> &drawn, QPointF offset);
+    QSizeF placePiece(const GraphvizContext &graphviz, const FlowMapGraph &map, const std::vector<bool> &drawn,
+                      QPointF offset);
     void drawStraight(const FlowMapGraph &map, size_t edge);
 
     QSizeF m_size;
