@@ -7,13 +7,22 @@
 #include "widgetlookup.h"
 
 #include "ui/app/frmmain.h"
+#include "ui/app/frmtableimport.h"
+#include "ui/questions/frmanswerlines.h"
+#include "ui/scheme/frmgroupcode.h"
 #include "ui/common/uiprompts.h"
 
 #include "core/editor/tmotivationcontroller.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -24,6 +33,21 @@
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+
+// The names of the controls Tab takes the focus to, one press after the other from where it is.
+QStringList tabbedThrough(int presses)
+{
+    QStringList names;
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        names << QApplication::focusWidget()->objectName();
+    }
+    return names;
+}
+
+}
 
 // The small questions the editor asks while content is reused (which answer set, where to save)
 // and the dialogs it shows for them, as the author meets them: chosen and cancelled by keyboard.
@@ -42,6 +66,13 @@ private slots:
     void saveBoxOffersEveryKindOfFile();
     void tableExportAsksWhereToSave_data();
     void tableExportAsksWhereToSave();
+
+    void answerLinesByKeyboard_data();
+    void answerLinesByKeyboard();
+    void groupCodeByKeyboard_data();
+    void groupCodeByKeyboard();
+    void tableImportPreviewByKeyboard_data();
+    void tableImportPreviewByKeyboard();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -214,6 +245,150 @@ void TestReuseDialogs::tableExportAsksWhereToSave()
     const QStringList files = QDir(m_folder->path()).entryList({QStringLiteral("*.csv")}, QDir::Files);
     QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
     QCOMPARE(m_prompts->ofKind(QStringLiteral("error")), QStringList());
+}
+
+void TestReuseDialogs::answerLinesByKeyboard_data()
+{
+    // Typed into the lines (Tab parts a line's text, calculation and jump), the keys pressed
+    // then, and whether the window took the lines.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("Ctrl+Enter") << "Часто\tS+2\t2001" << QKeySequence(Qt::CTRL | Qt::Key_Return) << true;
+    QTest::newRow("Ctrl+Enter of the keypad") << "Редко" << QKeySequence(Qt::CTRL | Qt::Key_Enter) << true;
+    QTest::newRow("Ctrl+Enter over a line without text") << "\tбез текста" << QKeySequence(Qt::CTRL | Qt::Key_Return)
+                                                         << false;
+    QTest::newRow("Escape") << "Часто" << QKeySequence(Qt::Key_Escape) << false;
+}
+
+void TestReuseDialogs::answerLinesByKeyboard()
+{
+    QFETCH(QString, typed);
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, taken);
+    bool stillOpen = false;
+    const auto window = ModalDialogScript::expect<TfrmAnswerLines>(QStringLiteral("frmAnswerLines"), [&](TfrmAnswerLines *dialog) {
+        auto *lines = child<QPlainTextEdit>(dialog, "memLines");
+        QCOMPARE(QApplication::focusWidget(), lines);
+        typeText(lines, typed.section(QLatin1Char('\t'), 0, 0));
+        for (const QString &part : typed.split(QLatin1Char('\t')).mid(1)) {
+            QTest::keyClick(lines, Qt::Key_Tab);
+            typeText(lines, part);
+        }
+        QCOMPARE(lines->toPlainText(), typed);
+        QTest::keySequence(lines, keys);
+        stillOpen = dialog->isVisible();
+        if (stillOpen)
+            QTest::keyClick(lines, Qt::Key_Escape);
+    });
+    AnswerLinesState state;
+    QCOMPARE(TfrmAnswerLines::editor(nullptr)(state), taken);
+    QVERIFY(window->verifyShown());
+    QCOMPARE(stillOpen, !taken && keys != QKeySequence(Qt::Key_Escape));
+    QCOMPARE(state.text, taken ? typed : QString());
+}
+
+void TestReuseDialogs::groupCodeByKeyboard_data()
+{
+    // The jumps to the group, the keys pressed after typing the new code, and what the window
+    // gives back.
+    QTest::addColumn<QStringList>("jumps");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<bool>("rewrite");
+    const QStringList jumps{
+        QStringLiteral("группа 2000, вопрос «Как часто вы задерживаетесь на работе после окончания дня?»: ответ «Почти всегда»"),
+        QStringLiteral("группа 2001, вопрос «Q»: ответ «a»")};
+    QTest::newRow("Enter saves") << jumps << QList<int>{Qt::Key_Return} << true << true;
+    QTest::newRow("Space on the choice, then Enter")
+        << jumps << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return} << true << false;
+    QTest::newRow("Escape") << jumps << QList<int>{Qt::Key_Escape} << false << true;
+    QTest::newRow("no jumps, Enter") << QStringList() << QList<int>{Qt::Key_Return} << true << true;
+}
+
+void TestReuseDialogs::groupCodeByKeyboard()
+{
+    QFETCH(QStringList, jumps);
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, taken);
+    QFETCH(bool, rewrite);
+    QStringList order;
+    const auto window = ModalDialogScript::expect<TfrmGroupCode>(QStringLiteral("frmGroupCode"), [&](TfrmGroupCode *dialog) {
+        auto *code = child<QLineEdit>(dialog, "edtGroupCode");
+        QCOMPARE(QApplication::focusWidget(), code);
+        auto *list = child<QListWidget>(dialog, "lstJumps");
+        // Every jump readable whole, without scrolling sideways.
+        for (int row = 0; row < list->count(); ++row)
+            QVERIFY(list->visualItemRect(list->item(row)).right() <= list->viewport()->width());
+        // Nothing but the code and one line above the buttons when no jump leads here.
+        if (jumps.isEmpty())
+            QVERIFY(dialog->height() <= dialog->sizeHint().height());
+        order = tabbedThrough(jumps.isEmpty() ? 3 : 5);
+        code->setFocus();
+        code->selectAll();
+        QTest::keyClicks(code, "2500");
+        for (const int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    });
+    GroupCodeRenameState state;
+    state.oldCode = QStringLiteral("2003");
+    state.jumps = jumps;
+    QCOMPARE(TfrmGroupCode::editor(nullptr)(state), taken);
+    QVERIFY(window->verifyShown());
+    QCOMPARE(order, jumps.isEmpty() ? (QStringList{"btnOk", "btnCancel", "edtGroupCode"})
+                                    : (QStringList{"lstJumps", "cbRewriteJumps", "btnOk", "btnCancel", "edtGroupCode"}));
+    QCOMPARE(state.newCode, taken ? QStringLiteral("2500") : QString());
+    QCOMPARE(state.rewriteJumps, rewrite);
+}
+
+void TestReuseDialogs::tableImportPreviewByKeyboard_data()
+{
+    // Keys pressed after the focus is taken to the import button, and whether the import goes
+    // ahead.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("Enter on Импортировать") << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+}
+
+void TestReuseDialogs::tableImportPreviewByKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(bool, taken);
+    TableImportState state;
+    state.file = QStringLiteral("/tmp/вопросы.csv");
+    state.rows = 3;
+    TableImportState::Group replaced;
+    replaced.code = QStringLiteral("2000");
+    replaced.title = QStringLiteral("Отношение к работе в коллективе, к руководству и к переменам в организации труда");
+    replaced.questionsBefore = 4;
+    replaced.questionsAfter = 12;
+    replaced.answersBefore = 40;
+    replaced.answersAfter = 120;
+    TableImportState::Group created;
+    created.code = QStringLiteral("2500");
+    created.title = QStringLiteral("Новая");
+    created.created = true;
+    created.questionsAfter = 1;
+    created.answersAfter = 2;
+    state.groups = {replaced, created};
+    state.targets = {{10, QStringLiteral("M1 / T10"), QStringLiteral("t10")}, {11, QStringLiteral("M1 / T11"), QStringLiteral("t11")}};
+    state.targetIndex = 0;
+    QStringList order;
+    const auto window = ModalDialogScript::expect<TfrmTableImport>(QStringLiteral("frmTableImport"), [&](TfrmTableImport *dialog) {
+        // Every column in sight, the counts after a long title included.
+        auto *grid = child<QTableWidget>(dialog, "grdGroups");
+        const QHeaderView *header = grid->horizontalHeader();
+        const int last = grid->columnCount() - 1;
+        QVERIFY(header->sectionViewportPosition(last) + header->sectionSize(last) <= grid->viewport()->width());
+        QCOMPARE(grid->item(0, 1)->toolTip(), replaced.title);
+        grid->setFocus();
+        order = tabbedThrough(2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    });
+    QCOMPARE(TfrmTableImport::editor(nullptr)(state), taken);
+    QVERIFY(window->verifyShown());
+    QCOMPARE(order, (QStringList{"cbTarget", "btnOk"}));
 }
 
 KV_WIDGET_TEST_MAIN_WITH_SCRATCH_HOME(TestReuseDialogs)
