@@ -39,8 +39,7 @@ public:
     // an empty text to cancel. Unscripted: cancel.
     QQueue<QString> saveFiles;
     // Choices from a list, asked as "choose|caption|label|item;item;...|current item": the item to
-    // give (it need not be one of the list, to see what the caller makes of it), or nothing to
-    // cancel. Unscripted: cancel.
+    // give, or nothing to cancel. Unscripted: cancel.
     QQueue<std::optional<QString>> choices;
 
     QStringList asked;

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 // Prompts for running without windows (the command-line tool, benchmarks): messages go to
-// standard error, confirmations take a fixed answer, input, file choice and choice from a list cancel, and progress
-// shows as a bar on standard error only when that is a terminal.
+// standard error, confirmations take a fixed answer, input boxes, file dialogs and choices from a
+// list cancel, and progress shows as a bar on standard error only when that is a terminal.
 class ConsolePrompts : public Prompts
 {
 public:
