@@ -39,6 +39,15 @@ public:
     void ShowErrorLog(const QStringList &lines) override { m_inner.ShowErrorLog(lines); }
     void setMainWindowEnabled(bool enabled) override { m_inner.setMainWindowEnabled(enabled); }
     QString openFileName(const QString &filter) override { return m_inner.openFileName(filter); }
+    QString saveFileName(const QString &caption, const QString &filter, const QString &suggestedName) override
+    {
+        return m_inner.saveFileName(caption, filter, suggestedName);
+    }
+    std::optional<QString> chooseItem(const QString &caption, const QString &label, const QStringList &items,
+                                      int current) override
+    {
+        return m_inner.chooseItem(caption, label, items, current);
+    }
     void setBusy(bool busy) override { m_inner.setBusy(busy); }
 
 private:

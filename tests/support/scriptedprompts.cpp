@@ -92,3 +92,17 @@ QString ScriptedPrompts::openFileName(const QString &filter)
         onOpenFile();
     return openFiles.isEmpty() ? QString() : openFiles.dequeue();
 }
+
+QString ScriptedPrompts::saveFileName(const QString &caption, const QString &filter, const QString &suggestedName)
+{
+    asked << line("savefile", caption, filter + QLatin1Char('|') + suggestedName);
+    return saveFiles.isEmpty() ? QString() : saveFiles.dequeue();
+}
+
+std::optional<QString> ScriptedPrompts::chooseItem(const QString &caption, const QString &label,
+                                                   const QStringList &items, int current)
+{
+    asked << line("choose", caption,
+                  label + QLatin1Char('|') + items.join(QLatin1Char(';')) + QLatin1Char('|') + items.value(current));
+    return choices.isEmpty() ? std::nullopt : choices.dequeue();
+}

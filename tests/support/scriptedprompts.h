@@ -25,6 +25,9 @@ public:
     void ShowErrorLog(const QStringList &lines) override;
     void setMainWindowEnabled(bool enabled) override;
     QString openFileName(const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &filter, const QString &suggestedName) override;
+    std::optional<QString> chooseItem(const QString &caption, const QString &label, const QStringList &items,
+                                      int current) override;
 
     QQueue<bool> confirmations;
     QQueue<std::optional<QString>> inputs;
@@ -32,6 +35,12 @@ public:
     QQueue<QString> openFiles;
     // Run when the file dialog is asked for, to look at the windows at that moment.
     std::function<void()> onOpenFile;
+    // Save-file dialogs, asked as "savefile|caption|filter|suggested name": the path to give, or
+    // an empty text to cancel. Unscripted: cancel.
+    QQueue<QString> saveFiles;
+    // Choices from a list, asked as "choose|caption|label|item;item;...|current item": the item to
+    // give, or nothing to cancel. Unscripted: cancel.
+    QQueue<std::optional<QString>> choices;
 
     QStringList asked;
     // Progress: "start|caption|max", steps are counted, not listed; "done".

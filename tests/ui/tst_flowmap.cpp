@@ -39,6 +39,8 @@ private slots:
     void showsTheWholeTestOrOneTarget();
     void zoomAndSave_data();
     void zoomAndSave();
+    void saveAsAsksWhereAndTellsWhatFailed_data();
+    void saveAsAsksWhereAndTellsWhatFailed();
 
 private:
     std::unique_ptr<TfrmMain> makeWindow(ScriptedPrompts &prompts)
@@ -179,7 +181,8 @@ void TestFlowMap::zoomAndSave()
     QFETCH(QString, name);
     m_folder->makeDatabase(QString::fromUtf8(SchemeFixture::Script));
     ContentDatabase::openOrCreate(m_folder->databasePath());
-    FlowMapWindow map(FlowModel::read(ContentDatabase::connection()));
+    ScriptedPrompts prompts;
+    FlowMapWindow map(FlowModel::read(ContentDatabase::connection()), prompts);
     ContentDatabase::close();
     map.show();
     QVERIFY(QTest::qWaitForWindowExposed(&map));
@@ -202,6 +205,59 @@ void TestFlowMap::zoomAndSave()
         const QImage image = QImage::fromData(bytes, "PNG");
         QVERIFY(!image.isNull());
         QVERIFY(image.width() > 50 && image.height() > 50);
+    }
+}
+
+void TestFlowMap::saveAsAsksWhereAndTellsWhatFailed_data()
+{
+    // The answer to the save question, a name in the scratch folder ("" cancels); what the file
+    // holds afterwards ("svg", "png" or "none"); and the error shown, if any.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("svg") << "map.svg" << "svg" << false;
+    QTest::newRow("png") << "map.png" << "png" << false;
+    QTest::newRow("cancelled") << "" << "none" << false;
+    QTest::newRow("folder missing") << "no-such-folder/map.svg" << "none" << true;
+}
+
+void TestFlowMap::saveAsAsksWhereAndTellsWhatFailed()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    QFETCH(bool, failed);
+    m_folder->makeDatabase(QString::fromUtf8(SchemeFixture::Script));
+    // The map opened from the main window asks through the prompts the window was given.
+    ScriptedPrompts prompts;
+    auto w = makeWindow(prompts);
+    w->show();
+    FlowMapWindow *map = openMap(*w);
+    QVERIFY(map);
+    const QString path = answer.isEmpty() ? m_folder->file(QStringLiteral("карта.svg")) : m_folder->file(answer);
+    prompts.saveFiles.enqueue(answer.isEmpty() ? QString() : path);
+
+    QTest::mouseClick(child<QPushButton>(map, "btnSave"), Qt::LeftButton);
+
+    QCOMPARE(prompts.ofKind(QStringLiteral("savefile")),
+             QStringList{"savefile|Сохранить карту переходов|Рисунок SVG|*.svg|Рисунок PNG|*.png|карта.svg"});
+    QFile file(path);
+    if (written == QLatin1String("none")) {
+        QVERIFY(!file.exists());
+    } else {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (written == QLatin1String("svg"))
+            QVERIFY(bytes.contains("<svg") && bytes.contains("<title>2000</title>"));
+        else
+            QVERIFY(!QImage::fromData(bytes, "PNG").isNull());
+    }
+    const QStringList errors = prompts.ofKind(QStringLiteral("error"));
+    if (failed) {
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(QStringLiteral("error|Ошибка|Не удалось записать файл ") + path),
+                 qPrintable(errors.first()));
+    } else {
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
     }
 }
 

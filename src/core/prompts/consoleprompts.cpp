@@ -113,3 +113,13 @@ QString ConsolePrompts::openFileName(const QString &)
 {
     return QString();
 }
+
+QString ConsolePrompts::saveFileName(const QString &, const QString &, const QString &)
+{
+    return QString();
+}
+
+std::optional<QString> ConsolePrompts::chooseItem(const QString &, const QString &, const QStringList &, int)
+{
+    return std::nullopt;
+}

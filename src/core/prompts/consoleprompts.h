@@ -5,8 +5,8 @@
 #include <cstdio>
 
 // Prompts for running without windows (the command-line tool, benchmarks): messages go to
-// standard error, confirmations take a fixed answer, input and file choice cancel, and progress
-// shows as a bar on standard error only when that is a terminal.
+// standard error, confirmations take a fixed answer, input boxes, file dialogs and choices from a
+// list cancel, and progress shows as a bar on standard error only when that is a terminal.
 class ConsolePrompts : public Prompts
 {
 public:
@@ -25,6 +25,9 @@ public:
     void ShowErrorLog(const QStringList &lines) override;
     void setMainWindowEnabled(bool enabled) override;
     QString openFileName(const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &filter, const QString &suggestedName) override;
+    std::optional<QString> chooseItem(const QString &caption, const QString &label, const QStringList &items,
+                                      int current) override;
 
     // How many errors were shown; a tool's exit code follows it.
     int errorsShown() const { return m_errors; }

@@ -40,8 +40,17 @@ public:
     // The main window refuses input while a long operation lets events run.
     virtual void setMainWindowEnabled(bool enabled) = 0;
 
-    // An open-file dialog; empty when cancelled. filter as "Файлы XML|*.xml".
+    // An open-file dialog; empty when cancelled. filter as "Файлы XML|*.xml"; several kinds of
+    // file follow one another: "Рисунок SVG|*.svg|Рисунок PNG|*.png".
     virtual QString openFileName(const QString &filter) = 0;
+
+    // A save-file dialog opening on suggestedName; empty when cancelled. filter as openFileName's.
+    virtual QString saveFileName(const QString &caption, const QString &filter, const QString &suggestedName) = 0;
+
+    // One of items, chosen from a drop-down list that cannot be typed into, with items[current]
+    // chosen at first; nothing when cancelled.
+    virtual std::optional<QString> chooseItem(const QString &caption, const QString &label, const QStringList &items,
+                                              int current) = 0;
 
     // The hourglass while a command works; see BusyCursor.
     virtual void setBusy(bool busy) = 0;

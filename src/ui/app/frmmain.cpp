@@ -416,7 +416,7 @@ void TfrmMain::btnFlowMapClick()
     // One map at a time, drawn from the test as it is now.
     if (auto *open = findChild<FlowMapWindow *>(QStringLiteral("frmFlowMap"), Qt::FindDirectChildrenOnly))
         open->close();
-    auto *window = new FlowMapWindow(std::move(*model), this);
+    auto *window = new FlowMapWindow(std::move(*model), m_workspace.prompts(), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &FlowMapWindow::groupActivated, this, [this](int groupKey, int targetKey) {
         gotoProblem(CheckItem{CheckItem::Level::Error, QString(), CheckItem::Kind::Group, groupKey, targetKey, 0});

@@ -49,8 +49,13 @@ TfrmTableImport::TfrmTableImport(QWidget *parent)
                                          QStringLiteral("Вопросов"), QStringLiteral("Ответов")});
     m_groups->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_groups->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A preview to read: Tab goes on to the target and the buttons, not from cell to cell.
+    m_groups->setTabKeyNavigation(false);
     m_groups->verticalHeader()->hide();
-    m_groups->horizontalHeader()->setStretchLastSection(true);
+    // The title takes what the counts leave, so the counts are never pushed out of sight by a
+    // long title; a cut title shows whole in its tooltip.
+    m_groups->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_groups->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_targetCaption->setBuddy(m_target);
     m_target->setObjectName(QStringLiteral("cbTarget"));
 
@@ -94,10 +99,12 @@ bool TfrmTableImport::edit(TableImportState &state)
         const TableImportState::Group &g = state.groups.at(row);
         const QStringList cells{g.code, g.title, change(g), count(g.questionsBefore, g.questionsAfter, g.created),
                                 count(g.answersBefore, g.answersAfter, g.created)};
-        for (int column = 0; column < cells.size(); ++column)
-            m_groups->setItem(row, column, new QTableWidgetItem(cells.at(column)));
+        for (int column = 0; column < cells.size(); ++column) {
+            auto *cell = new QTableWidgetItem(cells.at(column));
+            cell->setToolTip(cells.at(column));
+            m_groups->setItem(row, column, cell);
+        }
     }
-    m_groups->resizeColumnsToContents();
 
     m_needsTarget = created > 0;
     m_target->clear();

@@ -15,7 +15,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMimeData>
 
@@ -54,12 +53,9 @@ void ReuseActions::bind()
             [this] { m_edge.run([this] { commands().saveAnswerSetCommand(); }); });
     connect(pane, &QuestionEditorPane::applyAnswerSetRequested, this, [this] {
         m_edge.run([this] {
-            commands().applyAnswerSetCommand([this](const QStringList &names) -> std::optional<QString> {
-                bool ok = false;
-                const QString name = QInputDialog::getItem(m_window, QStringLiteral("Набор ответов"),
-                                                           QStringLiteral("Применить набор ответов:"), names, 0,
-                                                           false, &ok);
-                return ok ? std::optional<QString>(name) : std::nullopt;
+            commands().applyAnswerSetCommand([this](const QStringList &names) {
+                return m_workspace.prompts().chooseItem(QStringLiteral("Набор ответов"),
+                                                        QStringLiteral("Применить набор ответов:"), names, 0);
             });
         });
     });

@@ -6,7 +6,6 @@
 #include "core/interchange/tabletransfer.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 
 TableCommands::TableCommands(Workspace &workspace, const CommandEdge &edge, QWidget *window)
@@ -27,8 +26,8 @@ void TableCommands::exportTable()
 {
     if (!m_workspace.Controller())
         return;
-    QString path = QFileDialog::getSaveFileName(m_window, QStringLiteral("Экспорт в таблицу"), QString(),
-                                                QStringLiteral("Таблицы CSV (*.csv)"));
+    QString path = m_workspace.prompts().saveFileName(QStringLiteral("Экспорт в таблицу"),
+                                                      QStringLiteral("Таблицы CSV|*.csv"), QString());
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

@@ -5,6 +5,7 @@
 #include "ui/common/progressform.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -16,6 +17,17 @@ QWidget *owner()
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
     return QApplication::activeWindow();
+}
+
+// "Name|*.ext|Name|*.ext" as the dialogs of this program write it; Qt wants
+// "Name (*.ext);;Name (*.ext)".
+QString qtFileFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList kinds;
+    for (qsizetype i = 0; i < parts.size(); i += 2)
+        kinds << parts.at(i) + QStringLiteral(" (") + parts.value(i + 1) + QLatin1Char(')');
+    return kinds.join(QStringLiteral(";;"));
 }
 
 int showBox(QMessageBox::Icon icon, const QString &caption, const QString &text, QMessageBox::StandardButtons buttons)
@@ -96,8 +108,32 @@ void UiPrompts::setMainWindowEnabled(bool enabled)
 
 QString UiPrompts::openFileName(const QString &filter)
 {
-    // "Name|*.ext" as the dialogs of this program write it; Qt wants "Name (*.ext)".
-    const QString qtFilter = filter.section(QLatin1Char('|'), 0, 0) + QStringLiteral(" (")
-                             + filter.section(QLatin1Char('|'), 1, 1) + QLatin1Char(')');
-    return QFileDialog::getOpenFileName(owner(), QString(), QString(), qtFilter);
+    return QFileDialog::getOpenFileName(owner(), QString(), QString(), qtFileFilter(filter));
+}
+
+QString UiPrompts::saveFileName(const QString &caption, const QString &filter, const QString &suggestedName)
+{
+    return QFileDialog::getSaveFileName(owner(), caption, suggestedName, qtFileFilter(filter));
+}
+
+std::optional<QString> UiPrompts::chooseItem(const QString &caption, const QString &label, const QStringList &items,
+                                             int current)
+{
+    QInputDialog dialog(owner());
+    dialog.setObjectName(QStringLiteral("dlgChooseItem"));
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    if (current >= 0 && current < items.size())
+        dialog.setTextValue(items.at(current));
+    // The list is the dialog's only combo box once the items are set; it takes its label's text
+    // as its name for a screen reader, which does not find the label by itself.
+    if (auto *list = dialog.findChild<QComboBox *>()) {
+        list->setObjectName(QStringLiteral("cbItems"));
+        list->setAccessibleName(label);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }

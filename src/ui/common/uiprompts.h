@@ -21,6 +21,9 @@ public:
     void ShowErrorLog(const QStringList &lines) override;
     void setMainWindowEnabled(bool enabled) override;
     QString openFileName(const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &filter, const QString &suggestedName) override;
+    std::optional<QString> chooseItem(const QString &caption, const QString &label, const QStringList &items,
+                                      int current) override;
 
     // The window that long operations disable; the wait window belongs to it.
     void setMainWindow(QWidget *window) { m_mainWindow = window; }

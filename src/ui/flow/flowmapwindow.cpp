@@ -5,14 +5,13 @@
 #include "ui/flow/flowmapscene.h"
 #include "ui/flow/flowmapview.h"
 
+#include "core/prompts/prompts.h"
 #include "core/store/databaseerror.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
@@ -41,9 +40,10 @@ QPushButton *button(const QString &text, const char *name, QWidget *parent)
 
 }
 
-FlowMapWindow::FlowMapWindow(FlowModel model, QWidget *parent)
+FlowMapWindow::FlowMapWindow(FlowModel model, Prompts &prompts, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_model(std::move(model))
+    , m_prompts(prompts)
 {
     setObjectName(QStringLiteral("frmFlowMap"));
     setWindowTitle(QStringLiteral("Карта переходов"));
@@ -174,14 +174,14 @@ void FlowMapWindow::saveTo(const QString &path) const
 
 void FlowMapWindow::saveAs()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить карту переходов"),
-                                                      QStringLiteral("карта.svg"),
-                                                      QStringLiteral("Рисунок SVG (*.svg);;Рисунок PNG (*.png)"));
+    const QString path = m_prompts.saveFileName(QStringLiteral("Сохранить карту переходов"),
+                                                QStringLiteral("Рисунок SVG|*.svg|Рисунок PNG|*.png"),
+                                                QStringLiteral("карта.svg"));
     if (path.isEmpty())
         return;
     try {
         saveTo(path);
     } catch (const OperationError &e) {
-        QMessageBox::critical(this, QStringLiteral("Ошибка"), e.text());
+        m_prompts.commandError(e.text());
     }
 }

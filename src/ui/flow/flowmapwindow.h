@@ -10,6 +10,7 @@
 
 class FlowMapScene;
 class FlowMapView;
+class Prompts;
 class QComboBox;
 class QLabel;
 
@@ -25,7 +26,8 @@ public:
     // a choice.
     static constexpr size_t LargestOpeningMap = 600;
 
-    explicit FlowMapWindow(FlowModel model, QWidget *parent = nullptr);
+    // Asks where to save, and tells what failed, through prompts.
+    FlowMapWindow(FlowModel model, Prompts &prompts, QWidget *parent = nullptr);
     ~FlowMapWindow() override;
 
     // The whole test for an empty name, else the target of that name.
@@ -48,6 +50,7 @@ private:
     void saveAs();
 
     FlowModel m_model;
+    Prompts &m_prompts;
     std::optional<FlowMapGraph> m_graph;
     QComboBox *m_targets = nullptr;
     QLabel *m_status = nullptr;

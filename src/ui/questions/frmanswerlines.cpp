@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -36,6 +37,8 @@ TfrmAnswerLines::TfrmAnswerLines(QWidget *parent)
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_preview->setSelectionMode(QAbstractItemView::NoSelection);
     m_preview->setFocusPolicy(Qt::NoFocus);
+    // The problems name lines of the text; numbered rows of answers would be mistaken for them.
+    m_preview->verticalHeader()->hide();
 
     m_problems->setObjectName(QStringLiteral("lblProblems"));
     m_problems->setWordWrap(true);
@@ -51,6 +54,17 @@ TfrmAnswerLines::TfrmAnswerLines(QWidget *parent)
     layout->addWidget(m_problems);
     layout->addWidget(m_buttons);
     resize(560, 460);
+    DialogStyle::centreOnScreen(this);
+
+    // Enter and Tab belong to the lines being typed, so OK has a key of its own there.
+    auto *confirm = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    auto *confirmKeypad = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), this);
+    for (QShortcut *shortcut : {confirm, confirmKeypad})
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (m_buttons->button(QDialogButtonBox::Ok)->isEnabled())
+                accept();
+        });
+    m_buttons->button(QDialogButtonBox::Ok)->setToolTip(QStringLiteral("Ctrl+Enter"));
 
     connect(m_lines, &QPlainTextEdit::textChanged, this, &TfrmAnswerLines::showPreview);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

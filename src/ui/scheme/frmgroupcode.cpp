@@ -28,6 +28,10 @@ TfrmGroupCode::TfrmGroupCode(QWidget *parent)
     m_jumpsCaption->setBuddy(m_jumps);
     m_jumps->setObjectName(QStringLiteral("lstJumps"));
     m_jumps->setAccessibleName(QStringLiteral("Переходы на группу"));
+    // A jump's line names its question and answer in full; wrapped, it is read without scrolling.
+    m_jumps->setWordWrap(true);
+    m_jumps->setResizeMode(QListView::Adjust);
+    m_jumps->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rewrite->setObjectName(QStringLiteral("cbRewriteJumps"));
 
     auto *ok = new QPushButton(QStringLiteral("Сохранить"), this);
@@ -67,6 +71,12 @@ bool TfrmGroupCode::edit(GroupCodeRenameState &state)
     m_jumps->setVisible(!state.jumps.isEmpty());
     m_rewrite->setVisible(!state.jumps.isEmpty());
     m_rewrite->setChecked(state.rewriteJumps);
+    if (state.jumps.isEmpty()) {
+        // Only the code and one line under it: no empty space between them and the buttons.
+        layout()->activate();
+        resize(width(), sizeHint().height());
+        DialogStyle::centreOnScreen(this);
+    }
     m_code->setFocus();
     if (exec() != QDialog::Accepted)
         return false;

@@ -1,6 +1,7 @@
 #include "ui/search/searchwindow.h"
 
 #include "ui/common/dialogstyle.h"
+#include "ui/common/uiprompts.h"
 #include "core/search/searchitemmodel.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -129,7 +129,8 @@ void SearchWindow::confirm()
         return;
     const QString message = checkResult();
     if (!message.isEmpty()) {
-        QMessageBox::warning(this, QApplication::applicationDisplayName(), message);
+        UiPrompts prompts;
+        prompts.warning(QApplication::applicationDisplayName(), message);
         return;
     }
     setResult(m_model->item(current.row()));
