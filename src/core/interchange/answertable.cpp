@@ -2,6 +2,7 @@
 
 #include "core/interchange/csvcodec.h"
 #include "core/store/databaseerror.h"
+#include "core/store/enginequery.h"
 #include "core/store/sql.h"
 
 #include <QHash>
@@ -23,6 +24,11 @@ struct Question
     QString male;
     QString female;
 };
+
+QString textOf(const EngineQuery &q, const char *column)
+{
+    return QString::fromUtf8(q.text(column));
+}
 
 // The group's and the question's cells of a row; the answer's are filled by the caller.
 QStringList rowOf(const QString &code, const QString &caption, const QString &position, const Question &q)
@@ -46,18 +52,20 @@ public:
     {
         // Each table is read in the order it is stored and sorted here: read in the order of an
         // index, a large table is visited row by row all over the file.
-        QSqlQuery q = Sql::run(db, QStringLiteral("select iQuestionID, iGroupID, iQListID, bList, vcQuestionType, "
-                                                  "vcQuestionMale, vcQuestionFemale, iOrder from questions"));
+        // Stepped through the engine: a walk over every answer spends nothing on variants.
+        EngineQuery q(db, QStringLiteral("select iQuestionID, iGroupID, iQListID, bList, vcQuestionType, "
+                                         "vcQuestionMale, vcQuestionFemale, iOrder from questions"));
+        q.open();
         QList<QPair<qint64, Question>> read;
         QList<QPair<int, int>> owners; // group or list, and whether it is a list
         while (q.next()) {
-            const Question question{q.value(0).toInt(), q.value(3).toBool(), q.value(4).toString(),
-                                    q.value(5).toString(), q.value(6).toString()};
-            const int listKey = q.value(2).isNull() ? -1 : q.value(2).toInt();
+            const Question question{int(q.integer("iQuestionID")), q.truth("bList"), textOf(q, "vcQuestionType"),
+                                    textOf(q, "vcQuestionMale"), textOf(q, "vcQuestionFemale")};
+            const int listKey = q.isNull(q.column("iQListID")) ? -1 : int(q.integer("iQListID"));
             // NULL positions first, as the database orders them; then by key.
-            const qint64 order = q.value(7).isNull() ? std::numeric_limits<qint32>::min() : q.value(7).toInt();
+            const qint64 order = q.isNull(q.column("iOrder")) ? std::numeric_limits<qint32>::min() : int(q.integer("iOrder"));
             read.append({order, question});
-            owners.append(listKey > 0 ? QPair<int, int>{listKey, 1} : QPair<int, int>{q.value(1).toInt(), 0});
+            owners.append(listKey > 0 ? QPair<int, int>{listKey, 1} : QPair<int, int>{int(q.integer("iGroupID")), 0});
         }
         QList<qsizetype> byPosition(read.size());
         std::iota(byPosition.begin(), byPosition.end(), 0);
@@ -71,14 +79,15 @@ public:
         QSqlQuery s = Sql::run(db, QStringLiteral("select iScaleID, vcScaleName from scales"));
         while (s.next())
             scaleNames.insert(s.value(0).toInt(), s.value(1).toString());
-        QSqlQuery a = Sql::run(db, QStringLiteral("select iQuestionID, vcMale, vcFemale, vcIfChecked, vcGoto, iScaleID, "
-                                                  "iOrder, iAnswerID from answers"));
+        EngineQuery a(db, QStringLiteral("select iQuestionID, vcMale, vcFemale, vcIfChecked, vcGoto, iScaleID, "
+                                         "iOrder, iAnswerID from answers"));
+        a.open();
         QHash<int, QList<QPair<std::pair<qint64, int>, QStringList>>> answers;
         while (a.next()) {
-            const QStringList cells{a.value(1).toString(), a.value(2).toString(), a.value(3).toString(),
-                                    a.value(4).toString(), scaleNames.value(a.value(5).toInt())};
-            const qint64 order = a.value(6).isNull() ? std::numeric_limits<qint32>::min() : a.value(6).toInt();
-            answers[a.value(0).toInt()].append({{order, a.value(7).toInt()}, cells});
+            const QStringList cells{textOf(a, "vcMale"), textOf(a, "vcFemale"), textOf(a, "vcIfChecked"),
+                                    textOf(a, "vcGoto"), scaleNames.value(int(a.integer("iScaleID")))};
+            const qint64 order = a.isNull(a.column("iOrder")) ? std::numeric_limits<qint32>::min() : int(a.integer("iOrder"));
+            answers[int(a.integer("iQuestionID"))].append({{order, int(a.integer("iAnswerID"))}, cells});
         }
         for (auto it = answers.begin(); it != answers.end(); ++it) {
             std::sort(it->begin(), it->end(), [](const auto &x, const auto &y) { return x.first < y.first; });

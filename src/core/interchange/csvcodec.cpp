@@ -54,7 +54,15 @@ QString quoteCell(const QString &cell)
 
 QByteArray write(const QList<QStringList> &rows)
 {
+    // A large table is tens of megabytes: made in one piece, not grown and copied as it fills.
+    qsizetype length = 0;
+    for (const QStringList &row : rows) {
+        for (const QString &cell : row)
+            length += cell.size() + 3;
+        length += 2;
+    }
     QString text;
+    text.reserve(length);
     for (const QStringList &row : rows) {
         for (qsizetype i = 0; i < row.size(); ++i) {
             if (i > 0)
