@@ -90,6 +90,8 @@ private slots:
     void tabFromTheTreeGoesToThePage();
     void smallWindowKeepsPanelsApart_data();
     void smallWindowKeepsPanelsApart();
+    void pagesFitASmallScreen_data();
+    void pagesFitASmallScreen();
 
 private:
     // Opens a panel of the navigation bar the way a person does: a click on its caption.
@@ -265,6 +267,32 @@ void TestWindowLayout::smallWindowKeepsPanelsApart()
                      qPrintable(describe(w) + QStringLiteral(" and ") + describe(controls.at(j))));
         }
     }
+}
+
+void TestWindowLayout::pagesFitASmallScreen_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("id");
+    const QString content = QStringLiteral("Содержание");
+    QTest::newRow("group") << content << 3 << 100;
+    QTest::newRow("scales") << content << 1 << 1;
+    QTest::newRow("target") << content << 2 << 10;
+    QTest::newRow("chart") << QStringLiteral("Схема") << 3 << 100;
+}
+
+// On an 800 × 600 screen no page makes the window wider or taller than the screen: what does
+// not fit would lie beyond its edge, out of the author's reach.
+void TestWindowLayout::pagesFitASmallScreen()
+{
+    QFETCH(QString, panel);
+    QFETCH(int, kind);
+    QFETCH(int, id);
+    showPageOf(panel, kind, id);
+    settleLayouts();
+    const QSize least = window().minimumSizeHint().expandedTo(window().minimumSize());
+    QVERIFY2(least.width() <= 800 && least.height() <= 600,
+             qPrintable(QStringLiteral("%1 × %2").arg(least.width()).arg(least.height())));
 }
 
 QTEST_MAIN(TestWindowLayout)

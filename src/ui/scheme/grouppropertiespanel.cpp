@@ -43,11 +43,16 @@ GroupPropertiesPanel::GroupPropertiesPanel(QWidget *parent)
 
     cbGroupCanExit = new QCheckBox(QStringLiteral("Есть возможность выхода из теста"), this);
     cbGroupCanExit->setObjectName(QStringLiteral("cbGroupCanExit"));
-    grid->addWidget(cbGroupCanExit, 3, 1);
+    // Under the labels rather than beside them: with the community's row it must fit a page
+    // beside the navigation bar on an 800-pixel screen.
+    grid->addWidget(cbGroupCanExit, 3, 0, 1, 2);
 
     cbGroupCommunity = new QComboBox(this);
     cbGroupCommunity->setObjectName(QStringLiteral("cbGroupCommunity"));
     cbGroupCommunity->setEditable(false);
+    // A long community name widens the open list, not the page.
+    cbGroupCommunity->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbGroupCommunity->setMinimumContentsLength(6);
     Label3 = label(QStringLiteral("Общность"), cbGroupCommunity);
     Label3->setObjectName(QStringLiteral("Label3"));
     auto *communityRow = new QHBoxLayout;
