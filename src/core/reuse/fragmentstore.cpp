@@ -6,6 +6,7 @@
 #include "core/store/sql.h"
 
 #include <QSet>
+#include <QSqlRecord>
 
 namespace {
 
@@ -151,19 +152,7 @@ QList<RScaleData> FragmentStore::scalesNamed(const QStringList &names)
                                  Sql::args(name));
         if (!row.next())
             continue;
-        RScaleData scale;
-        scale.Name = Sql::text(row, "vcScaleName");
-        scale.Caption = Sql::text(row, "vcScaleCaption");
-        scale.ScaleType = Sql::text(row, "vcScaleType");
-        scale.Group = Sql::text(row, "vcScaleGroup");
-        scale.HighMin = Sql::text(row, "vcHighRangeMin");
-        scale.HighMax = Sql::text(row, "vcHighRangeMax");
-        scale.AvgMin = Sql::text(row, "vcAvgRangeMin");
-        scale.AvgMax = Sql::text(row, "vcAvgRangeMax");
-        scale.LowMin = Sql::text(row, "vcLowRangeMin");
-        scale.LowMax = Sql::text(row, "vcLowRangeMax");
-        scale.ValuesList = Sql::text(row, "vcScaleValuesList");
-        scales << scale;
+        scales << ScaleRows::fromRecord(row.record());
     }
     return scales;
 }
@@ -210,14 +199,7 @@ void FragmentStore::resolveScales(const Fragment &fragment, int motivationKey, P
             if (carried.Name == name)
                 scale = carried;
         }
-        Sql::exec(m_db,
-                  QStringLiteral("insert into scales (iMotivationID, vcScaleName, vcScaleCaption, vcScaleType, "
-                                 "vcScaleGroup, vcHighRangeMin, vcHighRangeMax, vcAvgRangeMin, vcAvgRangeMax, "
-                                 "vcLowRangeMin, vcLowRangeMax, vcScaleValuesList) "
-                                 "values (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12)"),
-                  Sql::args(motivationKey, scale.Name, scale.Caption, scale.ScaleType, scale.Group, scale.HighMin,
-                            scale.HighMax, scale.AvgMin, scale.AvgMax, scale.LowMin, scale.LowMax, scale.ValuesList));
-        const int key = Sql::scalar(m_db, QStringLiteral("select Max(iScaleID) from scales")).toInt();
+        const int key = ScaleRows::insert(m_db, scale, motivationKey);
         m_scales.insert(name, key);
         outcome.addedScales << name;
         outcome.changes << ContentChange{ContentChange::Inserted, QStringLiteral("scales"), key, motivationKey};

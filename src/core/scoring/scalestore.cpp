@@ -44,25 +44,7 @@ void ScaleStore::announce(int kind, int key)
 
 void ScaleStore::AddScale(const RScaleData &scale, int motivationKey)
 {
-    Sql::exec(m_db,
-             QStringLiteral("insert into scales (iMotivationID, vcScaleName, vcScaleCaption, vcScaleType, vcScaleGroup,"
-                            "vcHighRangeMin, vcHighRangeMax, vcAvgRangeMin, vcAvgRangeMax, vcLowRangeMin, vcLowRangeMax, "
-                            "vcScaleValuesList) values (:motivationID, :name, :caption, :type, :group, :hrmin, :hrmax, "
-                            ":armin, :armax, :lrmin, :lrmax, :vlist)"),
-             {{QStringLiteral(":motivationID"), motivationKey},
-              {QStringLiteral(":name"), scale.Name},
-              {QStringLiteral(":caption"), scale.Caption},
-              {QStringLiteral(":type"), scale.ScaleType},
-              {QStringLiteral(":group"), scale.Group},
-              {QStringLiteral(":hrmin"), scale.HighMin},
-              {QStringLiteral(":hrmax"), scale.HighMax},
-              {QStringLiteral(":armin"), scale.AvgMin},
-              {QStringLiteral(":armax"), scale.AvgMax},
-              {QStringLiteral(":lrmin"), scale.LowMin},
-              {QStringLiteral(":lrmax"), scale.LowMax},
-              {QStringLiteral(":vlist"), scale.ValuesList}});
-    announce(ContentChange::Inserted,
-             Sql::scalar(m_db, QStringLiteral("select Max(iScaleID) from scales")).toInt());
+    announce(ContentChange::Inserted, ScaleRows::insert(m_db, scale, motivationKey));
 }
 
 void ScaleStore::ReloadScales()
@@ -106,7 +88,24 @@ int ScaleStore::scaleCount()
 
 RScaleData ScaleStore::scaleAt(int row) const
 {
-    const QSqlRecord record = m_scales.record(row);
+    return ScaleRows::fromRecord(m_scales.record(row));
+}
+
+int ScaleStore::rowOfKey(int key)
+{
+    const int rows = scaleCount();
+    const int column = m_scales.record().indexOf(QStringLiteral("iScaleID"));
+    for (int row = 0; row < rows; ++row) {
+        if (m_scales.index(row, column).data().toInt() == key)
+            return row;
+    }
+    return -1;
+}
+
+namespace ScaleRows {
+
+RScaleData fromRecord(const QSqlRecord &record)
+{
     const auto text = [&record](const char *column) { return record.value(QLatin1String(column)).toString(); };
     RScaleData scale;
     scale.ScaleID = record.value(QStringLiteral("iScaleID")).toInt();
@@ -124,13 +123,26 @@ RScaleData ScaleStore::scaleAt(int row) const
     return scale;
 }
 
-int ScaleStore::rowOfKey(int key)
+int insert(const QSqlDatabase &db, const RScaleData &scale, int motivationKey)
 {
-    const int rows = scaleCount();
-    const int column = m_scales.record().indexOf(QStringLiteral("iScaleID"));
-    for (int row = 0; row < rows; ++row) {
-        if (m_scales.index(row, column).data().toInt() == key)
-            return row;
-    }
-    return -1;
+    Sql::exec(db,
+              QStringLiteral("insert into scales (iMotivationID, vcScaleName, vcScaleCaption, vcScaleType, vcScaleGroup,"
+                             "vcHighRangeMin, vcHighRangeMax, vcAvgRangeMin, vcAvgRangeMax, vcLowRangeMin, vcLowRangeMax, "
+                             "vcScaleValuesList) values (:motivationID, :name, :caption, :type, :group, :hrmin, :hrmax, "
+                             ":armin, :armax, :lrmin, :lrmax, :vlist)"),
+              {{QStringLiteral(":motivationID"), motivationKey},
+               {QStringLiteral(":name"), scale.Name},
+               {QStringLiteral(":caption"), scale.Caption},
+               {QStringLiteral(":type"), scale.ScaleType},
+               {QStringLiteral(":group"), scale.Group},
+               {QStringLiteral(":hrmin"), scale.HighMin},
+               {QStringLiteral(":hrmax"), scale.HighMax},
+               {QStringLiteral(":armin"), scale.AvgMin},
+               {QStringLiteral(":armax"), scale.AvgMax},
+               {QStringLiteral(":lrmin"), scale.LowMin},
+               {QStringLiteral(":lrmax"), scale.LowMax},
+               {QStringLiteral(":vlist"), scale.ValuesList}});
+    return Sql::scalar(db, QStringLiteral("select Max(iScaleID) from scales")).toInt();
+}
+
 }

@@ -3,6 +3,7 @@
 #include "core/store/recordtablemodel.h"
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 
 class SchemeNotifier;
@@ -24,6 +25,14 @@ struct RScaleData
     QString LowMax;
     QString ValuesList;
 };
+
+// A scale as a row of the scales table holds it, for every reader and writer of whole scales.
+namespace ScaleRows {
+// The key and eleven texts of a row read with "select *" (or with every scale column).
+RScaleData fromRecord(const QSqlRecord &record);
+// Stores a new scale under the motivation (-1 for none) and gives its key; announces nothing.
+int insert(const QSqlDatabase &db, const RScaleData &scale, int motivationKey);
+}
 
 // The scales of the test: storing them, and the data set the scales page shows. Each write is
 // announced through the notifier; the data set follows the announcements of scale rows, row by
